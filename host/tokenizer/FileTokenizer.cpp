@@ -1,0 +1,233 @@
+#include "host/tokenizer/FileTokenizer.h"
+
+#include <limits>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/files/LegacyText.h"
+#include "rtl/Prompt.h"
+
+namespace qev {
+
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameAsciiIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+std::string NamePart(const std::string& path) {
+  const auto slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The value of an optional sign followed by one or more digits, when it fits in 32 bits.
+bool ParseInteger(std::string_view word, std::int32_t& value) {
+  if (word.empty()) return false;
+  std::size_t i = 0;
+  bool negative = false;
+  if (word[0] == '+' || word[0] == '-') {
+    negative = word[0] == '-';
+    i = 1;
+  }
+  if (i == word.size()) return false;
+  std::int64_t v = 0;
+  const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
+                                      : std::numeric_limits<std::int32_t>::max();
+  for (; i < word.size(); ++i) {
+    if (!IsDigit(word[i])) return false;
+    v = v * 10 + (word[i] - '0');
+    if (v > limit) return false;
+  }
+  value = static_cast<std::int32_t>(negative ? -v : v);
+  return true;
+}
+
+}  // namespace
+
+TokenKindSet TokenKinds(std::initializer_list<int> kinds) {
+  TokenKindSet set;
+  for (int k : kinds)
+    if (k >= 0 && k < 256) set.set(static_cast<std::size_t>(k));
+  return set;
+}
+
+TokenizerInput TokenizerInput::FromFile(const std::string& path) {
+  TokenizerInput in;
+  in.path = path;
+  in.fileName = NamePart(path);
+  in.fromFile = true;
+  return in;
+}
+
+TokenizerInput TokenizerInput::FromText(const std::string& fileName, std::string_view text) {
+  TokenizerInput in;
+  in.fileName = NamePart(fileName);
+  in.text = std::string(text);
+  return in;
+}
+
+TFileTokenizer::TFileTokenizer(const TokenizerInput& input, PromptService* prompts)
+    : prompts_(prompts), fileName_(input.fileName) {
+  if (input.fromFile) {
+    std::string bytes;
+    // A file that cannot be read (missing, a folder, no permission) reads as an empty file.
+    if (ReadWholeFile(input.path, bytes)) {
+      text_ = DecodeLegacyText(bytes);
+      open_ = true;
+    }
+  } else {
+    text_ = DecodeLegacyText(input.text);
+    open_ = true;
+  }
+  if (open_) tokenKind_ = tkStart;
+}
+
+TFileTokenizer::~TFileTokenizer() = default;
+
+std::string TFileTokenizer::GetKeywordText(int code) const {
+  switch (code) {
+    case tkEnd: return "End";
+    case tkEquals: return "=";
+    default: return {};
+  }
+}
+
+int TFileTokenizer::GetLastKeyword() const { return tkEndOfFile; }
+
+bool TFileTokenizer::ReadPhysicalLine() {
+  if (next_ >= text_.size()) return false;
+  std::size_t end = next_;
+  while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+  restBegin_ = next_;
+  restEnd_ = end;
+  if (end < text_.size()) {
+    if (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ++end;
+    ++end;
+  }
+  next_ = end;
+  ++lineNumber_;
+  return true;
+}
+
+void TFileTokenizer::TrimRest() {
+  while (restBegin_ < restEnd_ && IsBlank(text_[restBegin_])) ++restBegin_;
+  while (restEnd_ > restBegin_ && IsBlank(text_[restEnd_ - 1])) --restEnd_;
+}
+
+bool TFileTokenizer::ReadNextLine() {
+  if (!open_) return false;
+  TrimRest();
+  while (restBegin_ == restEnd_ && ReadPhysicalLine()) TrimRest();
+  if (restBegin_ < restEnd_) return true;
+  atEnd_ = true;
+  tokenKind_ = tkEndOfFile;
+  return false;
+}
+
+void TFileTokenizer::ReadToken() {
+  if (!ReadNextLine()) return;
+  if (text_[restBegin_] == '\'')
+    ReadQuotedString();
+  else
+    ReadWord();
+}
+
+void TFileTokenizer::ReadQuotedString() {
+  std::string value;
+  std::size_t i = restBegin_ + 1;
+  while (i < restEnd_) {
+    const char c = text_[i];
+    if (c == '\'') {
+      if (i + 1 < restEnd_ && text_[i + 1] == '\'') {
+        value += '\'';
+        i += 2;
+        continue;
+      }
+      tokenKind_ = tkString;
+      tokenText_ = std::move(value);
+      restBegin_ = i + 1;
+      return;
+    }
+    value += c;
+    ++i;
+  }
+  // The line ended inside the string. When the user goes on, the reader gets what there was
+  // of the string, and the rest of the line is gone.
+  restBegin_ = restEnd_;
+  Error("unterminated string");
+  tokenKind_ = tkString;
+  tokenText_ = std::move(value);
+}
+
+void TFileTokenizer::ReadWord() {
+  if (text_[restBegin_] == '=') {
+    tokenText_ = "=";
+    ++restBegin_;
+  } else {
+    std::size_t end = restBegin_;
+    while (end < restEnd_ && text_[end] != '\t' && text_[end] != ' ' && text_[end] != '=') ++end;
+    tokenText_.assign(text_, restBegin_, end - restBegin_);
+    restBegin_ = end;
+    if (ParseInteger(tokenText_, intValue_)) {
+      tokenKind_ = tkInteger;
+      return;
+    }
+  }
+  tokenKind_ = tkString;
+  const int last = GetLastKeyword();
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool wanted = pass == 0;
+    for (int code = 0; code <= last && code < 256; ++code)
+      if (expected_.test(static_cast<std::size_t>(code)) == wanted && MatchKeyword(code)) return;
+  }
+}
+
+bool TFileTokenizer::MatchKeyword(int code) {
+  const std::string keyword = GetKeywordText(code);
+  if (keyword.empty() || !SameAsciiIgnoringCase(tokenText_, keyword)) return false;
+  tokenKind_ = code;
+  return true;
+}
+
+int TFileTokenizer::Expect(const TokenKindSet& kinds) {
+  expected_ = kinds;
+  ReadToken();
+  const auto kind = static_cast<std::size_t>(tokenKind_);
+  if (kind < expected_.size() && expected_.test(kind)) return tokenKind_;
+  if (tokenKind_ == tkEndOfFile) {
+    // A subclass keyword may share code 5; only the real end is reported just once.
+    if (!atEnd_ || !endOfFileReported_) {
+      endOfFileReported_ = atEnd_;
+      Error("unexpected end of file");
+    }
+  } else {
+    Error("unexpected token \"" + tokenText_ + "\"");
+  }
+  return tokenKind_;
+}
+
+void TFileTokenizer::ReadString(std::string& text) {
+  Expect({tkString});
+  text = tokenText_;
+}
+
+void TFileTokenizer::Error(const std::string& msg) {
+  if (cancelled_) return;
+  const std::string line =
+      "Error reading " + fileName_ + " at line " + std::to_string(lineNumber_) + ": " + msg + ".";
+  const std::string text = line + "\rCancel loading this file?";
+  const int answer = prompts_ ? prompts_->MessageBoxEx(text, "Configuration Error", mtError, mbYes | mbNo)
+                              : MessageBoxEx(text, "Configuration Error", mtError, mbYes | mbNo);
+  if (answer == mrYes) {
+    cancelled_ = true;
+    throw EUserCancelled(line);
+  }
+}
+
+}  // namespace qev
