@@ -1,0 +1,113 @@
+// Base of the stand-in server modules: a reference-counted IServerModule with its own command
+// launcher, optional process control and a list of plain documents (no views). Every call the
+// host makes is logged (StandinLog.h).
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rtl/abi/ClientServerInterface.h"
+
+namespace qev::standin {
+
+class StandinModule;
+
+// Writes text into a caller buffer of size bytes, terminator included; size <= 0 writes nothing.
+void WriteAnswer(char* buffer, std::int32_t size, std::string_view text);
+// Value of a parameter in "Name=Value|Name=Value" (names trimmed, compared ignoring ASCII case).
+bool FindParameter(std::string_view params, std::string_view name, std::string& value);
+
+class StandinDocument final : public IServerDocument {
+public:
+    StandinDocument(StandinModule* module, std::string kind, std::string fileName);
+
+    HResult QueryInterface(const Guid& iid, void** obj) noexcept override;
+    std::uint32_t AddRef() noexcept override { return ++refs_; }
+    std::uint32_t Release() noexcept override;
+
+    void Reserved03() override {}
+    void Reserved04() override {}
+    void SetShown(Bool32 shown) override;
+    void SetClosing(Bool32 closing) override;
+    void Reserved07() override {}
+    void Initialize() override;
+    void Reserved09() override {}
+    void Reserved10() override {}
+    std::int32_t GetViewCount() override { return 0; }
+    const char* GetFileName() override { return fileName_.c_str(); }
+    void Reserved13() override {}
+    const char* GetKind() override { return kind_.c_str(); }
+    void Reserved15() override {}
+    void Reserved16() override {}
+    void Reserved17() override {}
+    void GetServerModule(IServerModule** out) override;
+    void GetView(IServerView** out, std::int32_t) override { *out = nullptr; }
+    void Reserved20() override {}
+    void Reserved21() override {}
+    void Reserved22() override {}
+
+    // The module is gone; the document no longer names it.
+    void Orphan() { module_ = nullptr; }
+
+private:
+    std::atomic<std::uint32_t> refs_ {1};
+    StandinModule* module_;
+    std::string kind_, fileName_;
+};
+
+class StandinModule : public IServerModule, public ICommandLauncher, public IProcessControl {
+public:
+    // withProcessControl: whether GetProcessControl hands out a control of the module's own.
+    StandinModule(std::string name, IClient* client, bool withProcessControl);
+    virtual ~StandinModule();
+
+    // IInterface (one count for the module and its launcher and control).
+    HResult QueryInterface(const Guid& iid, void** obj) noexcept override;
+    std::uint32_t AddRef() noexcept override;
+    std::uint32_t Release() noexcept override;
+
+    // IServerModule
+    void Idle() override;
+    void ReceiveNotification(IInterface* notification) override;
+    void OpenDocument(IServerDocument** out, const char* kind, const char* fileName) override;
+    void DestroyDocument(IServerDocument* document) override;
+    void Reserved07() override {}
+    void GetCommandLauncher(ICommandLauncher** out) override;
+    std::int32_t GetDocumentCount() override { return static_cast<std::int32_t>(documents_.size()); }
+    void GetDocument(IServerDocument** out, std::int32_t index) override;
+    void Reserved11() override {}
+    const char* GetModuleName() override { return name_.c_str(); }
+    void GetProcessControl(IProcessControl** out) override;
+
+    // ICommandLauncher: logs, then Run; an exception from Run is logged and passed on.
+    std::int32_t LaunchCommand(const char* name, char* parameters, std::int32_t parametersSize,
+                               IInterface* view) override;
+    void GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled, Bool32* checked,
+                         Bool32* visible, char* caption, char* image) override;
+
+    // IProcessControl
+    std::int32_t GetProcessDepth() override { return depth_; }
+    void PostProcess(IInterface* view, const char* parameters) override;
+    void PreProcess(IInterface* view, const char* parameters) override;
+    void SetProcessDepth(std::int32_t depth) override { depth_ = depth; }
+
+    const std::string& Name() const { return name_; }
+    IClient* Client() const { return client_; }
+
+protected:
+    // The server's processes; parameters is a buffer of size bytes.
+    virtual std::int32_t Run(std::string_view process, char* parameters, std::int32_t size, IInterface* view) = 0;
+
+private:
+    std::string name_;
+    IClient* client_;
+    bool withProcessControl_;
+    std::atomic<std::uint32_t> refs_ {1};
+    std::int32_t depth_ = 0;
+    long idleCount_ = 0;
+    std::vector<StandinDocument*> documents_;
+};
+
+}  // namespace qev::standin

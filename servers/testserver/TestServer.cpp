@@ -1,0 +1,95 @@
+// Test server "TestServer". Every call is logged (servers/common/StandinLog.h).
+//
+// Environment:
+//   QEV_TESTSERVER_REFUSE=1        ServerFactory refuses (gives no module)
+//   QEV_TESTSERVER_RAISE=<process> that process raises std::runtime_error("TestServer failed in <process>")
+//   QEV_TESTSERVER_ANSWER=<text>   every process overwrites its buffer with the text (within the size)
+//   QEV_TESTSERVER_RESULT=<n>      result of every process (default 1)
+//   QEV_TESTSERVER_START_SELF=1    ServerFactory asks the host to start "TestServer" and logs the result
+// Processes with their own meaning: "Hold" keeps one extra reference to the module (a holder other
+// than the host), "Unhold" drops it; "Send" sends the process id in its parameter "Process" to the
+// host and answers "Result=<result>".
+// Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "servers/common/StandinLog.h"
+#include "servers/common/StandinModule.h"
+
+namespace qev::standin {
+namespace {
+
+constexpr const char* kName = "TestServer";
+
+bool SameAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+    return true;
+}
+
+class TestServerModule final : public StandinModule {
+public:
+    explicit TestServerModule(IClient* client) : StandinModule(kName, client, true) {}
+
+protected:
+    std::int32_t Run(std::string_view process, char* parameters, std::int32_t size, IInterface*) override {
+        if (SameAscii(process, Env("QEV_TESTSERVER_RAISE")))
+            throw std::runtime_error("TestServer failed in " + std::string(process));
+        if (SameAscii(process, "Hold")) {
+            AddRef();
+            ++held_;
+            return 1;
+        }
+        if (SameAscii(process, "Unhold")) {
+            if (held_ > 0) {
+                --held_;
+                Release();
+            }
+            return 1;
+        }
+        if (SameAscii(process, "Send")) return Send(parameters, size);
+        if (EnvSet("QEV_TESTSERVER_ANSWER")) WriteAnswer(parameters, size, Env("QEV_TESTSERVER_ANSWER"));
+        return static_cast<std::int32_t>(std::strtol(Env("QEV_TESTSERVER_RESULT", "1").c_str(), nullptr, 10));
+    }
+
+private:
+    std::int32_t Send(char* parameters, std::int32_t size) {
+        std::string target;
+        if (!parameters || !FindParameter(parameters, "Process", target) || !Client()) return 0;
+        void* p = nullptr;
+        if (Client()->QueryInterface(IID_IClientMessaging, &p) != S_OK_ || !p) return 0;
+        auto* messaging = static_cast<IClientMessaging*>(p);
+        char buffer[1024] = {0};
+        const std::int32_t r = messaging->SendMessage(target.c_str(), buffer, sizeof buffer, nullptr);
+        messaging->Release();
+        WriteAnswer(parameters, size, "Result=" + std::to_string(r));
+        return r;
+    }
+
+    int held_ = 0;
+};
+
+}  // namespace
+}  // namespace qev::standin
+
+#ifndef QEV_TESTSERVER_WITHOUT_FACTORY
+extern "C" QEV_EXPORT void ServerFactory(qev::IServerModule** out, qev::IClient* client) {
+    using namespace qev::standin;
+    *out = nullptr;
+    if (EnvSet("QEV_TESTSERVER_START_SELF") && client) {
+        const qev::Bool32 nested = client->StartServer(kName);
+        LogLine(kName, "nested-start").Number("result", nested != 0).Write();
+    }
+    if (Env("QEV_TESTSERVER_REFUSE") == "1") {
+        LogLine(kName, "factory").Number("refused", 1).Write();
+        return;
+    }
+    LogLine(kName, "factory").Number("refused", 0).Write();
+    *out = new TestServerModule(client);
+}
+#else
+// A library entry that is not ServerFactory, so the library is a valid but factory-less server.
+extern "C" QEV_EXPORT int TestServerWithoutFactory() { return 1; }
+#endif
