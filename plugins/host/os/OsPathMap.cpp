@@ -1,0 +1,83 @@
+#include "OsPathMap.h"
+
+namespace qev {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+bool Match(std::string_view name, std::string_view mask) {
+    std::size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starName = n;
+        } else if (m < mask.size() && mask[m] == '?') {
+            ++m;
+            ++n;
+            while (n < name.size() && IsContinuation(name[n])) ++n;
+        } else if (m < mask.size() && Fold(mask[m]) == Fold(name[n])) {
+            ++m;
+            ++n;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}
+
+}  // namespace
+
+std::optional<std::string> VfsToPosixPath(std::string_view path) {
+    if (path.empty()) return std::nullopt;
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return std::nullopt;
+    const auto colon = path.find(':');
+    bool absolute = IsSeparator(path[0]);
+    if (colon != std::string_view::npos) {
+        if (colon != 1 || !IsAsciiLetter(path[0])) return std::nullopt;
+        path.remove_prefix(2);
+        if (!path.empty() && !IsSeparator(path[0])) return std::nullopt;
+        if (path.find(':') != std::string_view::npos) return std::nullopt;
+        absolute = true;
+    }
+    std::string result;
+    for (char c : path) result += IsSeparator(c) ? '/' : c;
+    while (!result.empty() && result.back() == '/') result.pop_back();
+    if (absolute && (result.empty() || result.front() != '/')) result.insert(result.begin(), '/');
+    if (result.empty()) return std::nullopt;
+    return result;
+}
+
+std::optional<std::pair<std::string, std::string>> SplitSearchPattern(std::string_view pattern) {
+    const auto cut = pattern.find_last_of("\\/:");
+    const std::string_view mask = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
+    if (cut == std::string_view::npos) return std::make_pair(std::string("."), std::string(mask));
+    std::optional<std::string> folder = VfsToPosixPath(pattern.substr(0, cut + 1));
+    if (!folder) return std::nullopt;
+    return std::make_pair(*folder, std::string(mask));
+}
+
+std::string_view VfsLastPart(std::string_view path) {
+    const auto cut = path.find_last_of("\\/:");
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+std::string PosixParent(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return std::string();
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool MatchesSearchMask(std::string_view name, std::string_view mask) {
+    if (mask == "*.*") mask = "*";
+    return Match(name, mask);
+}
+
+}  // namespace qev

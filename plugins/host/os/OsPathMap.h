@@ -1,0 +1,33 @@
+// Virtual-file-system paths as operating-system paths, for FileSystem_Host only.
+//
+//   "\home\u\x.sch"   -> "/home/u/x.sch"
+//   "C:\Data\x.sch"   -> "/Data/x.sch"   (every one-letter drive names the root)
+//   "C:" and "C:\"    -> "/"
+//   "sub\x.sch"       -> "sub/x.sch"     (relative to the working folder)
+//   trailing "\"      -> dropped (the root stays "/")
+//   "", "\\srv\share\x", "C:x", any other ":"  -> refused
+// "/" is taken as a separator as well as "\".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qev {
+
+std::optional<std::string> VfsToPosixPath(std::string_view vfsPath);
+
+// Splits a search pattern into its folder (operating-system path; "." when the pattern has no
+// folder part) and its last part. Refused like VfsToPosixPath.
+std::optional<std::pair<std::string, std::string>> SplitSearchPattern(std::string_view pattern);
+
+// The last part of a VFS text: after the last "\", "/" or ":".
+std::string_view VfsLastPart(std::string_view path);
+
+// Folder of an operating-system path ("" for a bare name, "/" for an item of the root).
+std::string PosixParent(const std::string& path);
+
+// Windows-like name match: "*" any run, "?" one character, ASCII case ignored, "*.*" as "*".
+bool MatchesSearchMask(std::string_view name, std::string_view mask);
+
+}  // namespace qev
