@@ -1,0 +1,68 @@
+#include "host/resources/ServerResource.h"
+
+#include "host/resources/ResourceRegistry.h"
+#include "host/resources/ResourceUpdate.h"
+
+namespace qev {
+
+namespace {
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+std::string UpperCaseKey(std::string_view text) {
+    std::string key(text);
+    for (char& c : key) c = Upper(c);
+    return key;
+}
+
+TServerResource::TServerResource(ResourceRegistry& registry, std::string id, bool system)
+    : registry_(registry), id_(std::move(id)), system_(system) {}
+
+TServerResource* TServerResource::GetChild(int) const { return nullptr; }
+void TServerResource::GetFieldNames(std::vector<std::string>& list) const { list.clear(); }
+void TServerResource::GetFieldDefaults(std::vector<std::string>& list) const { list.clear(); }
+void TServerResource::GetFieldValues(std::vector<std::string>& list) const { list.clear(); }
+bool TServerResource::SetField(std::string_view, std::string_view) { return false; }
+bool TServerResource::InsertChild(TServerResource*, int) { return false; }
+void TServerResource::DeleteChild(int) {}
+int TServerResource::GetChildCount() const { return 0; }
+
+void TServerResource::RevertUpdates() {
+    while (!updates_.empty()) {
+        TResourceUpdate* record = updates_.back();
+        registry_.Undo(*record);
+        updates_.pop_back();
+        registry_.Free(record);
+    }
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (TServerResource* child = GetChild(i)) child->RevertUpdates();
+}
+
+bool TServerResource::HasUpdates() const {
+    if (!updates_.empty()) return true;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (const TServerResource* child = GetChild(i); child && child->HasUpdates()) return true;
+    return false;
+}
+
+std::string TServerResource::FieldValue(std::string_view name) const {
+    std::vector<std::string> names, values;
+    GetFieldNames(names);
+    GetFieldValues(values);
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
+        if (SameTextIgnoringCase(names[i], name)) return values[i];
+    return {};
+}
+
+void TServerResource::ForgetResource(const TServerResource* other) {
+    std::erase(updates_, other);
+}
+
+}  // namespace qev
