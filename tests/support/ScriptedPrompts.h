@@ -1,6 +1,7 @@
 // A scripted prompt service for tests: installs itself while it lives, records every message
 // box and answers from a queue (then with a default answer).
 //
+// #include "support/ScriptedPrompts.h"
 //   qevtest::ScriptedPrompts prompts({qev::mrNo});
 //   RunCodeThatAsks();
 //   ASSERT_EQ(prompts.Calls().size(), 1u);
