@@ -60,6 +60,9 @@ public:
 class ClientPreferences {
 public:
     virtual ~ClientPreferences() = default;
+    // Finds QEV.INI ("INIPATH=" on the command line, else the user folder), makes it the file of
+    // the INI helpers and gives its folder without a trailing separator. Runs before Load.
+    virtual std::string FindIniFolder() { return {}; }
     virtual void Load() = 0;
     virtual void Save() = 0;
     virtual bool SuppressStartupScreen() = 0;

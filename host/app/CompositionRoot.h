@@ -1,0 +1,29 @@
+// The program's composition root: owns the services the client singleton is built from and
+// hands them over. Each service is one member here; replace a fallback by the real service in
+// one place.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/core/ClientSetup.h"
+
+namespace qev {
+
+class CompositionRoot {
+public:
+    // systemFolder: the System folder beside the program.
+    CompositionRoot(std::string systemFolder, std::vector<std::string> arguments);
+    ~CompositionRoot();
+
+    // Borrowed services; valid while this object lives.
+    [[nodiscard]] ClientServiceSet Services();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    std::vector<std::string> arguments_;
+};
+
+}  // namespace qev

@@ -1,0 +1,63 @@
+// The program body: create the client singleton (the whole start-up), run the event loop, free
+// the client (the whole shut-down).
+#include <QApplication>
+#include <QDir>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "CompositionRoot.h"
+#include "Screenshot.h"
+#include "SignalTermination.h"
+#include "host/core/ClientUnit.h"
+#include "host/core/Termination.h"
+#include "rtl/Rt_Util.h"
+
+namespace {
+
+// Only X11 (also through XWayland) is supported as window system.
+void PreferX11OnWayland() {
+    if (std::getenv("QT_QPA_PLATFORM")) return;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool wayland = (session && std::strcmp(session, "wayland") == 0) || std::getenv("WAYLAND_DISPLAY");
+    if (wayland) setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PreferX11OnWayland();
+    qev::InstallTerminationSignals();
+
+    QApplication app(argc, argv);
+    // The window manager decides when the program ends, not the last window closing.
+    QApplication::setQuitOnLastWindowClosed(false);
+    qev::WatchTerminationSignals();
+
+    // Arguments after Qt removed its own options.
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+
+    const std::string systemFolder = QDir(QCoreApplication::applicationDirPath()).filePath("System").toStdString();
+    qev::CompositionRoot root(systemFolder, std::move(arguments));
+    qev::ArmScreenshotFromEnvironment();
+
+    try {
+        qev::CreateClient(root.Services());
+    } catch (const std::exception& e) {
+        qev::ShowErrorMessage(e.what());
+        qev::DestroyClient();
+        return 1;
+    }
+    // A start that failed has told the user why; the program ends without running the loop.
+    const qev::TClient2001* client = qev::GetClientObject();
+    int status = client && client->StartSucceeded() ? 0 : 1;
+    if (qev::TerminationSignalled()) qev::RequestTermination();
+    if (!qev::TerminationRequested()) status = QApplication::exec();
+    qev::DestroyClient();
+    return status;
+}

@@ -1,0 +1,60 @@
+// The host-internal side of the window manager: what the client object asks of it. Servers see
+// the same object as IGUIManager; host code reaches this interface through GetClientGUIManager.
+//
+// Host-internal, so not frozen like the plug-in contract, but kept in the window manager's own
+// operation order: new operations are appended. Every operation acts on the active document
+// window; without one it does nothing and a query answers nothing.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "rtl/abi/ClientServerInterface.h"
+
+namespace qev {
+
+class TViewComponent;
+
+struct IClientGUIManager : IInterface {
+    // Loads the tools layouts and shows the first document window (end of start-up).
+    virtual void OpenMainWindow() = 0;
+    // Captures and writes the tools layout, hides the windows (shut-down).
+    virtual void ShutDown() = 0;
+    virtual void BeginDocumentsUpdate() = 0;
+    virtual void EndDocumentsUpdate() = 0;
+    virtual void ShowNewDocumentsPanel() = 0;
+    // The view of the active window's active binder page (one reference), or nullptr.
+    virtual void GetActiveDocumentView(IServerDocumentView** out) = 0;
+    virtual void ShowDocumentView(IServerDocumentView* view) = 0;
+    virtual void AddServerDocument(IServerDocument* document) = 0;
+    virtual void RemoveServerDocument(IServerDocument* document) = 0;
+    // Registers a panel view; a view that is not a panel is refused with the error box.
+    virtual void AddServerPanelView(IServerView* view) = 0;
+    virtual void RefreshServerDocument(IServerDocument* document) = 0;
+    // Editor view component of the document by index (borrowed), nullptr without a view set.
+    virtual TViewComponent* DocumentViewByIndex(IServerDocument* document, std::int32_t index) = 0;
+    virtual void DisablePanelFrames() = 0;
+    virtual void EnablePanelFrames() = 0;
+    // The active document window focuses its active view.
+    virtual void FocusActiveView() = 0;
+
+protected:
+    ~IClientGUIManager() = default;
+};
+QEV_DECLARE_IID(IClientGUIManager, 0x609EB5D9, 0xE896, 0x43D9, 0xA4, 0x6E, 0x36, 0xF7, 0x94, 0x2D, 0xB5, 0xDD)
+
+// The window manager as the client object owns it: one object with both interfaces, created once
+// during start-up (construction only) and freed at shut-down after the modules have stopped.
+class ClientWindowManager : public IGUIManager, public IClientGUIManager {
+public:
+    virtual ~ClientWindowManager() = default;
+    IGUIManager* AsGUIManager() { return this; }
+    IClientGUIManager* AsClientGUIManager() { return this; }
+};
+
+using WindowManagerFactory = std::function<std::unique_ptr<ClientWindowManager>()>;
+
+// The client's window manager as IClientGUIManager (borrowed), nullptr before the client exists.
+IClientGUIManager* GetClientGUIManager();
+
+}  // namespace qev

@@ -1,0 +1,46 @@
+// Everything the client singleton is built from. The composition root (host/app) fills it with
+// the real services; tests fill it with fakes. Pointers are borrowed: the services outlive the
+// client.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientGUIManager.h"
+#include "ClientServices.h"
+
+namespace qev {
+
+// A service the client creates at start-up and frees at shut-down (the two managers of the
+// virtual file system).
+class ClientOwnedService {
+public:
+    virtual ~ClientOwnedService() = default;
+};
+using OwnedServiceFactory = std::function<std::unique_ptr<ClientOwnedService>()>;
+
+struct ClientServiceSet {
+    LibraryLoader* loader = nullptr;
+    ServerDirectory* servers = nullptr;
+    ClientPreferences* preferences = nullptr;
+    FileServices* files = nullptr;
+    StartupWindows* startupWindows = nullptr;
+    ExceptionReporter* exceptions = nullptr;
+    // Creates the window manager (construction only). Empty: a window manager that shows nothing.
+    WindowManagerFactory createWindowManager;
+    // Created in this order at start-up, freed in the reverse order at shut-down. Either may be empty.
+    OwnedServiceFactory createFileSystemManager;
+    OwnedServiceFactory createDriveManager;
+    // The command-line arguments after the program name, as typed.
+    std::vector<std::string> arguments;
+    // The application's window handle (the owner of dialogs). Empty: 0.
+    std::function<WinHandle()> applicationHandle;
+    // Ends the program. Empty: RequestTermination.
+    std::function<void()> terminate;
+    // Runs idle passes from the event loop. Tests that drive ApplicationIdle themselves turn it off.
+    bool installIdleHandler = true;
+};
+
+}  // namespace qev

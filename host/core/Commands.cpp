@@ -1,0 +1,13 @@
+// The built-in processes of the server "Client".
+#include "ClientUnit.h"
+
+namespace qev {
+
+void TClient2001::RegisterClientProcesses() {
+    commandLauncher_->AddCommand("QuitFromZelvin", [this](IInterface*, char*, std::int32_t) {
+        CloseApplication();
+        return -1;
+    });
+}
+
+}  // namespace qev
