@@ -51,14 +51,6 @@ std::string_view TrimText(std::string_view text) {
     return text.substr(b, e - b);
 }
 
-std::string_view CutUtf8(std::string_view text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return text;
-    std::size_t n = maxBytes;
-    // Step back over continuation bytes so the cut lands before a lead byte.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
-
 bool SameParameterName(std::string_view a, std::string_view b) { return SameUpper(TrimText(a), TrimText(b)); }
 
 void ClearParameterList(TParameterList& list) { list.clear(); }
