@@ -98,8 +98,7 @@ TZelvinMessageForm::TZelvinMessageForm(const std::string& text, TMsgDlgType kind
 
   const QFontMetrics fm(font());
   static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  avg_ = QSize(fm.horizontalAdvance(letters) / 52, fm.boundingRect(letters).height());
-  if (avg_.height() < fm.height()) avg_.setHeight(fm.height());
+  avg_ = QSize(fm.horizontalAdvance(letters) / 52, fm.height());
 
   const int hMargin = DialogUnitsX(8), vMargin = DialogUnitsY(8);
   const int hSpacing = DialogUnitsX(10), vSpacing = DialogUnitsY(10);
