@@ -15,6 +15,7 @@
 #include "host/core/ClientUnit.h"
 #include "host/core/Termination.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/dialogs/ZelvinMessageBox.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     // The window manager decides when the program ends, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     qev::WatchTerminationSignals();
+    qev::InstallQtPromptService();
 
     // Arguments after Qt removed its own options.
     std::vector<std::string> arguments;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <cstdlib>
 
 namespace qev {
 
@@ -252,6 +253,12 @@ void SetMessageHelpHandler(std::function<void(int, const std::string&)> handler)
 int QtPromptService::MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType kind,
                                   unsigned buttons) {
   return MessageDlgPosHelp(DoubleAmpersands(text), caption, kind, buttons, -1, -1, -1, "");
+}
+
+void InstallQtPromptService() {
+  if (std::getenv("QEV_TEST_MODE")) return;
+  static QtPromptService service;
+  SetPromptService(&service);
 }
 
 }  // namespace qev

@@ -84,4 +84,8 @@ class QtPromptService final : public PromptService {
   int MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType kind, unsigned buttons) override;
 };
 
+// Installs a program-wide QtPromptService, after the QApplication exists. Under QEV_TEST_MODE
+// (the program run by the test suite) the headless default stays, so no run waits for a click.
+void InstallQtPromptService();
+
 }  // namespace qev
