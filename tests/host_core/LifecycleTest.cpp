@@ -1,0 +1,117 @@
+// Start-up and shut-down order, a failed start, the singleton.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ClientFakes.h"
+
+namespace qevtest {
+namespace {
+
+Events Only(const Events& events, std::initializer_list<const char*> prefixes) {
+    Events out;
+    for (const auto& e : events)
+        for (const char* p : prefixes)
+            if (e.rfind(p, 0) == 0) {
+                out.push_back(e);
+                break;
+            }
+    return out;
+}
+
+TEST(Lifecycle, StartUpRunsInOrder) {
+    ClientHarness h;
+    h.arguments = {};
+    h.servers.systemExtensions = {"Ext"};
+    h.AddServer("Ext");
+    h.AddServer("Plenorin", [](FakeModule& m) {
+        m.launcher.AddCommand("OpenObject", [&m](qev::IInterface*, char*, std::int32_t) {
+            m.events().push_back("openobject");
+            return 1;
+        });
+    });
+    qev::TClient2001& client = h.Start();
+    EXPECT_TRUE(client.StartSucceeded());
+    EXPECT_EQ(client.IniFolder(), "/ini");
+    const Events expected = {"fsm.create", "drives.create", "ini", "preferences.load", "splash.show:QEV.bmp",
+                             "registry.load", "gui.create", "load:/fake/Ext.so", "splash.close", "gui.open",
+                             "load:/fake/Plenorin.so", "openobject"};
+    EXPECT_EQ(Only(h.events, {"fsm.", "drives.", "ini", "preferences.", "splash.", "registry.", "gui.create", "gui.open",
+                              "load:", "openobject"}),
+              expected);
+    // The system extension was started with its status text around it.
+    EXPECT_EQ(Only(h.events, {"status:"}),
+              (Events {"status:-3:", "status:1:Starting Ext server ...", "status:-4:", "status:-3:",
+                       "status:1:Starting Plenorin server ...", "status:-4:"}));
+}
+
+TEST(Lifecycle, ShutDownClosesSavesStopsThenFreesInOrder) {
+    ClientHarness h;
+    auto withDocuments = [&h](FakeModule& m) {
+        // A server calling back into the host while it stops still finds the launcher.
+        m.onDestroy = [&h, &m] {
+            qev::ICommandLauncher* launcher = nullptr;
+            qev::GetClient()->GetCommandLauncher(&launcher);
+            m.events().push_back(launcher ? "launcher-alive" : "launcher-gone");
+        };
+    };
+    h.AddServer("A", withDocuments, {"AK"});
+    h.AddServer("B", withDocuments, {"BK"});
+    qev::TClient2001& client = h.Start();
+    for (const char* f : {"a1", "a2"}) {
+        qev::ComPtr<qev::IServerDocument> d;
+        client.OpenDocument(d.put(), "AK", f);
+    }
+    qev::ComPtr<qev::IServerDocument> b1;
+    client.OpenDocument(b1.put(), "BK", "b1");
+    b1.reset();
+    h.events.clear();
+    h.Stop();
+
+    const Events expected = {
+        "destroy:a2", "destroy:a1", "destroy:b1",  // documents: modules in start order, last to first
+        "gui.shutdown", "preferences.save", "registry.save",
+        "launcher-alive", "destroyed:A", "unload:/fake/A.so",
+        "launcher-alive", "destroyed:B", "unload:/fake/B.so",
+        "gui.freed", "drives.free", "fsm.free"};
+    EXPECT_EQ(Only(h.events, {"destroy", "gui.shutdown", "gui.freed", "preferences.", "registry.", "launcher-", "unload:",
+                              "drives.", "fsm."}),
+              expected);
+    // B heard A go: about to unload, then unloaded.
+    EXPECT_EQ(Only(h.events, {"notify:B:module"}), (Events {"notify:B:module:2:A", "notify:B:module:1:A"}));
+    EXPECT_EQ(qev::GetClient(), nullptr);
+}
+
+TEST(Lifecycle, FailedStartSkipsTheRestAndSavesNothing) {
+    ClientHarness h;
+    h.arguments = {};
+    h.servers.systemExtensions = {"Ext"};
+    h.servers.loadResult = false;
+    h.AddServer("Ext");
+    h.AddServer("Plenorin");
+    qev::TClient2001& client = h.Start();
+    EXPECT_FALSE(client.StartSucceeded());
+    EXPECT_EQ(h.terminations, 1);
+    qev::ICommandLauncher* launcher = nullptr;
+    client.GetCommandLauncher(&launcher);
+    EXPECT_EQ(launcher, nullptr);
+    h.Stop();
+    EXPECT_EQ(Only(h.events, {"registry.", "splash.", "gui.", "load:", "preferences.save", "terminate"}),
+              (Events {"splash.show:QEV.bmp", "registry.load", "splash.close", "terminate"}));
+}
+
+TEST(Lifecycle, OnlyOneClientCanExist) {
+    ClientHarness first;
+    first.Start();
+    ClientHarness second;
+    try {
+        second.Start();
+        FAIL() << "a second client was built";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Can't create another instance. This is a singleton.");
+    }
+    EXPECT_EQ(qev::GetClient(), static_cast<qev::IClient*>(&first.client()));
+}
+
+}  // namespace
+}  // namespace qevtest
