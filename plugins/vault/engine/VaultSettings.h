@@ -1,0 +1,28 @@
+// Settings of FileSystem_Vault, read each time a database connection is made.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qev {
+
+struct VaultSettings {
+    // Password of every file database connection (user "Admin").
+    std::string DatabasePassword = "Wyxrobelcanif";
+    // ODBC driver of "MSSQL:" server databases: a registered driver name or a driver library
+    // path. "PostgreSQL Unicode" is accepted as well.
+    std::string ServerDriver = "FreeTDS";
+    // ODBC driver of design database files (SQLite databases).
+    std::string FileDriver = "SQLite3";
+    // Largest content, in bytes, that reading inflates a compressed item to.
+    std::uint64_t InflateLimit = std::uint64_t(1) << 30;
+};
+
+// Where the settings come from: the plug-in installs a reader of the host's settings store;
+// without one the defaults above hold.
+using VaultSettingsSource = std::function<VaultSettings()>;
+void SetVaultSettingsSource(VaultSettingsSource source);
+[[nodiscard]] VaultSettings CurrentVaultSettings();
+
+}  // namespace qev

@@ -1,0 +1,373 @@
+#include "VFSDatabaseFileSystem.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "plugins/vault/engine/VaultSettings.h"
+#include "plugins/vault/format/Compression.h"
+#include "plugins/vault/fs/ResolveTree.h"
+#include "plugins/vault/fs/VaultPathText.h"
+#include "plugins/vault/fs/VaultSearch.h"
+
+namespace qev {
+
+namespace {
+
+constexpr std::uint32_t Bit(int b) { return 1u << b; }
+constexpr std::uint32_t kMaskID = Bit(0), kMaskParentID = Bit(1), kMaskName = Bit(2), kMaskAttributes = Bit(3),
+                        kMaskEditorName = Bit(10);
+constexpr std::uint32_t TextFieldsMask(int first, int last) {
+    std::uint32_t m = 0;
+    for (int k = first; k <= last; ++k) m |= Bit(10 + k);
+    return m;
+}
+const char* const kWhereID = "Where \"ID\"=?";
+
+}  // namespace
+
+TDDBFileSystem::TDDBFileSystem(std::string connectionString)
+    : TDDBFileSystem(connectionString, nullptr) {
+    if (!databasePath_.empty()) connection_ = CreateDBEConnection(databasePath_);
+}
+
+TDDBFileSystem::TDDBFileSystem(std::string connectionString, std::unique_ptr<TDBEConnection> connection)
+    : connectionString_(std::move(connectionString)), connection_(std::move(connection)) {
+    // The six characters of the prefix are dropped unchecked.
+    databasePath_ = connectionString_.size() > 6 ? connectionString_.substr(6) : std::string();
+}
+
+TDDBFileSystem::~TDDBFileSystem() {
+    for (VaultSearch* s : searches_) delete s;
+    queries_.clear();
+    if (connection_) connection_->Disconnect();
+}
+
+HResult TDDBFileSystem::QueryInterface(const Guid& iid, void** obj) noexcept {
+    if (!obj) return E_NOINTERFACE_;
+    if (iid == IID_IInterface || iid == IID_IVirtualFileSystem) {
+        *obj = static_cast<IVirtualFileSystem*>(this);
+        AddRef();
+        return S_OK_;
+    }
+    *obj = nullptr;
+    return E_NOINTERFACE_;
+}
+
+std::uint32_t TDDBFileSystem::AddRef() noexcept { return ++refCount_; }
+
+std::uint32_t TDDBFileSystem::Release() noexcept {
+    const std::uint32_t left = --refCount_;
+    if (left == 0) delete this;
+    return left;
+}
+
+TDBEQuery& TDDBFileSystem::Query(const std::string& sql) {
+    auto it = queries_.find(sql);
+    if (it == queries_.end()) {
+        if (queries_.size() >= 64) queries_.clear();
+        it = queries_.emplace(sql, connection_->CreateQuery()).first;
+        it->second->SQL = sql;
+    }
+    TDBEQuery& q = *it->second;
+    q.SQL = sql;
+    q.Prepare();
+    return q;
+}
+
+bool TDDBFileSystem::DatabaseIsReadOnly() const {
+    if (!connection_) return true;
+    if (connection_->ReadOnly()) return true;
+    if (connection_->Dialect().Kind() != SqlDialectKind::FileDatabase) return false;
+    struct stat st {};
+    return stat(databasePath_.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+Bool32 TDDBFileSystem::IsConnected() noexcept {
+    if (!connection_ || !connection_->Connected()) return kFalse32;
+    try {
+        TDBEQuery& q = Query("Select \"ID\" From Items Where \"ID\"=1");
+        q.ExecSQL();
+        return kTrue32;
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+std::int32_t TDDBFileSystem::ResolvePath(const std::string& path) {
+    const std::string p = ExtractItemPath(path);
+    if (p.empty() || p == "\\" || p.find(':') != std::string::npos) return kRootItemID;
+    if (!IsConnected()) return -1;
+    std::vector<std::string> parts = SplitItemPath(p);
+    if (parts.empty()) return -1;
+    for (const std::string& part : parts)
+        if (!IsValidItemName(part)) return -1;
+    // One select for every distinct name of the path (fewer when names repeat ignoring case).
+    std::vector<std::string> names = parts;
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); });
+    names.erase(std::unique(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return SameNameNoCase(a, b); }),
+                names.end());
+    try {
+        std::string sql = "Select \"ID\",\"ParentID\",\"Name\" From Items Where ";
+        const std::string test = connection_->Dialect().NameEquals("\"Name\"");
+        for (std::size_t i = 0; i < names.size(); ++i) sql += (i ? " Or " : "") + test;
+        TDBEQuery& q = Query(sql);
+        for (std::size_t i = 0; i < names.size(); ++i) q.BindString(static_cast<int>(i + 1), names[i]);
+        if (!q.Execute()) return -1;
+        TResolveTree tree;
+        while (q.FetchNext()) {
+            std::int32_t id = 0, parentID = 0;
+            std::string name;
+            q.GetInteger(1, id);
+            q.GetInteger(2, parentID);
+            q.GetString(3, name);
+            tree.Add(id, parentID, std::move(name));
+        }
+        tree.Link(kRootItemID);
+        return tree.Walk(parts);
+    } catch (...) {
+        return -1;
+    }
+}
+
+std::string TDDBFileSystem::GetItemPath(std::int32_t id) {
+    std::string path;
+    std::set<std::int32_t> visited;
+    try {
+        std::int32_t at = id;
+        while (at != kRootItemID) {
+            if (!visited.insert(at).second) return std::string();
+            TDBEQuery& q = Query("Select \"ParentID\",\"Name\" From Items Where \"ID\"=?");
+            bindings_.Key = at;
+            q.BindInteger(1, bindings_.Key);
+            if (!q.Execute() || !q.FetchNext()) return std::string();
+            std::int32_t parentID = 0;
+            std::string name;
+            q.GetInteger(1, parentID);
+            q.GetString(2, name);
+            if (!IsValidItemName(name)) return std::string();
+            path = "\\" + name + path;
+            at = parentID;
+        }
+    } catch (...) {
+        return std::string();
+    }
+    return path;
+}
+
+std::int32_t TDDBFileSystem::FindChild(std::int32_t parentID, const std::string& name) {
+    if (!connection_) return -1;
+    try {
+        TDBEQuery& q = Query("Select \"ID\" From Items Where \"ParentID\"=? And " +
+                             connection_->Dialect().NameEquals("\"Name\""));
+        bindings_.Key = parentID;
+        bindings_.Texts[2] = name;
+        q.BindInteger(1, bindings_.Key);
+        q.BindString(2, bindings_.Texts[2]);
+        if (!q.Execute() || !q.FetchNext()) return -1;
+        std::int32_t id = -1;
+        q.GetInteger(1, id);
+        return id;
+    } catch (...) {
+        return -1;
+    }
+}
+
+bool TDDBFileSystem::ReadRow(std::int32_t id, TVFSFileInfo& info, std::uint32_t mask) {
+    mask &= kMaskAllButData;
+    if (mask & kMaskAttributes) mask |= kMaskEditorName;
+    bool fetched = false;
+    if (connection_) {
+        try {
+            TDBEQuery& q = Query(SelectText(mask ? mask : kMaskID, kWhereID));
+            bindings_.Key = id;
+            q.BindInteger(1, bindings_.Key);
+            if (q.Execute() && q.FetchNext()) {
+                if (mask) ReadFields(q, info, mask);
+                fetched = true;
+            }
+        } catch (...) {
+            fetched = false;
+        }
+    }
+    if (id == kRootItemID) info.Attributes |= kVfsAttrFolder;
+    return fetched;
+}
+
+bool TDDBFileSystem::UpdateRow(std::int32_t id, const TVFSFileInfo& info, std::uint32_t mask) {
+    mask &= kMaskAllButData & ~kMaskID;
+    if (!connection_) return false;
+    if (!mask) return true;
+    try {
+        TDBEQuery& q = Query(UpdateText(mask, kWhereID));
+        const int next = BindFields(q, info, mask, bindings_);
+        bindings_.Key = id;
+        q.BindInteger(next, bindings_.Key);
+        return q.Execute();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TDDBFileSystem::InsertItem(std::int32_t parentID, TVFSFileInfo& info) {
+    if (!connection_ || !connection_->Connected()) return false;
+    const std::string name(VfsGetString(info.Name));
+    if (!IsValidItemName(name)) return false;
+    if (FindChild(parentID, name) != -1) return false;
+    info.ParentID = parentID;
+    try {
+        const std::uint32_t mask = kMaskParentID | kMaskName | kMaskAttributes | kMaskEditorName;
+        TDBEQuery& q = Query(InsertText(mask));
+        BindFields(q, info, mask, bindings_);
+        if (!q.Execute()) return false;
+    } catch (...) {
+        return false;
+    }
+    info.ID = FindChild(parentID, name);
+    return info.ID != -1;
+}
+
+bool TDDBFileSystem::MoveItemToRecycleBin(std::int32_t id, const std::string& originalFolder) {
+    if (!connection_ || id == kRootItemID) return false;
+    TVFSFileInfo info{};
+    if (!ReadRow(id, info, kMaskAllButData)) return false;
+    const std::int32_t bin = ResolvePath("\\Recycle Bin");
+    if (bin == -1 || bin == id) return false;
+    info.ParentID = bin;
+    VfsSetString(info.TextField[0], VfsGetString(info.Name));
+    VfsSetString(info.Name, std::to_string(id));
+    VfsSetString(info.TextField[1], ExtractItemPath(originalFolder));
+    VfsSetString(info.TextField[2], FormatDateTime(NowDateTime()));
+    VfsSetString(info.TextField[3], "Admin");
+    return UpdateRow(id, info, kMaskName | kMaskParentID | TextFieldsMask(1, 4));
+}
+
+bool TDDBFileSystem::RestoreItem(std::int32_t id, std::string& path) {
+    if (!connection_) return false;
+    TVFSFileInfo info{};
+    if (!ReadRow(id, info, kMaskName | kMaskParentID | TextFieldsMask(1, 4))) return false;
+    // Only an item lying in the recycle bin can be restored.
+    const std::int32_t bin = ResolvePath("\\Recycle Bin");
+    if (bin == -1 || info.ParentID != bin) return false;
+    const std::string folderPath(VfsGetString(info.TextField[1]));
+    const std::int32_t folder = ResolvePath(folderPath);
+    if (folder == -1) return false;
+    const std::string name = CutText(VfsGetString(info.TextField[0]), 50);
+    if (!IsValidItemName(name) || FindChild(folder, name) != -1) return false;
+    VfsSetString(info.Name, name);
+    for (int k = 0; k < 4; ++k) VfsSetString(info.TextField[k], "");
+    info.ParentID = folder;
+    const bool ok = UpdateRow(id, info, kMaskName | kMaskParentID | TextFieldsMask(1, 4));
+    path = folderPath + "\\" + name;
+    return ok;
+}
+
+bool TDDBFileSystem::DeleteRow(std::int32_t id) {
+    if (!connection_ || id == kRootItemID) return false;
+    try {
+        // The row and everything below it, in one statement.
+        TDBEQuery& q = Query(connection_->Dialect().DeleteTree());
+        bindings_.Key = id;
+        q.BindInteger(1, bindings_.Key);
+        return q.Execute();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TDDBFileSystem::IsInside(std::int32_t id, std::int32_t ancestor) {
+    std::set<std::int32_t> visited;
+    std::int32_t at = id;
+    while (at > 0 && visited.insert(at).second) {
+        if (at == ancestor) return true;
+        if (at == kRootItemID) return false;
+        TVFSFileInfo info{};
+        if (!ReadRow(at, info, kMaskParentID)) return false;
+        at = info.ParentID;
+    }
+    // A loop in the stored parents: treat as inside, so nothing is moved into it.
+    return at > 0;
+}
+
+bool TDDBFileSystem::ReparentItem(std::int32_t id, std::int32_t newParentID, const std::string& name) {
+    if (!connection_ || newParentID == id || id == kRootItemID) return false;
+    if (FindChild(newParentID, name) != -1) return false;
+    // Never under itself: the new folder must not lie inside the item.
+    if (IsInside(newParentID, id)) return false;
+    try {
+        TDBEQuery& q = Query("Update Items Set \"ParentID\"=? Where \"ID\"=?");
+        bindings_.Integers[1] = newParentID;
+        bindings_.Key = id;
+        q.BindInteger(1, bindings_.Integers[1]);
+        q.BindInteger(2, bindings_.Key);
+        return q.Execute();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TDDBFileSystem::RenameItem(std::int32_t id, const std::string& newName) {
+    if (!connection_ || id == kRootItemID) return false;
+    const std::string name = CutText(newName, 50);
+    if (!IsValidItemName(name)) return false;
+    TVFSFileInfo info{};
+    if (!ReadRow(id, info, kMaskID | kMaskParentID | kMaskName)) return false;
+    // A change of letter case only is refused: the old name is found.
+    if (FindChild(info.ParentID, name) != -1) return false;
+    VfsSetString(info.Name, name);
+    return UpdateRow(id, info, kMaskName);
+}
+
+bool TDDBFileSystem::ReadData(std::int32_t id, std::vector<std::uint8_t>& data, std::int32_t& attributes) {
+    if (!connection_) return false;
+    bool fetched = false;
+    try {
+        TDBEQuery& q = Query("Select \"Attributes\",\"Data\" From Items Where \"ID\"=?");
+        bindings_.Key = id;
+        q.BindInteger(1, bindings_.Key);
+        if (q.Execute() && q.FetchNext()) {
+            q.GetInteger(1, attributes);
+            q.GetStream(2, data);
+            fetched = true;
+        }
+    } catch (...) {
+        return false;
+    }
+    if (fetched && !DatabaseIsReadOnly()) {
+        try {
+            TDBEQuery& u = Query("Update Items Set \"Accessed\"=? Where \"ID\"=?");
+            bindings_.TimeStamps[7] = DateTimeToODBCTimeStamp(NowDateTime());
+            bindings_.Key = id;
+            u.BindTimeStamp(1, bindings_.TimeStamps[7]);
+            u.BindInteger(2, bindings_.Key);
+            u.Execute();
+        } catch (...) {
+        }
+    }
+    return fetched;
+}
+
+bool TDDBFileSystem::WriteData(std::int32_t id, const std::vector<std::uint8_t>& data, std::int32_t attributes) {
+    if (!connection_) return false;
+    try {
+        // Content, length, compressed flag and time together: a failed write leaves the old
+        // content readable.
+        TDBEQuery& q = Query("Update Items Set \"Size\"=?, \"Data\"=?, \"Modified\"=?, \"Attributes\"=? Where \"ID\"=?");
+        bindings_.Integers[4] = static_cast<std::int32_t>(data.size());
+        bindings_.TimeStamps[6] = DateTimeToODBCTimeStamp(NowDateTime());
+        bindings_.Integers[3] = attributes;
+        bindings_.Key = id;
+        q.BindInteger(1, bindings_.Integers[4]);
+        q.BindStream(2, data);
+        q.BindTimeStamp(3, bindings_.TimeStamps[6]);
+        q.BindInteger(4, bindings_.Integers[3]);
+        q.BindInteger(5, bindings_.Key);
+        return q.Execute();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace qev

@@ -1,0 +1,98 @@
+// TDDBFileSystem: a design database seen as a drive. Every operation of IVirtualFileSystem works
+// on the one table Items through the engine layer; paths resolve to row IDs with one select and
+// a small tree; contents over 1024 bytes are stored as zlib streams; deletion goes to the
+// recycle bin; shortcuts are rows that name a target.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "plugins/vault/engine/DBEngine.h"
+#include "plugins/vault/fs/DDBRows.h"
+#include "vfs/abi/VirtualFileSystem.h"
+
+namespace qev {
+
+struct VaultSearch;
+
+class TDDBFileSystem final : public IVirtualFileSystem {
+public:
+    // Connects to the database named by connectionString from its seventh character on.
+    explicit TDDBFileSystem(std::string connectionString);
+    // Over a connection made elsewhere (nullptr: not connected).
+    TDDBFileSystem(std::string connectionString, std::unique_ptr<TDBEConnection> connection);
+    virtual ~TDDBFileSystem();
+
+    HResult QueryInterface(const Guid& iid, void** obj) noexcept override;
+    std::uint32_t AddRef() noexcept override;
+    std::uint32_t Release() noexcept override;
+
+    Bool32 CreateFile(const char* name, TVFSFileInfo* info) noexcept override;
+    Bool32 DeleteToRecycleBin(const char* name) noexcept override;
+    Bool32 DeleteFile(const char* name) noexcept override;
+    void FindClose(TVFS_SearchRec* searchRec) noexcept override;
+    std::int32_t FindFirst(const char* pattern, std::int32_t attr, TVFS_SearchRec* searchRec) noexcept override;
+    std::int32_t FindNext(TVFS_SearchRec* searchRec) noexcept override;
+    Bool32 GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t maskLow,
+                       std::uint32_t maskHigh) noexcept override;
+    const char* GetKind() noexcept override;
+    const char* GetExternalPath() noexcept override;
+    const char* GetConnectionString() noexcept override;
+    Bool32 ReadFile(const char* name, IVFSStream* dest) noexcept override;
+    Bool32 MoveFile(const char* name, const char* target) noexcept override;
+    Bool32 FileExists(const char* name) noexcept override;
+    Bool32 RenameFile(const char* name, const char* newName) noexcept override;
+    Bool32 GetShortcutInfo(const char* name, char* connectionBuf, char* pathBuf) noexcept override;
+    Bool32 RestoreFromRecycleBin(const char* name, char* pathBuf) noexcept override;
+    Bool32 WriteFile(const char* name, IVFSStream* source) noexcept override;
+    Bool32 SetFileInfo(const char* name, const TVFSFileInfo* info, std::uint32_t maskLow,
+                       std::uint32_t maskHigh) noexcept override;
+    Bool32 Reserved21() noexcept override;
+    Bool32 MakeShortcut(const char* name, const char* targetConnection, const char* targetPath) noexcept override;
+    Bool32 IsConnected() noexcept override;
+
+    // Own operations; each reports failure by its result (statement errors never escape).
+    virtual bool InsertItem(std::int32_t parentID, TVFSFileInfo& info);
+    virtual bool MoveItemToRecycleBin(std::int32_t id, const std::string& originalFolder);
+    virtual bool RestoreItem(std::int32_t id, std::string& path);
+    virtual bool DeleteRow(std::int32_t id);
+    virtual bool ReparentItem(std::int32_t id, std::int32_t newParentID, const std::string& name);
+    virtual bool RenameItem(std::int32_t id, const std::string& newName);
+    virtual bool ReadRow(std::int32_t id, TVFSFileInfo& info, std::uint32_t mask);
+    // The stored content and the stored Attributes of the row.
+    virtual bool ReadData(std::int32_t id, std::vector<std::uint8_t>& data, std::int32_t& attributes);
+    // Content, its stored length, the Attributes and Modified in one statement.
+    virtual bool WriteData(std::int32_t id, const std::vector<std::uint8_t>& data, std::int32_t attributes);
+
+    // The row ID of the item at path (the root is 1), or -1.
+    std::int32_t ResolvePath(const std::string& path);
+    // "\a\b" of the item with id, or empty text (the root, a missing row, a loop, a bad name).
+    std::string GetItemPath(std::int32_t id);
+    bool UpdateRow(std::int32_t id, const TVFSFileInfo& info, std::uint32_t mask);
+    // ID of the child of parentID named name (ignoring case), or -1.
+    std::int32_t FindChild(std::int32_t parentID, const std::string& name);
+
+    const std::string& DatabasePath() const { return databasePath_; }
+    TDBEConnection* Connection() const { return connection_.get(); }
+
+private:
+    // A prepared statement for sql, kept for the object's life (IDs and names are parameters,
+    // so the set of texts is small).
+    TDBEQuery& Query(const std::string& sql);
+    bool DatabaseIsReadOnly() const;
+    bool IsInside(std::int32_t id, std::int32_t ancestor);
+
+    std::atomic<std::uint32_t> refCount_{0};
+    std::string connectionString_;
+    std::string databasePath_;
+    std::unique_ptr<TDBEConnection> connection_;
+    std::unordered_map<std::string, std::unique_ptr<TDBEQuery>> queries_;
+    std::unordered_set<VaultSearch*> searches_;
+    TFileBindingAttributes bindings_;
+};
+
+}  // namespace qev

@@ -1,0 +1,359 @@
+// The operations of IVirtualFileSystem on TDDBFileSystem: path handling around the own
+// operations, the listing, contents and shortcuts.
+#include <cmath>
+
+#include "plugins/vault/engine/VaultSettings.h"
+#include "plugins/vault/format/Compression.h"
+#include "plugins/vault/fs/VFSDatabaseFileSystem.h"
+#include "plugins/vault/fs/VaultPathText.h"
+#include "plugins/vault/fs/VaultSearch.h"
+
+namespace qev {
+
+namespace {
+
+constexpr std::uint32_t Bit(int b) { return 1u << b; }
+
+std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
+
+bool ReadStream(IVFSStream* source, std::vector<std::uint8_t>& out) {
+    std::uint64_t length = 0;
+    if (source->Seek(0, kVfsSeekEnd, &length) != S_OK_ || length > 0x7FFFFFFF) return false;
+    if (source->Seek(0, kVfsSeekSet, nullptr) != S_OK_) return false;
+    out.resize(static_cast<std::size_t>(length));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        std::uint32_t got = 0;
+        if (source->Read(out.data() + done, static_cast<std::uint32_t>(out.size() - done), &got) != S_OK_) return false;
+        if (got == 0) break;
+        done += got;
+    }
+    out.resize(done);
+    return true;
+}
+
+bool WriteStream(IVFSStream* dest, const std::vector<std::uint8_t>& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        std::uint32_t wrote = 0;
+        if (dest->Write(data.data() + done, static_cast<std::uint32_t>(data.size() - done), &wrote) != S_OK_ || wrote == 0)
+            return false;
+        done += wrote;
+    }
+    return dest->Seek(0, kVfsSeekSet, nullptr) == S_OK_;
+}
+
+std::string Trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string();
+    const auto last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
+}
+
+// Directory and file name of a connection string, split at its last "\" (or "/", which then
+// stays with the directory so that joining gives the text back).
+void SplitConnection(const std::string& text, std::string& dir, std::string& file) {
+    auto at = text.find_last_of('\\');
+    if (at != std::string::npos) {
+        dir = text.substr(0, at);
+        file = text.substr(at + 1);
+        return;
+    }
+    at = text.find_last_of('/');
+    dir = at == std::string::npos ? std::string() : text.substr(0, at + 1);
+    file = at == std::string::npos ? text : text.substr(at + 1);
+}
+
+std::string JoinConnection(std::string_view dir, std::string_view file) {
+    if (dir.empty()) return std::string(file);
+    if (dir.back() == '/') return std::string(dir) + std::string(file);
+    return std::string(dir) + "\\" + std::string(file);
+}
+
+}  // namespace
+
+Bool32 TDDBFileSystem::CreateFile(const char* name, TVFSFileInfo* info) noexcept {
+    try {
+        if (!name || !info) return kFalse32;
+        const std::string path(name);
+        const std::int32_t folder = ResolvePath(VaultDirectoryPart(path));
+        if (folder == -1) return kFalse32;
+        const std::string last = VaultLastPart(path);
+        VfsSetString(info->Name, last);
+        if (last.size() > TVFSFileInfo::kNameMax && !IsValidItemName(CutText(last, TVFSFileInfo::kNameMax))) return kFalse32;
+        return ToBool32(InsertItem(folder, *info));
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+Bool32 TDDBFileSystem::DeleteToRecycleBin(const char* name) noexcept {
+    try {
+        const std::string path = Text(name);
+        if (!CanModifyPath(path)) return kFalse32;
+        const std::int32_t id = ResolvePath(path);
+        if (id == -1) return kFalse32;
+        return ToBool32(MoveItemToRecycleBin(id, VaultDirectoryPart(path)));
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+Bool32 TDDBFileSystem::DeleteFile(const char* name) noexcept {
+    try {
+        const std::string path = Text(name);
+        if (!CanModifyPath(path)) return kFalse32;
+        const std::int32_t id = ResolvePath(path);
+        if (id == -1) return kFalse32;
+        return ToBool32(DeleteRow(id));
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+void TDDBFileSystem::FindClose(TVFS_SearchRec* searchRec) noexcept {
+    if (!searchRec || !searchRec->Handle) return;
+    auto* search = static_cast<VaultSearch*>(searchRec->Handle);
+    if (searches_.erase(search)) delete search;
+    searchRec->Handle = nullptr;
+}
+
+std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t, TVFS_SearchRec* searchRec) noexcept {
+    try {
+        if (!pattern || !searchRec) return -1;
+        const std::string text(pattern);
+        const std::int32_t folder = ResolvePath(VaultDirectoryPart(text));
+        if (folder == -1) return -1;
+        std::string mask = Trimmed(VaultLastPart(text));
+        mask = mask == "*.*" ? std::string("%") : connection_->Dialect().LikePattern(mask);
+
+        auto search = std::make_unique<VaultSearch>();
+        TDBEQuery& q = Query(SelectText(kMaskAllButData, "Where \"ParentID\"=? And " +
+                                                             connection_->Dialect().NameLike("\"Name\"")));
+        bindings_.Key = folder;
+        bindings_.Texts[2] = mask;
+        q.BindInteger(1, bindings_.Key);
+        q.BindString(2, bindings_.Texts[2]);
+        if (q.Execute()) {
+            // The listing is read at once: no cursor stays open while the caller works on items.
+            while (q.FetchNext()) {
+                TVFSFileInfo info{};
+                ReadFields(q, info, kMaskAllButData);
+                // Names that cannot stand for an item ("..", "a\b") are never listed.
+                if (IsValidItemName(VfsGetString(info.Name))) search->Rows.push_back(info);
+            }
+        }
+        if (searchRec->FileSystem) searchRec->FileSystem->Release();
+        AddRef();
+        searchRec->FileSystem = static_cast<IVirtualFileSystem*>(this);
+        searchRec->Handle = search.get();
+        searches_.insert(search.release());
+        return FindNext(searchRec);
+    } catch (...) {
+        return -1;
+    }
+}
+
+std::int32_t TDDBFileSystem::FindNext(TVFS_SearchRec* searchRec) noexcept {
+    if (!searchRec || !searchRec->Handle) return -1;
+    auto* search = static_cast<VaultSearch*>(searchRec->Handle);
+    if (!searches_.count(search) || search->Next >= search->Rows.size()) return -1;
+    searchRec->Info = search->Rows[search->Next++];
+    return 0;
+}
+
+Bool32 TDDBFileSystem::GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t maskLow,
+                                   std::uint32_t) noexcept {
+    try {
+        if (!info) return kFalse32;
+        const std::int32_t id = ResolvePath(Text(name));
+        if (id == -1) return kFalse32;
+        return ToBool32(ReadRow(id, *info, maskLow));
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+const char* TDDBFileSystem::GetKind() noexcept { return "DDBFS"; }
+const char* TDDBFileSystem::GetExternalPath() noexcept { return databasePath_.c_str(); }
+const char* TDDBFileSystem::GetConnectionString() noexcept { return connectionString_.c_str(); }
+
+Bool32 TDDBFileSystem::ReadFile(const char* name, IVFSStream* dest) noexcept {
+    try {
+        if (!dest) return kFalse32;
+        const std::int32_t id = ResolvePath(Text(name));
+        if (id == -1) return kFalse32;
+        std::vector<std::uint8_t> stored;
+        std::int32_t attributes = 0;
+        if (!ReadData(id, stored, attributes)) return kFalse32;
+        if (attributes & kVfsAttrCompressed) {
+            std::vector<std::uint8_t> content;
+            if (!InflateContent(stored, CurrentVaultSettings().InflateLimit, content)) return kFalse32;
+            return ToBool32(WriteStream(dest, content));
+        }
+        return ToBool32(WriteStream(dest, stored));
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+Bool32 TDDBFileSystem::MoveFile(const char* name, const char* target) noexcept {
+    try {
+        const std::string path = Text(name);
+        if (!CanModifyPath(path)) return kFalse32;
+        const std::int32_t id = ResolvePath(path);
+        const std::int32_t folder = ResolvePath(Text(target));
+        if (id == -1 || folder == -1) return kFalse32;
+        return ToBool32(ReparentItem(id, folder, VaultLastPart(path)));
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+Bool32 TDDBFileSystem::FileExists(const char* name) noexcept {
+    try {
+        return ToBool32(ResolvePath(Text(name)) != -1);
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+Bool32 TDDBFileSystem::RenameFile(const char* name, const char* newName) noexcept {
+    try {
+        const std::string path = Text(name);
+        if (!CanModifyPath(path)) return kFalse32;
+        const std::int32_t id = ResolvePath(path);
+        if (id == -1) return kFalse32;
+        return ToBool32(RenameItem(id, VaultLastPart(Text(newName))));
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+Bool32 TDDBFileSystem::GetShortcutInfo(const char* name, char* connectionBuf, char* pathBuf) noexcept {
+    std::string connection, target;
+    try {
+        const std::string path = Text(name);
+        TVFSFileInfo info{};
+        GetFileInfo(name, &info, kMaskAllButData, 0);
+        const std::string kind(VfsGetString(info.TextField[0]));
+        if (!(info.Attributes & kVfsAttrShortcut)) {
+            connection = connectionString_;
+            target = VaultPathWithoutDrive(path);
+        } else if (kind == "Internal") {
+            connection = connectionString_;
+            const double targetID = info.GetNumberField(1);
+            // A stored number is outside input: only a whole number in range names a row.
+            if (std::isfinite(targetID) && targetID >= 1 && targetID <= 2147483647.0)
+                target = GetItemPath(static_cast<std::int32_t>(std::lround(targetID)));
+        } else if (kind == "External") {
+            connection = JoinConnection(VfsGetString(info.TextField[2]), VfsGetString(info.TextField[3]));
+            const std::string_view folder = VfsGetString(info.TextField[4]);
+            target = folder.empty() ? "\\" + std::string(VfsGetString(info.TextField[5]))
+                                    : "\\" + std::string(folder) + "\\" + std::string(VfsGetString(info.TextField[5]));
+        } else if (kind == "ExternalFile") {
+            target = std::string(VfsGetString(info.TextField[1]));
+        }
+    } catch (...) {
+        connection.clear();
+        target.clear();
+    }
+    VfsCopyToBuffer(connectionBuf, kVfsPathBufferSize, connection);
+    VfsCopyToBuffer(pathBuf, kVfsPathBufferSize, target);
+    return kTrue32;
+}
+
+Bool32 TDDBFileSystem::RestoreFromRecycleBin(const char* name, char* pathBuf) noexcept {
+    try {
+        const std::int32_t id = ResolvePath(Text(name));
+        if (id == -1) return kFalse32;
+        std::string restored;
+        const bool ok = RestoreItem(id, restored);
+        if (ok) VfsCopyToBuffer(pathBuf, kVfsPathBufferSize, restored);
+        return ToBool32(ok);
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+Bool32 TDDBFileSystem::WriteFile(const char* name, IVFSStream* source) noexcept {
+    try {
+        if (!source) return kFalse32;
+        const std::int32_t id = ResolvePath(Text(name));
+        if (id == -1) return kFalse32;
+        TVFSFileInfo info{};
+        ReadRow(id, info, Bit(3));
+        std::int32_t attributes = info.Attributes & ~kVfsAttrCompressed;
+        std::vector<std::uint8_t> content;
+        if (!ReadStream(source, content)) return kFalse32;
+        if (ShouldCompress(content.size(), attributes)) {
+            std::vector<std::uint8_t> packed;
+            if (!DeflateContent(content, packed)) return kFalse32;
+            content.swap(packed);
+            attributes |= kVfsAttrCompressed;
+        }
+        return ToBool32(WriteData(id, content, attributes));
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+Bool32 TDDBFileSystem::SetFileInfo(const char* name, const TVFSFileInfo* info, std::uint32_t maskLow,
+                                   std::uint32_t) noexcept {
+    try {
+        if (!info) return kFalse32;
+        const std::string path = Text(name);
+        const std::uint32_t mask = maskLow & kMaskAllButData & ~Bit(0);
+        const bool moves = mask & (Bit(1) | Bit(2));
+        // Renaming or moving through the item's info respects the same rules as RenameFile and
+        // MoveFile: protected items stay, names stay valid, nothing goes under itself.
+        if (moves && !CanModifyPath(path)) return kFalse32;
+        const std::int32_t id = ResolvePath(path);
+        if (id == -1) return kFalse32;
+        if (moves && id == kRootItemID) return kFalse32;
+        if ((mask & Bit(2)) && !IsValidItemName(VfsGetString(info->Name))) return kFalse32;
+        if ((mask & Bit(1)) && (info->ParentID == id || IsInside(info->ParentID, id))) return kFalse32;
+        return ToBool32(UpdateRow(id, *info, mask));
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+Bool32 TDDBFileSystem::Reserved21() noexcept { return kFalse32; }
+
+Bool32 TDDBFileSystem::MakeShortcut(const char* name, const char* targetConnection, const char* targetPath) noexcept {
+    try {
+        const std::int32_t id = ResolvePath(Text(name));
+        if (id == -1) return kFalse32;
+        const std::uint32_t mask = Bit(1) | Bit(2) | Bit(3) | Bit(10) | Bit(11) | Bit(12) | Bit(13) | Bit(14) | Bit(15) |
+                                   Bit(16) | Bit(21);
+        TVFSFileInfo info{};
+        ReadRow(id, info, mask);
+        info.Attributes = kVfsAttrShortcut;
+        for (int k = 1; k < 6; ++k) VfsSetString(info.TextField[k], "");
+        info.SetNumberField(1, 0);
+        const std::string path = Text(targetPath);
+        if (targetConnection && databasePath_ == targetConnection) {
+            VfsSetString(info.TextField[0], "Internal");
+            info.SetNumberField(1, ResolvePath(path));
+        } else if (targetConnection) {
+            VfsSetString(info.TextField[0], "External");
+            std::string dir, file;
+            SplitConnection(targetConnection, dir, file);
+            VfsSetString(info.TextField[2], dir);
+            VfsSetString(info.TextField[3], file);
+            std::string folder = VaultDirectoryPart(path);
+            if (!folder.empty() && folder.front() == '\\') folder.erase(0, 1);
+            VfsSetString(info.TextField[4], folder);
+            VfsSetString(info.TextField[5], VaultLastPart(path));
+        } else {
+            VfsSetString(info.TextField[0], "ExternalFile");
+            VfsSetString(info.TextField[1], path);
+        }
+        return ToBool32(UpdateRow(id, info, mask));
+    } catch (...) {
+        return kFalse32;
+    }
+}
+
+}  // namespace qev

@@ -1,0 +1,47 @@
+// The exports of FileSystem_Vault.
+#include <cstring>
+#include <string>
+
+#include "plugins/vault/engine/DBEngine.h"
+#include "plugins/vault/fs/VFSDatabaseFileSystem.h"
+
+namespace {
+
+constexpr const char* kPrefix = "DDBFS>";
+constexpr std::size_t kPrefixLength = 6;
+
+}  // namespace
+
+extern "C" {
+
+QEV_EXPORT const char* VirtualFileSystemTypeFunc() { return "Access Database"; }
+
+QEV_EXPORT qev::Bool32 VFSIsValidConnectionStringFunc(const char* connectionString) {
+    return qev::ToBool32(connectionString && std::strncmp(connectionString, kPrefix, kPrefixLength) == 0);
+}
+
+QEV_EXPORT void VirtualFileSystemFactory(qev::IVirtualFileSystem** out, const char* connectionString) {
+    if (!out) return;
+    *out = nullptr;
+    try {
+        auto* fs = new qev::TDDBFileSystem(connectionString ? connectionString : "");
+        fs->AddRef();
+        // Kept only when the database answers.
+        if (fs->IsConnected()) *out = fs;
+        else fs->Release();
+    } catch (...) {
+        *out = nullptr;
+    }
+}
+
+QEV_EXPORT qev::Bool32 CreateVirtualFileSystemFunc(const char* connectionString) {
+    try {
+        const std::string text = connectionString ? connectionString : "";
+        if (text.size() <= kPrefixLength) return qev::kFalse32;
+        return qev::ToBool32(qev::CreateDatabase(text.substr(kPrefixLength)));
+    } catch (...) {
+        return qev::kFalse32;
+    }
+}
+
+}  // extern "C"
