@@ -4,6 +4,7 @@
 #include "host/resources/ServerResource.h"
 #include "host/tokenizer/FileTokenizer.h"
 #include "platform/files/AtomicFile.h"
+#include "rtl/Prompt.h"
 
 namespace qev {
 
@@ -14,8 +15,8 @@ namespace {
 // at most, never the rest of the file.
 class Reader {
 public:
-    Reader(ResourceRegistry& registry, TFileTokenizer& tokenizer, bool system, int& errors)
-        : registry_(registry), tok_(tokenizer), system_(system), errors_(errors) {
+    Reader(ResourceRegistry& registry, TFileTokenizer& tokenizer, bool system)
+        : registry_(registry), tok_(tokenizer), system_(system) {
         any_.set();
     }
 
@@ -49,16 +50,10 @@ public:
 
 private:
     int Want(std::initializer_list<int> kinds) {
-        const TokenKindSet set = TokenKinds(kinds);
-        const int k = tok_.Expect(set);
-        if (!set.test(static_cast<std::size_t>(k))) ++errors_;
-        return k;
+        return tok_.Expect(TokenKinds(kinds));
     }
     int Any() { return tok_.Expect(any_); }
-    void Report(const std::string& message) {
-        ++errors_;
-        tok_.Error(message);
-    }
+    void Report(const std::string& message) { tok_.Error(message); }
     void ReportUnexpected(int kind) {
         Report(kind == tkEndOfFile ? std::string("unexpected end of file")
                                    : "unexpected token \"" + tok_.TokenText() + "\"");
@@ -145,7 +140,6 @@ private:
     ResourceRegistry& registry_;
     TFileTokenizer& tok_;
     bool system_;
-    int& errors_;
     TokenKindSet any_;
 };
 
@@ -157,6 +151,22 @@ bool IsIntegerLike(std::string_view s) {
     return true;
 }
 
+// Passes every question on and counts them: each is one error in the file, whether the reader
+// or the tokenizer found it.
+class CountingPrompts final : public PromptService {
+public:
+    explicit CountingPrompts(PromptService& inner) : inner_(inner) {}
+    int MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType kind,
+                     unsigned buttons) override {
+        ++count;
+        return inner_.MessageBoxEx(text, caption, kind, buttons);
+    }
+    int count = 0;
+
+private:
+    PromptService& inner_;
+};
+
 }  // namespace
 
 TRCSFile::TRCSFile(ResourceRegistry& registry, std::string path) : registry_(registry), path_(std::move(path)) {}
@@ -166,16 +176,16 @@ bool TRCSFile::Load(bool system, PromptService* prompts) {
 }
 
 bool TRCSFile::LoadFrom(const TokenizerInput& input, bool system, PromptService* prompts) {
-    errors_ = 0;
     cancelled_ = false;
-    TFileTokenizer tokenizer(input, prompts);
-    Reader reader(registry_, tokenizer, system, errors_);
+    CountingPrompts counter(prompts ? *prompts : Prompts());
+    TFileTokenizer tokenizer(input, &counter);
+    Reader reader(registry_, tokenizer, system);
     try {
         reader.ReadFile(Resources);
     } catch (const EUserCancelled&) {
         cancelled_ = true;
-        if (errors_ == 0) errors_ = 1;
     }
+    errors_ = counter.count;
     return errors_ == 0;
 }
 

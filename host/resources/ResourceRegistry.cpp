@@ -70,13 +70,14 @@ bool ResourceRegistry::IsKindName(std::string_view word) {
                        [&](const Kind& k) { return SameTextIgnoringCase(k.keyword, word); });
 }
 
+std::string ResourceRegistry::NextUserID() const {
+    std::int64_t n = highestUserNumber_;
+    std::string candidate = n < 0 ? std::string(kUserBase) : std::string(kUserBase) + std::to_string(n + 1);
+    while (FindResource(candidate)) candidate = std::string(kUserBase) + std::to_string(++n + 1);
+    return candidate;
+}
+
 std::string ResourceRegistry::MakeUniqueID(std::string_view id) const {
-    if (SameTextIgnoringCase(id, kUserBase)) {
-        std::int64_t n = highestUserNumber_;
-        std::string candidate = n < 0 ? std::string(id) : std::string(id) + std::to_string(n + 1);
-        while (FindResource(candidate)) candidate = std::string(id) + std::to_string(++n + 1);
-        return candidate;
-    }
     if (!FindResource(id)) return std::string(id);
     for (std::uint64_t n = 1;; ++n) {
         std::string candidate = std::string(id) + std::to_string(n);

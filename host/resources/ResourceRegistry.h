@@ -39,10 +39,11 @@ public:
     ResourceRegistry(const ResourceRegistry&) = delete;
     ResourceRegistry& operator=(const ResourceRegistry&) = delete;
 
-    // ID itself when free (ignoring case), else ID followed by 1, 2, ... until free. The user
-    // base "_User" is numbered from a counter that only grows, so a freed number never comes
-    // back and newer records always sort after older ones.
+    // ID itself when free (ignoring case), else ID followed by 1, 2, ... until free.
     [[nodiscard]] std::string MakeUniqueID(std::string_view id) const;
+    // The ID for the next user resource: "_User", then "_User" + n, n one above the highest
+    // number any "_User<n>" ID ever had here, so a freed number never comes back.
+    [[nodiscard]] std::string NextUserID() const;
 
     // Ignoring case; nullptr when absent.
     [[nodiscard]] TServerResource* FindResource(std::string_view id) const;
@@ -59,7 +60,7 @@ public:
     // A user resource with an ID "_User", "_User1", ...
     template <class T>
     T* CreateUser() {
-        return Create<T>("_User", false);
+        return Create<T>(NextUserID(), false);
     }
 
     // The eight keywords, in their fixed order.
