@@ -6,7 +6,8 @@ namespace qev {
 namespace {
 
 std::int32_t g_result = 0;
-TVFSSession* g_session = nullptr;
+TVFSFileSystemManager* g_fileSystems = nullptr;
+TVFSDriveManager* g_drives = nullptr;
 
 constexpr std::int32_t kNotFound = 2;
 constexpr std::int32_t kDriveNotMapped = -1;
@@ -28,20 +29,30 @@ std::string FromBuffer(char (&buffer)[kVfsPathBufferSize]) {
 
 }  // namespace
 
+TVFSFileSystemManagerService::TVFSFileSystemManagerService(const std::string& systemFolder, LibraryLoader* loader)
+    : manager_(std::make_unique<TVFSFileSystemManager>(systemFolder, loader)) {
+    if (!g_fileSystems) g_fileSystems = manager_.get();
+}
+
+TVFSFileSystemManagerService::~TVFSFileSystemManagerService() {
+    if (g_fileSystems == manager_.get()) g_fileSystems = nullptr;
+}
+
+TVFSDriveManagerService::TVFSDriveManagerService() {
+    if (!g_fileSystems) return;
+    manager_ = std::make_unique<TVFSDriveManager>(*g_fileSystems);
+    if (!g_drives) g_drives = manager_.get();
+}
+
+TVFSDriveManagerService::~TVFSDriveManagerService() {
+    if (g_drives && g_drives == manager_.get()) g_drives = nullptr;
+}
+
 TVFSSession::TVFSSession(const std::string& systemFolder, LibraryLoader* loader)
-    : fileSystems_(std::make_unique<TVFSFileSystemManager>(systemFolder, loader)),
-      drives_(std::make_unique<TVFSDriveManager>(*fileSystems_)) {
-    g_session = this;
-}
+    : fileSystems_(systemFolder, loader) {}
 
-TVFSSession::~TVFSSession() {
-    if (g_session == this) g_session = nullptr;
-    drives_.reset();
-    fileSystems_.reset();
-}
-
-TVFSFileSystemManager* VFSFileSystemManager() { return g_session ? &g_session->FileSystems() : nullptr; }
-TVFSDriveManager* VFSDriveManager() { return g_session ? &g_session->Drives() : nullptr; }
+TVFSFileSystemManager* VFSFileSystemManager() { return g_fileSystems; }
+TVFSDriveManager* VFSDriveManager() { return g_drives; }
 
 std::int32_t VFS_IOResult() { return std::exchange(g_result, 0); }
 

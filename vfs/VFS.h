@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/core/ClientServices.h"
+#include "host/core/ClientSetup.h"
 #include "rtl/abi/ComPtr.h"
 #include "vfs/VFSDriveMgr.h"
 #include "vfs/VFSFileSystemMgr.h"
@@ -20,22 +21,39 @@
 
 namespace qev {
 
-// The two managers of the running program: the file-system manager first, then the drive
-// manager; freed in the reverse order. While one session exists the functions below use it;
-// without one every path has no file system.
+// The two managers of the running program, as the client object owns them: it creates the
+// file-system manager first, then the drive manager, and frees them in the reverse order. While
+// they live the functions below use them; without them every path has no file system. One of
+// each at a time: a second one made while the first lives is not used.
+class TVFSFileSystemManagerService final : public ClientOwnedService {
+public:
+    // Loads the plug-ins of systemFolder. loader: nullptr uses dlopen; else borrowed.
+    explicit TVFSFileSystemManagerService(const std::string& systemFolder, LibraryLoader* loader = nullptr);
+    ~TVFSFileSystemManagerService() override;
+    TVFSFileSystemManager& Manager() { return *manager_; }
+
+private:
+    std::unique_ptr<TVFSFileSystemManager> manager_;
+};
+
+// Needs the file-system manager; made without one it serves nothing.
+class TVFSDriveManagerService final : public ClientOwnedService {
+public:
+    TVFSDriveManagerService();
+    ~TVFSDriveManagerService() override;
+
+private:
+    std::unique_ptr<TVFSDriveManager> manager_;
+};
+
+// Both managers in one object, in the client's order (for tests and tools).
 class TVFSSession {
 public:
     explicit TVFSSession(const std::string& systemFolder, LibraryLoader* loader = nullptr);
-    ~TVFSSession();
-    TVFSSession(const TVFSSession&) = delete;
-    TVFSSession& operator=(const TVFSSession&) = delete;
-
-    TVFSFileSystemManager& FileSystems() { return *fileSystems_; }
-    TVFSDriveManager& Drives() { return *drives_; }
 
 private:
-    std::unique_ptr<TVFSFileSystemManager> fileSystems_;
-    std::unique_ptr<TVFSDriveManager> drives_;
+    TVFSFileSystemManagerService fileSystems_;
+    TVFSDriveManagerService drives_;
 };
 
 // The managers of the current session; nullptr when there is none.

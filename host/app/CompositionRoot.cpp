@@ -6,16 +6,18 @@
 #include "PlaceholderWindowManager.h"
 #include "host/core/Termination.h"
 #include "platform/loader/DlLibraryLoader.h"
+#include "vfs/VFS.h"
 
 namespace qev {
 
 struct CompositionRoot::Parts {
-    explicit Parts(std::string systemFolder) : servers(std::move(systemFolder)) {}
+    explicit Parts(std::string systemFolder) : systemFolder(systemFolder), servers(std::move(systemFolder)) {}
 
+    std::string systemFolder;
     DlLibraryLoader loader;
     FallbackServerDirectory servers;
     DefaultPreferences preferences;
-    OsFileServices files;
+    TVFSFileServices files;
     NoStartupWindows startupWindows;
     MessageBoxExceptionReporter exceptions;
     // Owner of dialogs until a document window takes that role; never shown.
@@ -36,6 +38,10 @@ ClientServiceSet CompositionRoot::Services() {
     s.startupWindows = &parts_->startupWindows;
     s.exceptions = &parts_->exceptions;
     s.createWindowManager = [] { return std::make_unique<PlaceholderWindowManager>(); };
+    s.createFileSystemManager = [folder = parts_->systemFolder] {
+        return std::make_unique<TVFSFileSystemManagerService>(folder);
+    };
+    s.createDriveManager = [] { return std::make_unique<TVFSDriveManagerService>(); };
     s.arguments = arguments_;
     QWidget* app = &parts_->applicationWindow;
     s.applicationHandle = [app] { return reinterpret_cast<WinHandle>(app); };
