@@ -1,0 +1,157 @@
+#include "host/registry/RAFFile.h"
+
+#include <sstream>
+
+#include "host/registry/InstalledServers.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/LegacyText.h"
+#include "rtl/Rt_Util.h"
+
+namespace qev {
+
+namespace {
+
+constexpr const char* kHeader = "Resource Allocation File - Version 2.0";
+
+// Words of the file after its first two lines.
+class WordReader {
+public:
+    explicit WordReader(std::istream& in) : in_(in) {}
+
+    // false at the end of the file.
+    bool Next(std::string& word) {
+        if (AtEnd()) return false;
+        word = ReadTextToken(in_);
+        last_ = word;
+        return !(word.empty() && in_.eof());
+    }
+    [[nodiscard]] bool AtEnd() {
+        // Separators alone before the end count as the end.
+        for (;;) {
+            const int c = in_.peek();
+            if (c == std::char_traits<char>::eof()) return true;
+            if (c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '(' || c == ')' || c == ',') {
+                in_.get();
+                continue;
+            }
+            return false;
+        }
+    }
+    [[nodiscard]] const std::string& Last() const { return last_; }
+
+private:
+    std::istream& in_;
+    std::string last_;
+};
+
+bool Is(const std::string& word, const char* text) { return SameTrimmedText(word, text); }
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+    return s;
+}
+
+// Skips an Editor block up to its "End" (or the end of the server block or the file).
+// false when it ran into "EndServer".
+bool SkipEditorBlock(WordReader& words) {
+    std::string word;
+    while (words.Next(word)) {
+        if (Is(word, "End")) return true;
+        if (Is(word, "EndServer")) return false;
+    }
+    return true;
+}
+
+// false ends the reading of the whole file.
+bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
+    std::string word;
+    if (!words.Next(word)) return false;
+    TServerRecord* record = servers.FindServer(Trimmed(word));
+    if (!record) return true;  // the outer loop skips the block's words
+    if (!words.Next(word) || !Is(word, "StartupMode")) return false;
+    std::int32_t mode = -1;
+    if (words.Next(word) && !StrToIntChecked(word, mode)) mode = -1;
+    if (word.empty()) mode = -1;
+    record->StartupMode = static_cast<std::uint8_t>(mode);
+    for (;;) {
+        if (!words.Next(word) || Is(word, "EndServer")) return true;
+        if (!Is(word, "Editor")) continue;
+        if (!words.Next(word)) return true;
+        TServerWindowKind* kind = record->FindWindowKind(Trimmed(word));
+        std::string next;
+        if (!words.Next(next)) return true;
+        if (!kind || !Is(next, "AvailableBars")) {
+            // A kind the server no longer declares: its block is skipped and the rest still read.
+            if (Is(next, "EndServer")) return true;
+            if (Is(next, "End")) continue;
+            if (!SkipEditorBlock(words)) return true;
+            continue;
+        }
+        std::string bar;
+        while (words.Next(bar) && !Is(bar, "End")) {
+            std::string type;
+            if (!words.Next(type)) {
+                kind->SetBarAvailable(bar, true);
+                return true;
+            }
+            kind->SetBarType(bar, Is(type, "Menu") ? btMenu : Is(type, "Toolbar") ? btToolbar : btHotkeyTable);
+        }
+    }
+}
+
+}  // namespace
+
+void ReadAllocationText(TInstalledServers& servers, const std::string& text) {
+    std::istringstream in(text);
+    std::string first;
+    if (!std::getline(in, first)) return;
+    std::string upper = first, header = kHeader;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (char& c : header)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (upper.find(header) == std::string::npos) return;
+    std::string second;
+    std::getline(in, second);
+    WordReader words(in);
+    std::string word;
+    while (words.Next(word)) {
+        if (Is(word, "Server") && !ReadServerBlock(servers, words)) return;
+    }
+}
+
+void ReadAllocationFile(TInstalledServers& servers, const std::string& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return;
+    ReadAllocationText(servers, DecodeLegacyText(bytes));
+}
+
+std::string FormatAllocationFile(const TInstalledServers& servers) {
+    std::string out;
+    out += kHeader;
+    out += "\r\n\r\n";
+    for (int s = 0; s < servers.ServerCount(); ++s) {
+        const TServerRecord* record = servers.GetServer(s);
+        out += "Server '" + record->Name + "'\r\n";
+        out += "     StartupMode " + std::to_string(record->StartupMode) + "\r\n";
+        for (int k = 0; k < record->WindowKindCount(); ++k) {
+            const TServerWindowKind* kind = record->WindowKind(k);
+            out += "     Editor '" + kind->Name + "'\r\n";
+            out += "          AvailableBars\r\n";
+            for (const TBarEntry& bar : kind->Bars()) {
+                const char* type = bar.type == btMenu ? "Menu" : bar.type == btToolbar ? "Toolbar" : "HotkeyTable";
+                out += "               '" + bar.id + "' " + type + "\r\n";
+            }
+            out += "          End\r\n";
+        }
+        out += "EndServer\r\n";
+    }
+    return out;
+}
+
+bool WriteAllocationFile(const TInstalledServers& servers, const std::string& path, std::string* error) {
+    return WriteFileAtomically(path, FormatAllocationFile(servers), error);
+}
+
+}  // namespace qev

@@ -1,0 +1,36 @@
+// The resource allocation file (QEV.RAF in the user folder): per installed server the user's
+// start-up mode, and per window kind the bars it offers with their types.
+//
+//   Resource Allocation File - Version 2.0
+//
+//   Server 'Client'
+//        StartupMode 0
+//        Editor 'DefaultEditor'
+//             AvailableBars
+//                  'MNDefaultMenu' Menu
+//             End
+//   EndServer
+#pragma once
+
+#include <string>
+
+namespace qev {
+
+class TInstalledServers;
+
+// Applies the file to the registry: only adds bars and sets types and start-up modes. A
+// missing file or a file without the header changes nothing; blocks of servers that are not
+// installed, and Editor blocks of kinds the server does not have, are skipped.
+void ReadAllocationFile(TInstalledServers& servers, const std::string& path);
+// Applies the text of a file.
+void ReadAllocationText(TInstalledServers& servers, const std::string& text);
+
+// The file text for the registry: every server in registry order, every kind, and every bar
+// the kind lists (also those whose trees were not loaded in this run). Lines end in CR LF.
+[[nodiscard]] std::string FormatAllocationFile(const TInstalledServers& servers);
+// Writes it atomically; false (error says why) when it could not be written, and the old file
+// then stays as it was.
+[[nodiscard]] bool WriteAllocationFile(const TInstalledServers& servers, const std::string& path,
+                                       std::string* error = nullptr);
+
+}  // namespace qev
