@@ -1,0 +1,37 @@
+// Program-wide pieces of the bar layer: the list of every bar window, and the hooks the host
+// installs once (the customisation window, help on commands).
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace qev::bars {
+
+class Bar;
+class BarControl;
+class BarItem;
+
+// Every existing bar window, in creation order (a copy; entries may go null later).
+[[nodiscard]] std::vector<QPointer<BarControl>> ListBarControls();
+// The bar a bar window shows; nullptr when the window or its bar is gone.
+[[nodiscard]] Bar* BarOfControl(const BarControl* control);
+
+// The open customisation window, or nullptr. A customising drop onto it counts as a drop
+// away from every bar; items dragged from it become new links.
+void SetCustomizationWindowProvider(std::function<QWidget*()> provider);
+[[nodiscard]] QWidget* CustomizationWindow();
+
+// F1 on a highlighted menu entry or over a bar button: the handler gets the item and answers
+// whether it consumed the key.
+void SetCommandHelpHandler(std::function<bool(BarItem&)> handler);
+bool RunCommandHelp(BarItem& item);
+
+// Inside the layer.
+void RegisterBarControl(BarControl* control);
+void UnregisterBarControl(BarControl* control);
+
+}  // namespace qev::bars
