@@ -187,17 +187,22 @@ std::int32_t TClient::SendMessage(const char* process, char* parameters, std::in
     if (parts.server.empty()) return 0;
     const bool hostServer = SameTextNoCase(parts.server, kHostServer);
 
-    bool started = false;
-    try {
-        started = StartServerByName(parts.server);
-    } catch (...) {
-        LogServerFailure("start of " + std::string(parts.server), CurrentExceptionText());
+    // A started server needs no start attempt (it would answer true at once).
+    IServerModule* module = FindModule(parts.server);
+    if (!module) {
+        bool started = false;
+        try {
+            started = StartServerByName(parts.server);
+        } catch (...) {
+            LogServerFailure("start of " + std::string(parts.server), CurrentExceptionText());
+        }
+        if (!started && !hostServer) return 0;
+        module = FindModule(parts.server);
     }
-    if (!started && !hostServer) return 0;
 
     ComPtr<IProcessControl> control;
     ComPtr<ICommandLauncher> launcher;
-    if (IServerModule* module = FindModule(parts.server)) {
+    if (module) {
         try {
             module->GetProcessControl(control.put());
             module->GetCommandLauncher(launcher.put());

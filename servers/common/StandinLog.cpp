@@ -40,26 +40,31 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
-LogLine::LogLine(std::string_view server, std::string_view event) {
+LogLine::LogLine(std::string_view server, std::string_view event) : enabled_(EnvSet("QEV_STANDIN_LOG")) {
+    if (!enabled_) return;
     json_ = "{\"server\":" + JsonQuote(server) + ",\"event\":" + JsonQuote(event);
 }
 
 LogLine& LogLine::Text(std::string_view key, std::string_view value) {
+    if (!enabled_) return *this;
     json_ += "," + JsonQuote(key) + ":" + JsonQuote(value);
     return *this;
 }
 
 LogLine& LogLine::Number(std::string_view key, std::int64_t value) {
+    if (!enabled_) return *this;
     json_ += "," + JsonQuote(key) + ":" + std::to_string(value);
     return *this;
 }
 
 LogLine& LogLine::Null(std::string_view key) {
+    if (!enabled_) return *this;
     json_ += "," + JsonQuote(key) + ":null";
     return *this;
 }
 
 void LogLine::Write() {
+    if (!enabled_) return;
     const std::string path = Env("QEV_STANDIN_LOG");
     if (path.empty()) return;
     const std::string line = json_ + "}\n";

@@ -19,6 +19,7 @@ public:
     void Write();
 
 private:
+    bool enabled_;
     std::string json_;
 };
 

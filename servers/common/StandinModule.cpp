@@ -89,7 +89,8 @@ void StandinDocument::GetServerModule(IServerModule** out) {
 // ---- module
 
 StandinModule::StandinModule(std::string name, IClient* client, bool withProcessControl)
-    : name_(std::move(name)), client_(client), withProcessControl_(withProcessControl) {}
+    : name_(std::move(name)), client_(client), withProcessControl_(withProcessControl),
+      hooksLogged_(EnvSet("QEV_STANDIN_LOG")) {}
 
 StandinModule::~StandinModule() {
     for (StandinDocument* d : documents_) {
@@ -217,12 +218,12 @@ void StandinModule::GetCommandState(const char* name, char* parameters, IInterfa
 
 void StandinModule::PostProcess(IInterface*, const char*) {
     --depth_;
-    LogLine(name_, "postprocess").Number("depth", depth_).Write();
+    if (hooksLogged_) LogLine(name_, "postprocess").Number("depth", depth_).Write();
 }
 
 void StandinModule::PreProcess(IInterface*, const char*) {
     ++depth_;
-    LogLine(name_, "preprocess").Number("depth", depth_).Write();
+    if (hooksLogged_) LogLine(name_, "preprocess").Number("depth", depth_).Write();
 }
 
 }  // namespace qev::standin

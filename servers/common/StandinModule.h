@@ -104,6 +104,9 @@ private:
     std::string name_;
     IClient* client_;
     bool withProcessControl_;
+    // Whether a call log was asked for when the module was made; the hooks around every process
+    // call then skip the environment look-up.
+    bool hooksLogged_;
     std::atomic<std::uint32_t> refs_ {1};
     std::int32_t depth_ = 0;
     long idleCount_ = 0;
