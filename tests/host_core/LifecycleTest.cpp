@@ -1,6 +1,7 @@
 // Start-up and shut-down order, a failed start, the singleton.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "ClientFakes.h"
@@ -111,6 +112,34 @@ TEST(Lifecycle, OnlyOneClientCanExist) {
         EXPECT_STREQ(e.what(), "Can't create another instance. This is a singleton.");
     }
     EXPECT_EQ(qev::GetClient(), static_cast<qev::IClient*>(&first.client()));
+}
+
+TEST(Lifecycle, CloseThatRaisesInTheWorkspaceCanBeTriedAgain) {
+    ClientHarness h;
+    int closeRequests = 0;
+    bool raise = true;
+    h.AddServer("Plenorin", [&](FakeModule& m) {
+        m.launcher.AddCommand("CloseObject", [&](qev::IInterface*, char* params, std::int32_t size) -> std::int32_t {
+            ++closeRequests;
+            if (raise) throw std::runtime_error("workspace failed");
+            std::snprintf(params, static_cast<std::size_t>(size), "Result=True");
+            return -1;
+        });
+    });
+    qev::TClient2001& client = h.Start();
+    client.CloseApplication();
+    EXPECT_EQ(h.exceptions.shown.size(), 1u);
+    EXPECT_FALSE(client.IsClosing());
+    EXPECT_EQ(h.terminations, 0);
+    EXPECT_EQ(h.Matching("gui.begin").size(), h.Matching("gui.end").size());
+
+    raise = false;
+    client.CloseApplication();
+    EXPECT_EQ(closeRequests, 2);
+    EXPECT_EQ(h.terminations, 1);
+    EXPECT_TRUE(client.IsClosing());
+    client.CloseApplication();  // closing for good: nothing more is sent
+    EXPECT_EQ(closeRequests, 2);
 }
 
 }  // namespace
