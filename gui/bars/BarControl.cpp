@@ -39,6 +39,13 @@ BarControl* BarControl::ForDropDown(BarHost& host, ItemId subItem, QWidget* pare
     return c;
 }
 
+void BarControl::Retire() {
+    DetachHosted();
+    UnregisterBarControl(this);
+    hide();
+    deleteLater();
+}
+
 BarControl::~BarControl() {
     DetachHosted();
     UnregisterBarControl(this);
@@ -96,7 +103,9 @@ void BarControl::Rebuild() {
     for (auto& [id, w] : widgets_) {
         if (!w) continue;
         if (std::find(hosted_.begin(), hosted_.end(), w) != hosted_.end()) continue;
-        delete w.data();
+        // The control may be inside its own event handler (a click that changed the model).
+        w->hide();
+        w->deleteLater();
     }
     widgets_.clear();
     std::vector<QPointer<QWidget>> stillHosted;

@@ -36,6 +36,9 @@ public:
     // Links run top to bottom (docked left or right, and drop-downs).
     [[nodiscard]] bool Vertical() const;
 
+    // Hands hosted controls back, leaves the bar-window list and goes once control returns to
+    // the event loop (it may be inside one of its own handlers).
+    void Retire();
     // Recreates the link controls from the model.
     void Rebuild();
     // Outer size for a docking style: along and across its row for docked styles (length of 0

@@ -111,7 +111,7 @@ void BarHost::Sync() {
         if (!bar->Visible()) {
             // A hidden docked bar loses its window; a hidden floating one is only hidden.
             if (c && !floating) {
-                delete c;
+                c->Retire();
                 c = nullptr;
             }
             if (c) {
@@ -121,7 +121,7 @@ void BarHost::Sync() {
             continue;
         }
         if (c && c->isWindow() != floating) {
-            delete c;
+            c->Retire();
             c = nullptr;
         }
         if (!c) {
@@ -139,12 +139,13 @@ void BarHost::Sync() {
         c->Rebuild();
         kept[bar->Id()] = c;
     }
-    for (auto& [id, c] : controls_) delete c.data();  // bars that are gone
+    for (auto& [id, c] : controls_)  // bars that are gone
+        if (c) c->Retire();
     controls_ = std::move(kept);
     for (auto& d : dropDowns_)
         if (d) {
             if (d->Links()) d->Rebuild();
-            else d->deleteLater();
+            else d->Retire();
         }
     LayoutDocks();
 }
@@ -272,7 +273,7 @@ std::vector<BarControl*> BarHost::OpenDropDowns() const {
 
 void BarHost::CloseCustomizeDropDowns(size_t keep) {
     while (dropDowns_.size() > keep) {
-        delete dropDowns_.back().data();
+        if (dropDowns_.back()) dropDowns_.back()->Retire();
         dropDowns_.pop_back();
     }
 }

@@ -1,5 +1,8 @@
 #include "BarsTestUtil.h"
 
+#include "gui/bars/model/BarComboItem.h"
+#include "gui/bars/model/ItemKindRegistry.h"
+
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -227,4 +230,19 @@ TEST(FrameBars, SizeForADockingStyleAndCloseRoutedToTheOwner) {
     handledByOwner = false;
     EXPECT_FALSE(bar.RequestClose());
     EXPECT_FALSE(bar.Visible());
+}
+
+TEST(BarModel, ItemKindsAreMadeByNameIgnoringCase) {
+    RegisterItemKind("FontSizeCombo", [](BarManager& m) -> BarItem& {
+        auto& c = m.CreateItem<ComboItem>();
+        c.SetStyle(ComboKind::FontSize);
+        c.SetItems({"8", "9", "10"});
+        return c;
+    });
+    BarManager m;
+    auto* made = dynamic_cast<ComboItem*>(CreateItemOfKind(m, "fontsizecombo"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Style(), ComboKind::FontSize);
+    EXPECT_EQ(m.FindItem(made->Id()), made);
+    EXPECT_EQ(CreateItemOfKind(m, "NoSuchKind"), nullptr);
 }
