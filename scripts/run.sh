@@ -15,6 +15,11 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
 rm -f "$BUILD/screenshot.png"
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d /tmp/qev-runtime-XXXXXX)
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
+fi
 DISPLAY=":$n" QT_QPA_PLATFORM=xcb QEV_SCREENSHOT="$BUILD/screenshot.png" QEV_SCREENSHOT_DELAY_MS=2500 \
   timeout 120 "$BIN"
 status=$?
