@@ -5,6 +5,7 @@
 #include "FallbackServices.h"
 #include "PlaceholderWindowManager.h"
 #include "host/core/Termination.h"
+#include "host/registry/RegistryServerDirectory.h"
 #include "platform/loader/DlLibraryLoader.h"
 #include "vfs/VFS.h"
 
@@ -15,7 +16,7 @@ struct CompositionRoot::Parts {
 
     std::string systemFolder;
     DlLibraryLoader loader;
-    FallbackServerDirectory servers;
+    RegistryServerDirectory servers;
     DefaultPreferences preferences;
     TVFSFileServices files;
     NoStartupWindows startupWindows;
