@@ -79,13 +79,17 @@ bool BarControl::Vertical() const {
     return dropDown_ || IsVerticalDock(DockingStyleFromInt(CurrentStyle()));
 }
 
+QMargins BarBorder(const Bar& bar, DockingStyle style) {
+    const bool floating = !IsDocked(style);
+    if (bar.HoldsFrame()) return floating ? QMargins(kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder) : QMargins();
+    if (floating) return {2, 2 + kCaption, 2, 2};
+    return bar.IsMainMenu() ? QMargins(1, 1, 1, 1) : QMargins(2, 2, 2, 2);
+}
+
 QMargins BarControl::BorderFor(int style) const {
     if (dropDown_) return {1, 1, 1, 1};
-    const bool floating = !IsDocked(DockingStyleFromInt(style));
-    if (HoldsFrame()) return floating ? QMargins(kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder) : QMargins();
     Bar* b = ModelBar();
-    if (floating) return {2, 2 + kCaption, 2, 2};
-    return b && b->IsMainMenu() ? QMargins(1, 1, 1, 1) : QMargins(2, 2, 2, 2);
+    return b ? BarBorder(*b, DockingStyleFromInt(style)) : QMargins();
 }
 
 void BarControl::DetachHosted() {

@@ -19,6 +19,10 @@ class Bar;
 class BarHost;
 class ItemLinks;
 
+// Border around a bar window's client area for a docking style: none for a docked frame bar,
+// 2 pixels for a floating one; ordinary bars add a caption strip while floating.
+[[nodiscard]] QMargins BarBorder(const Bar& bar, DockingStyle style);
+
 class BarControl final : public QWidget {
     Q_OBJECT
 public:

@@ -212,6 +212,23 @@ void BarHost::LayoutDocks() {
     if (changed) emit DocksChanged();
 }
 
+bool BarHost::SetBarBounds(BarId id, const QRect& bounds) {
+    BarControl* c = ControlOf(id);
+    Bar* bar = manager_.FindBar(id);
+    if (!c || !bar) return false;
+    if (!IsDocked(bar->Docking())) {
+        const QMargins m = BarBorder(*bar, DockingStyle::None);
+        manager_.BeginUpdate();
+        bar->SetFloatLeft(bounds.left());
+        bar->SetFloatTop(bounds.top());
+        bar->SetFloatClientWidth(bounds.width() - m.left() - m.right());
+        bar->SetFloatClientHeight(bounds.height() - m.top() - m.bottom());
+        manager_.EndUpdate();
+    }
+    c->setGeometry(bounds);
+    return true;
+}
+
 void BarHost::ClickLink(LinkId link) {
     ItemLink* l = manager_.FindLink(link);
     BarItem* item = l ? l->Item() : nullptr;

@@ -57,6 +57,11 @@ public:
     void SetImageSource(std::function<QPixmap(int)> source) { images_ = std::move(source); }
     [[nodiscard]] QPixmap Image(int index) const { return images_ && index >= 0 ? images_(index) : QPixmap(); }
 
+    // Sets a bar window's bounds (screen coordinates for a floating bar, dock-site coordinates
+    // for a docked one). A floating bar keeps them as its floating rectangle; a docked one until
+    // the dock site lays out again. false when the bar has no window.
+    bool SetBarBounds(BarId bar, const QRect& bounds);
+
     // Shows a pop-up menu at a screen point; returns after it has closed, with the chosen link
     // (whose item has then been clicked), or 0. An empty menu is not shown.
     LinkId Popup(PopupMenu& menu, QPoint screen);

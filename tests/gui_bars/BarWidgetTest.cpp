@@ -204,3 +204,26 @@ TEST_F(Window, FrameBarsTakeTheirSizeAndHandTheirControlBack) {
     EXPECT_EQ(panel->parentWidget(), nullptr);
     delete panel;
 }
+
+TEST_F(Window, F1OnAHighlightedEntryAsksForHelpOnItsCommand) {
+    window.show();
+    PopupMenu menu(manager);
+    Fill(manager, menu.Links(), {"Plain", "Helped"});
+    QStringList asked;
+    SetCommandHelpHandler([&](BarItem& item) {
+        asked << item.Caption();
+        return item.Caption() == "Helped";
+    });
+    QTimer::singleShot(50, [&] {
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!shown) return;
+        for (int i : {0, 1}) {
+            shown->setActiveAction(shown->actions().at(i));
+            QTest::keyClick(shown, Qt::Key_F1);
+        }
+        shown->close();
+    });
+    host->Popup(menu, window.mapToGlobal(QPoint(10, 10)));
+    SetCommandHelpHandler({});
+    EXPECT_EQ(asked.join(',').toStdString(), "Plain,Helped");
+}
