@@ -129,6 +129,7 @@ std::vector<TServerResource*> ResourceRegistry::InRegistryOrder() const {
 
 void ResourceRegistry::Free(TServerResource* resource) {
     if (!resource || freeingAll_ || FindResource(resource->ID()) != resource) return;
+    ++frees_;
     resource->BeforeFree();
     if (auto* record = dynamic_cast<TResourceUpdate*>(resource)) {
         // Only the target's update list refers to a record.
@@ -174,9 +175,11 @@ UpdatePassResult ResourceRegistry::ApplyAll(bool system) {
     std::vector<TResourceUpdate*> pending;
     for (TResourceUpdate* r : UpdateRecords(system))
         if (!r->Applied()) pending.push_back(r);
-    // Applying runs launcher callbacks and can free resources: check each record still lives.
+    // Applying runs launcher callbacks, which can free resources: once anything was freed,
+    // check that each record still lives before touching it.
+    const std::uint64_t frees = frees_;
     for (TResourceUpdate* r : pending) {
-        if (FindResource(r->ID()) != r) continue;
+        if (frees_ != frees && std::find(records_.begin(), records_.end(), r) == records_.end()) continue;
         Apply(*r);
     }
     pass_ = outer;

@@ -119,6 +119,7 @@ private:
     std::int64_t highestUserNumber_ = -1;  // -1: no "_User" ID seen yet
     LauncherServices* services_ = nullptr;
     bool freeingAll_ = false;
+    std::uint64_t frees_ = 0;
     UpdatePassResult* pass_ = nullptr;
     std::unordered_set<const TServerResource*>* touched_ = nullptr;
 };
