@@ -227,3 +227,42 @@ TEST_F(Window, F1OnAHighlightedEntryAsksForHelpOnItsCommand) {
     SetCommandHelpHandler({});
     EXPECT_EQ(asked.join(',').toStdString(), "Plain,Helped");
 }
+
+TEST_F(Window, CustomiseDragOpensADropDownAndDropsIntoIt) {
+    Bar& menu = manager.AddBar("MNMain");
+    menu.SetMainMenu(true);
+    auto& file = manager.CreateItem<SubItem>();
+    file.SetCaption("File");
+    Fill(manager, file.Links(), {"Open", "Close"});
+    menu.Links().Add(file.Id());
+    menu.SetVisible(true);
+    Bar& tools = AddToolbar("TLTools", 1, 0, {"Beta"});
+    window.show();
+    manager.SetCustomizeHandler(&handler);
+    manager.SetCustomizing(true);
+    host->Sync();
+
+    QWidget* fileButton = host->ControlOfLink(menu.Links().At(0).Id());
+    ASSERT_NE(fileButton, nullptr);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseMove(fileButton, QPoint(4, 4));
+        const auto dropDowns = host->OpenDropDowns();
+        opened = dropDowns.size() == 1;
+        if (!opened) return QTest::mouseRelease(fileButton, Qt::LeftButton, {}, QPoint(4, 4));
+        // Below the last entry of the drop-down.
+        BarControl* d = dropDowns[0];
+        const QPoint end(5, d->LinkRects().back().bottom());
+        QTest::mouseMove(d, end);
+        QTest::mouseRelease(d, Qt::LeftButton, {}, end);
+    });
+    QTest::mousePress(ButtonOf(tools, 0), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Notation(file.Links()), "Open,Close,Beta");
+    EXPECT_EQ(Notation(tools.Links()), "");
+    EXPECT_EQ(handler.events.join(';').toStdString(), "added Beta@2;removed Beta@0");
+
+    // Leaving customising mode closes the drop-downs.
+    manager.SetCustomizing(false);
+    EXPECT_TRUE(host->OpenDropDowns().empty());
+}
