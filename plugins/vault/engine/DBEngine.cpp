@@ -1,6 +1,8 @@
 #include "DBEngine.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +144,14 @@ std::unique_ptr<TDBEConnection> CreateDBEConnection(const std::string& database)
 
 std::string GetProgramFolder() {
     if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();
+    // Inside the plug-in, loaded from <program folder>/System: the folder above ours.
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&GetProgramFolder), &self) && self.dli_fname) {
+        const std::string folder = FolderOf(self.dli_fname);
+        const auto slash = folder.find_last_of('/');
+        const std::string last = slash == std::string::npos ? folder : folder.substr(slash + 1);
+        if (last.size() == 6 && strcasecmp(last.c_str(), "System") == 0) return FolderOf(folder);
+    }
     char buffer[4096];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0) return ".";

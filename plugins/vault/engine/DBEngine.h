@@ -102,7 +102,9 @@ public:
 //    password of the DatabasePassword setting).
 [[nodiscard]] std::unique_ptr<TDBEConnection> CreateDBEConnection(const std::string& database);
 
-// The program's folder (of the running executable), or the one set for tests.
+// The program's folder: the folder above "System" when this code runs in a library loaded from
+// the System folder (the plug-in), else the running executable's folder; or the one set by
+// SetProgramFolder (tests).
 [[nodiscard]] std::string GetProgramFolder();
 void SetProgramFolder(std::string folder);
 // <program folder>/System/Templates/Default.tdb (the path's case is kept).

@@ -1,0 +1,95 @@
+// Cases that only a design database file has: read-only files, paths that are not databases,
+// and paths the driver could misread.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "VaultTestSupport.h"
+#include "plugins/vault/engine/DBEngine_OE.h"
+
+using namespace qev;
+using namespace vaulttest;
+
+namespace {
+
+TEST(VaultFileDatabase, ReadOnlyFileServesReadsAndRefusesWrites) {
+    FreshDatabase db(Backend::File);
+    {
+        auto fs = db.Open();
+        ASSERT_TRUE(MakeItem(*fs.get(), "D:\\kept.txt", "Text"));
+        ASSERT_TRUE(WriteText(*fs.get(), "D:\\kept.txt", SampleText(5000, 2)));
+        ASSERT_EQ(ReadText(*fs.get(), "D:\\kept.txt"), SampleText(5000, 2));
+    }
+    ASSERT_EQ(chmod(db.DatabasePath().c_str(), 0444), 0);
+    auto fs = db.Open();
+    ASSERT_TRUE(fs->IsConnected());
+    EXPECT_TRUE(fs->Connection()->ReadOnly());
+    const double accessed = Info(*fs.get(), "D:\\kept.txt").Accessed;
+    EXPECT_EQ(ReadText(*fs.get(), "D:\\kept.txt"), SampleText(5000, 2));
+    EXPECT_EQ(Info(*fs.get(), "D:\\kept.txt").Accessed, accessed);
+
+    EXPECT_FALSE(WriteText(*fs.get(), "D:\\kept.txt", "new"));
+    EXPECT_FALSE(MakeItem(*fs.get(), "D:\\new.txt", "Text"));
+    EXPECT_FALSE(fs->RenameFile("D:\\kept.txt", "other.txt"));
+    EXPECT_FALSE(fs->DeleteFile("D:\\kept.txt"));
+    EXPECT_FALSE(fs->DeleteToRecycleBin("D:\\kept.txt"));
+    EXPECT_EQ(ReadText(*fs.get(), "D:\\kept.txt"), SampleText(5000, 2));
+    chmod(db.DatabasePath().c_str(), 0644);
+}
+
+TEST(VaultFileDatabase, MissingPathsConnectToNothingAndCreateNothing) {
+    UseBuiltTemplate();
+    TempFolder folder;
+    for (const std::string name : {"missing.DDB", "a;NoCreat=0;b.DDB", "a;Database=x.DDB"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CreateDBEConnection(folder.File(name)), nullptr);
+        ComPtr<TDDBFileSystem> fs(new TDDBFileSystem("DDBFS>" + folder.File(name)));
+        EXPECT_FALSE(fs->IsConnected());
+        EXPECT_FALSE(fs->FileExists("D:\\Recycle Bin"));
+        EXPECT_TRUE(fs->FileExists("D:\\"));  // the root resolves without the database
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+TEST(VaultFileDatabase, FileThatIsNoDatabaseIsNotConnected) {
+    TempFolder folder;
+    const std::string path = folder.File("text.DDB");
+    std::ofstream(path) << "just some text, not a database\n";
+    ComPtr<TDDBFileSystem> fs(new TDDBFileSystem("DDBFS>" + path));
+    EXPECT_FALSE(fs->IsConnected());
+    EXPECT_FALSE(MakeItem(*fs.get(), "D:\\x", "Text"));
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "just some text, not a database");
+}
+
+TEST(VaultFileDatabase, PathsHoldingConnectionStringSyntaxOpenTheNamedFile) {
+    UseBuiltTemplate();
+    TempFolder folder;
+    // Each would add or replace driver settings if it reached the connection string as it stands.
+    for (const std::string name : {"semi;NoCreat=0.DDB", "brace{x}.DDB", "q?mode=ro#frag.DDB", "per%41cent.DDB"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name);
+        ASSERT_TRUE(CreateDatabaseFile(path));
+        ComPtr<TDDBFileSystem> fs(new TDDBFileSystem("DDBFS>" + path));
+        ASSERT_TRUE(fs->IsConnected());
+        EXPECT_FALSE(fs->Connection()->ReadOnly());
+        ASSERT_TRUE(MakeItem(*fs.get(), "D:\\marker", "Text"));
+        ASSERT_TRUE(WriteText(*fs.get(), "D:\\marker", name));
+        ComPtr<TDDBFileSystem> again(new TDDBFileSystem("DDBFS>" + path));
+        EXPECT_EQ(ReadText(*again.get(), "D:\\marker"), name);
+    }
+    // Nothing but the databases themselves (and no stray files named after parts of them).
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string n = entry.path().filename().string();
+        EXPECT_NE(n.find(".DDB"), std::string::npos) << n;
+        ++files;
+    }
+    EXPECT_GE(files, 4u);
+}
+
+}  // namespace

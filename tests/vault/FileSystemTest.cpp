@@ -1,0 +1,435 @@
+// The design-database file system over one back end: built twice, for a database file and for a
+// server database (VAULT_TEST_SERVER), from the same cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "VaultTestSupport.h"
+#include "plugins/vault/engine/DateTime.h"
+
+using namespace qev;
+using namespace vaulttest;
+
+namespace {
+
+#ifdef VAULT_TEST_SERVER
+constexpr Backend kBackend = Backend::Server;
+#else
+constexpr Backend kBackend = Backend::File;
+#endif
+
+class VaultFs : public ::testing::Test {
+protected:
+    VaultFs() : db(kBackend), fs(db.Open()) {}
+    FreshDatabase db;
+    ComPtr<TDDBFileSystem> fs;
+};
+
+TEST_F(VaultFs, ConnectsAndNamesItsDatabase) {
+    EXPECT_TRUE(fs->IsConnected());
+    EXPECT_STREQ(fs->GetKind(), "DDBFS");
+    EXPECT_EQ(fs->GetConnectionString(), db.ConnectionString());
+    EXPECT_EQ(fs->GetExternalPath(), db.DatabasePath());
+    EXPECT_FALSE(fs->Reserved21());
+}
+
+TEST_F(VaultFs, RootIsAFolderWithoutLookup) {
+    for (const char* root : {"D:", "D:\\", "D:\\\\"}) {
+        SCOPED_TRACE(root);
+        TVFSFileInfo info{};
+        EXPECT_TRUE(fs->GetFileInfo(root, &info, kVfsMaskAttributes, 0));
+        EXPECT_EQ(info.Attributes & kVfsAttrFolder, kVfsAttrFolder);
+        EXPECT_TRUE(fs->FileExists(root));
+    }
+}
+
+TEST_F(VaultFs, CreateResolvesIgnoringCaseAndRefusesTakenNames) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Parts", "Folder"));
+    TVFSFileInfo info{};
+    VfsSetString(info.EditorName, "Text");
+    ASSERT_TRUE(fs->CreateFile("D:\\Parts\\R1.sch", &info));
+    EXPECT_GT(info.ID, 7);
+    EXPECT_EQ(info.ParentID, Info(*fs.get(), "D:\\Parts").ID);
+
+    EXPECT_TRUE(fs->FileExists("D:\\parts\\r1.SCH"));
+    EXPECT_EQ(Info(*fs.get(), "d:\\PARTS\\R1.sch").ID, info.ID);
+    EXPECT_FALSE(MakeItem(*fs.get(), "D:\\Parts\\R1.sch", "Text"));
+    EXPECT_FALSE(MakeItem(*fs.get(), "D:\\Parts\\r1.SCH", "Text"));
+    // A folder that does not exist, then a name that exists at the top: not found.
+    EXPECT_FALSE(fs->FileExists("D:\\Nowhere\\Parts"));
+    EXPECT_FALSE(MakeItem(*fs.get(), "D:\\Nowhere\\x.sch", "Text"));
+    EXPECT_EQ(Info(*fs.get(), "D:\\Parts", kVfsMaskAttributes).Attributes & kVfsAttrFolder, kVfsAttrFolder);
+}
+
+TEST_F(VaultFs, ItemNamesThatCannotStandForAnItemAreRefused) {
+    for (const char* bad : {"D:\\..", "D:\\.", "D:\\a/b", "D:\\"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(MakeItem(*fs.get(), bad, "Text"));
+    }
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\ok.txt", "Text"));
+    EXPECT_FALSE(fs->RenameFile("D:\\ok.txt", "../../etc"));
+    EXPECT_FALSE(fs->RenameFile("D:\\ok.txt", ".."));
+    EXPECT_TRUE(fs->FileExists("D:\\ok.txt"));
+}
+
+TEST_F(VaultFs, NamesWithSqlMetacharactersAndQuotesRoundTrip) {
+    const std::vector<std::string> names = {"a'); Drop Table Items;--", "O'Brien \"quoted\"", "semi;colon=1",
+                                            "back`tick' OR '1'='1", "percent%_under", "Ünïcödé ✓.txt"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = "D:\\" + name;
+        ASSERT_TRUE(MakeItem(*fs.get(), path, "Text"));
+        ASSERT_TRUE(WriteText(*fs.get(), path, "content of " + name));
+        EXPECT_EQ(ReadText(*fs.get(), path), "content of " + name);
+        EXPECT_EQ(VfsGetString(Info(*fs.get(), path).Name), name);
+    }
+    auto listed = List(*fs.get(), "D:\\*.*");
+    for (const std::string& name : names) EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+    EXPECT_TRUE(fs->RenameFile(("D:\\" + names[0]).c_str(), "x'y\"z"));
+    EXPECT_EQ(ReadText(*fs.get(), "D:\\x'y\"z"), "content of " + names[0]);
+    EXPECT_TRUE(fs->IsConnected());
+}
+
+struct ContentCase {
+    const char* label;
+    std::string content;
+    std::int32_t attributes;
+    bool compressed;
+};
+
+TEST_F(VaultFs, ContentRoundTripAcrossTheCompressionThreshold) {
+    std::string repeated;
+    while (repeated.size() < 2000) repeated += "The quick brown fox. ";
+    repeated.resize(2000);
+    const std::vector<ContentCase> cases = {
+        {"empty", "", 0, false},
+        {"one byte", "x", 0, false},
+        {"exactly 1024", std::string(1024, 'a'), 0, false},
+        {"1025", std::string(1025, 'a'), 0, true},
+        {"2000 repeated", repeated, 0, true},
+        {"realistic 10 KiB", SampleText(10240, 3), 0, true},
+        {"never compress", std::string(5000, 'b'), kVfsAttrNeverCompress, false},
+        {"binary", std::string("\0\x01\xff\0zz", 6) + std::string(3000, '\0'), 0, true},
+    };
+    int n = 0;
+    for (const ContentCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = "D:\\file" + std::to_string(n++);
+        TVFSFileInfo create{};
+        create.Attributes = c.attributes;
+        VfsSetString(create.EditorName, "Text");
+        ASSERT_TRUE(fs->CreateFile(path.c_str(), &create));
+        if (c.attributes) {
+            TVFSFileInfo a{};
+            a.Attributes = c.attributes;
+            ASSERT_TRUE(fs->SetFileInfo(path.c_str(), &a, kVfsMaskAttributes, 0));
+        }
+        ASSERT_TRUE(WriteText(*fs.get(), path, c.content));
+        const TVFSFileInfo info = Info(*fs.get(), path);
+        EXPECT_EQ((info.Attributes & kVfsAttrCompressed) != 0, c.compressed);
+        if (c.compressed) EXPECT_LT(info.Size, static_cast<std::int32_t>(c.content.size()));
+        else EXPECT_EQ(info.Size, static_cast<std::int32_t>(c.content.size()));
+        MemoryStream dest(std::string("prefix:"));
+        dest.Seek(0, kVfsSeekEnd, nullptr);
+        ASSERT_TRUE(fs->ReadFile(path.c_str(), &dest));
+        EXPECT_EQ(dest.Position(), 0u);
+        EXPECT_TRUE(dest.Text() == "prefix:" + c.content);
+        // Rewriting shorter content clears the compressed flag again.
+        ASSERT_TRUE(WriteText(*fs.get(), path, "short"));
+        EXPECT_EQ(Info(*fs.get(), path, kVfsMaskAttributes).Attributes & kVfsAttrCompressed, 0);
+        EXPECT_EQ(ReadText(*fs.get(), path), "short");
+    }
+}
+
+TEST_F(VaultFs, WritingStampsModifiedAndReadingStampsAccessed) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\t.txt", "Text"));
+    const double before = NowDateTime();
+    ASSERT_TRUE(WriteText(*fs.get(), "D:\\t.txt", "abc"));
+    const TVFSFileInfo written = Info(*fs.get(), "D:\\t.txt");
+    EXPECT_NEAR(written.Modified, before, 1.0 / 24 / 60);
+    ASSERT_EQ(ReadText(*fs.get(), "D:\\t.txt"), "abc");
+    EXPECT_GE(Info(*fs.get(), "D:\\t.txt").Accessed, written.Modified - 1e-6);
+    // The fixed rows carry the time the database was made.
+    EXPECT_GT(Info(*fs.get(), "D:\\Recycle Bin").Created, 40000.0);
+}
+
+TEST_F(VaultFs, ListingMatchesPatternsWithLiteralUnderscoreAndPercent) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Lib", "Folder"));
+    for (const char* name : {"R_1.sch", "RX1.sch", "100%.txt", "1000.txt", "notes.TXT", "readme"})
+        ASSERT_TRUE(MakeItem(*fs.get(), std::string("D:\\Lib\\") + name, "Text"));
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(List(*fs.get(), "D:\\Lib\\*.*")),
+              sorted({"R_1.sch", "RX1.sch", "100%.txt", "1000.txt", "notes.TXT", "readme"}));
+    EXPECT_EQ(sorted(List(*fs.get(), "D:\\Lib\\*.sch")), sorted({"R_1.sch", "RX1.sch"}));
+    EXPECT_EQ(sorted(List(*fs.get(), "D:\\Lib\\*.txt")), sorted({"100%.txt", "1000.txt", "notes.TXT"}));
+    EXPECT_EQ(List(*fs.get(), "D:\\Lib\\R_1.*"), std::vector<std::string>{"R_1.sch"});
+    EXPECT_EQ(List(*fs.get(), "D:\\Lib\\100%.*"), std::vector<std::string>{"100%.txt"});
+    EXPECT_EQ(sorted(List(*fs.get(), "D:\\Lib\\R?1.sch")), sorted({"R_1.sch", "RX1.sch"}));
+    EXPECT_EQ(List(*fs.get(), "D:\\Lib\\ readme "), std::vector<std::string>{"readme"});
+    EXPECT_TRUE(List(*fs.get(), "D:\\Lib\\*.pcb").empty());
+
+    TVFS_SearchRec untouched{};
+    untouched.Handle = reinterpret_cast<void*>(0x1);
+    EXPECT_NE(fs->FindFirst("D:\\Missing\\*.*", 0, &untouched), 0);
+    EXPECT_EQ(untouched.Handle, reinterpret_cast<void*>(0x1));
+    EXPECT_EQ(untouched.FileSystem, nullptr);
+
+    // A search that found nothing still holds the file system and closes safely.
+    TVFS_SearchRec empty{};
+    EXPECT_NE(fs->FindFirst("D:\\Lib\\*.pcb", 0, &empty), 0);
+    ASSERT_NE(empty.FileSystem, nullptr);
+    fs->FindClose(&empty);
+    EXPECT_EQ(empty.Handle, nullptr);
+    empty.FileSystem->Release();
+}
+
+TEST_F(VaultFs, RenameRefusesTakenCaseOnlyAndProtectedNames) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\a.txt", "Text"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\b.txt", "Text"));
+    EXPECT_FALSE(fs->RenameFile("D:\\a.txt", "b.txt"));
+    EXPECT_FALSE(fs->RenameFile("D:\\a.txt", "B.TXT"));
+    EXPECT_FALSE(fs->RenameFile("D:\\a.txt", "A.TXT"));
+    EXPECT_TRUE(fs->RenameFile("D:\\a.txt", "D:\\elsewhere\\c.txt"));  // only the last part counts
+    EXPECT_TRUE(fs->FileExists("D:\\c.txt"));
+    EXPECT_FALSE(fs->FileExists("D:\\a.txt"));
+    for (const char* fixed : {"D:\\Recycle Bin", "D:\\design team", "D:\\Design Team\\Members\\Admin"})
+        EXPECT_FALSE(fs->RenameFile(fixed, "x")) << fixed;
+}
+
+TEST_F(VaultFs, RecycleAndRestoreGiveBackNameFolderAndContent) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Proj", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Proj\\Sub", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Proj\\Sub\\board.pcb", "PCB"));
+    const std::string content = SampleText(3000, 9);
+    ASSERT_TRUE(WriteText(*fs.get(), "D:\\Proj\\Sub\\board.pcb", content));
+    const std::int32_t id = Info(*fs.get(), "D:\\Proj\\Sub\\board.pcb").ID;
+
+    ASSERT_TRUE(fs->DeleteToRecycleBin("D:\\Proj\\Sub\\board.pcb"));
+    EXPECT_FALSE(fs->FileExists("D:\\Proj\\Sub\\board.pcb"));
+    const std::string binned = "D:\\Recycle Bin\\" + std::to_string(id);
+    const TVFSFileInfo inBin = Info(*fs.get(), binned);
+    EXPECT_EQ(VfsGetString(inBin.TextField[0]), "board.pcb");
+    EXPECT_EQ(VfsGetString(inBin.TextField[1]), "\\Proj\\Sub");
+    EXPECT_EQ(VfsGetString(inBin.TextField[3]), "Admin");
+    EXPECT_FALSE(VfsGetString(inBin.TextField[2]).empty());
+
+    // Items directly inside the bin are protected.
+    EXPECT_FALSE(fs->DeleteFile(binned.c_str()));
+    EXPECT_FALSE(fs->DeleteToRecycleBin(binned.c_str()));
+    EXPECT_FALSE(fs->RenameFile(binned.c_str(), "x"));
+    EXPECT_FALSE(fs->MoveFile(binned.c_str(), "D:\\Proj"));
+
+    // Not while an item of the same name stands in the old folder.
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Proj\\Sub\\BOARD.pcb", "PCB"));
+    char path[kVfsPathBufferSize] = "untouched";
+    EXPECT_FALSE(fs->RestoreFromRecycleBin(binned.c_str(), path));
+    ASSERT_TRUE(fs->DeleteFile("D:\\Proj\\Sub\\BOARD.pcb"));
+
+    ASSERT_TRUE(fs->RestoreFromRecycleBin(binned.c_str(), path));
+    EXPECT_STREQ(path, "\\Proj\\Sub\\board.pcb");
+    EXPECT_EQ(ReadText(*fs.get(), "D:\\Proj\\Sub\\board.pcb"), content);
+    const TVFSFileInfo back = Info(*fs.get(), "D:\\Proj\\Sub\\board.pcb");
+    EXPECT_EQ(back.ID, id);
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(VfsGetString(back.TextField[k]).empty());
+}
+
+TEST_F(VaultFs, RestoringAnItemOutsideTheBinDoesNothing) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\plain.txt", "Text"));
+    char path[kVfsPathBufferSize] = "untouched";
+    EXPECT_FALSE(fs->RestoreFromRecycleBin("D:\\plain.txt", path));
+    EXPECT_STREQ(path, "untouched");
+    EXPECT_TRUE(fs->FileExists("D:\\plain.txt"));
+}
+
+TEST_F(VaultFs, ItemFromTheTopIsRecycledWithEmptyFolderAndRestoredToTheTop) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\top.txt", "Text"));
+    const std::int32_t id = Info(*fs.get(), "D:\\top.txt").ID;
+    ASSERT_TRUE(fs->DeleteToRecycleBin("D:\\top.txt"));
+    const std::string binned = "D:\\Recycle Bin\\" + std::to_string(id);
+    EXPECT_EQ(VfsGetString(Info(*fs.get(), binned).TextField[1]), "");
+    char path[kVfsPathBufferSize] = {};
+    ASSERT_TRUE(fs->RestoreFromRecycleBin(binned.c_str(), path));
+    EXPECT_STREQ(path, "\\top.txt");
+    EXPECT_TRUE(fs->FileExists("D:\\top.txt"));
+}
+
+TEST_F(VaultFs, ProtectedFoldersCannotBeDeletedMovedOrRenamed) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Target", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Design Team\\Sessions\\S1", "Session"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Design Team\\Members\\Bob", "Member"));
+    for (const char* fixed : {"D:\\Recycle Bin", "D:\\RECYCLE BIN\\", "D:\\Design Team", "D:\\Design Team\\Sessions",
+                              "D:\\design team\\permissions", "D:\\Design Team\\Members",
+                              "D:\\Design Team\\Members\\Admin", "D:\\Design Team\\Sessions\\S1"}) {
+        SCOPED_TRACE(fixed);
+        EXPECT_FALSE(fs->DeleteFile(fixed));
+        EXPECT_FALSE(fs->DeleteToRecycleBin(fixed));
+        EXPECT_FALSE(fs->MoveFile(fixed, "D:\\Target"));
+        EXPECT_FALSE(fs->RenameFile(fixed, "Other"));
+        TVFSFileInfo rename{};
+        VfsSetString(rename.Name, "Other");
+        EXPECT_FALSE(fs->SetFileInfo(fixed, &rename, 1u << 2, 0));
+        EXPECT_TRUE(fs->FileExists(fixed));
+    }
+    // A member other than Admin is an ordinary item.
+    EXPECT_TRUE(fs->RenameFile("D:\\Design Team\\Members\\Bob", "Robert"));
+    // The root itself is never deleted.
+    EXPECT_FALSE(fs->DeleteFile("D:\\"));
+    EXPECT_TRUE(fs->FileExists("D:\\Design Team"));
+}
+
+TEST_F(VaultFs, DeletingAFolderRemovesEverythingBelowIt) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\F", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\F\\G", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\F\\G\\deep.txt", "Text"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\keep.txt", "Text"));
+    const std::int32_t deepID = Info(*fs.get(), "D:\\F\\G\\deep.txt").ID;
+    ASSERT_TRUE(fs->DeleteFile("D:\\F"));
+    EXPECT_FALSE(fs->FileExists("D:\\F"));
+    TVFSFileInfo byID{};
+    EXPECT_FALSE(fs->ReadRow(deepID, byID, 1u << 2));
+    EXPECT_TRUE(fs->FileExists("D:\\keep.txt"));
+    EXPECT_FALSE(fs->DeleteFile("D:\\F"));
+}
+
+TEST_F(VaultFs, MoveNeverPutsAnItemUnderItselfOrOnATakenName) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\A", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\A\\B", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\C", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\C\\x.txt", "Text"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\A\\x.txt", "Text"));
+    EXPECT_FALSE(fs->MoveFile("D:\\A", "D:\\A"));
+    EXPECT_FALSE(fs->MoveFile("D:\\A", "D:\\A\\B"));
+    EXPECT_FALSE(fs->MoveFile("D:\\C\\x.txt", "D:\\A"));
+    EXPECT_FALSE(fs->MoveFile("D:\\C\\x.txt", "D:\\Missing"));
+    EXPECT_TRUE(fs->MoveFile("D:\\A\\B", "D:\\C"));
+    EXPECT_TRUE(fs->FileExists("D:\\C\\B"));
+
+    const std::int32_t a = Info(*fs.get(), "D:\\A").ID;
+    TVFSFileInfo under{};
+    under.ParentID = Info(*fs.get(), "D:\\A\\x.txt").ID;
+    EXPECT_FALSE(fs->SetFileInfo("D:\\A", &under, 1u << 1, 0));
+    under.ParentID = a;
+    EXPECT_FALSE(fs->SetFileInfo("D:\\A", &under, 1u << 1, 0));
+    under.ParentID = Info(*fs.get(), "D:\\C\\B").ID;
+    EXPECT_FALSE(fs->SetFileInfo("D:\\C", &under, 1u << 1, 0));
+    EXPECT_TRUE(fs->FileExists("D:\\C\\B"));
+}
+
+TEST_F(VaultFs, SetFileInfoStoresTheMaskedFieldsOnly) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\doc.txt", "Text"));
+    TVFSFileInfo in{};
+    VfsSetString(in.Description, std::string(300, 'd'));
+    VfsSetString(in.Comments, "c'omment");
+    VfsSetString(in.TextField[9], "ten");
+    in.SetNumberField(10, 2.5);
+    VfsSetString(in.Name, "ignored");
+    ASSERT_TRUE(fs->SetFileInfo("D:\\doc.txt", &in, (1u << 8) | (1u << 9) | (1u << 20) | (1u << 30), 0));
+    const TVFSFileInfo out = Info(*fs.get(), "D:\\doc.txt");
+    EXPECT_EQ(VfsGetString(out.Description), std::string(255, 'd'));
+    EXPECT_EQ(VfsGetString(out.Comments), "c'omment");
+    EXPECT_EQ(VfsGetString(out.TextField[9]), "ten");
+    EXPECT_EQ(out.GetNumberField(10), 2.5);
+    EXPECT_EQ(VfsGetString(out.Name), "doc.txt");
+
+    // A mask of Attributes fills Attributes and EditorName only.
+    TVFSFileInfo narrow{};
+    ASSERT_TRUE(fs->GetFileInfo("D:\\doc.txt", &narrow, kVfsMaskAttributes, 0));
+    EXPECT_EQ(VfsGetString(narrow.EditorName), "Text");
+    EXPECT_EQ(narrow.ID, 0);
+    EXPECT_EQ(VfsGetString(narrow.Name), "");
+    EXPECT_EQ(VfsGetString(narrow.Description), "");
+}
+
+TEST_F(VaultFs, EditorNameFixesTheFolderAndSystemBits) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\odd", "fOLDER"));
+    TVFSFileInfo stored{};
+    stored.Attributes = kVfsAttrFolder | 0x20;
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\text", "Text"));
+    ASSERT_TRUE(fs->SetFileInfo("D:\\text", &stored, kVfsMaskAttributes, 0));
+    EXPECT_EQ(Info(*fs.get(), "D:\\odd").Attributes & 0x14, kVfsAttrFolder);
+    EXPECT_EQ(Info(*fs.get(), "D:\\text").Attributes & 0x34, 0x20);
+    EXPECT_EQ(Info(*fs.get(), "D:\\Recycle Bin").Attributes & 0x14, 0x14);
+    EXPECT_EQ(Info(*fs.get(), "D:\\Design Team").Attributes & 0x14, 0x4);
+}
+
+TEST_F(VaultFs, ShortcutsRecordAndReportTheirTargets) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Lib", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Lib\\part.sch", "Text"));
+    for (const char* s : {"D:\\in", "D:\\ext", "D:\\extroot", "D:\\file", "D:\\plain"}) ASSERT_TRUE(MakeItem(*fs.get(), s, "Text"));
+    char conn[kVfsPathBufferSize], path[kVfsPathBufferSize];
+
+    ASSERT_TRUE(fs->MakeShortcut("D:\\in", db.DatabasePath().c_str(), "\\Lib\\part.sch"));
+    const TVFSFileInfo in = Info(*fs.get(), "D:\\in");
+    EXPECT_EQ(in.Attributes, kVfsAttrShortcut);
+    EXPECT_EQ(VfsGetString(in.TextField[0]), "Internal");
+    EXPECT_EQ(in.GetNumberField(1), Info(*fs.get(), "D:\\Lib\\part.sch").ID);
+    ASSERT_TRUE(fs->GetShortcutInfo("D:\\in", conn, path));
+    EXPECT_EQ(conn, db.ConnectionString());
+    EXPECT_STREQ(path, "\\Lib\\part.sch");
+    // Still found after the target moved.
+    ASSERT_TRUE(fs->MoveFile("D:\\Lib\\part.sch", "D:\\"));
+    ASSERT_TRUE(fs->GetShortcutInfo("D:\\in", conn, path));
+    EXPECT_STREQ(path, "\\part.sch");
+
+    const std::string other = "DDBFS>/data/other.DDB";
+    ASSERT_TRUE(fs->MakeShortcut("D:\\ext", other.c_str(), "\\Folder\\Sub\\x.sch"));
+    const TVFSFileInfo ext = Info(*fs.get(), "D:\\ext");
+    EXPECT_EQ(VfsGetString(ext.TextField[0]), "External");
+    EXPECT_EQ(VfsGetString(ext.TextField[4]), "Folder\\Sub");
+    EXPECT_EQ(VfsGetString(ext.TextField[5]), "x.sch");
+    ASSERT_TRUE(fs->GetShortcutInfo("D:\\ext", conn, path));
+    EXPECT_EQ(conn, other);
+    EXPECT_STREQ(path, "\\Folder\\Sub\\x.sch");
+    ASSERT_TRUE(fs->MakeShortcut("D:\\extroot", "DDBFS>MSSQL:\\srv\\db", "\\top.sch"));
+    ASSERT_TRUE(fs->GetShortcutInfo("D:\\extroot", conn, path));
+    EXPECT_STREQ(conn, "DDBFS>MSSQL:\\srv\\db");
+    EXPECT_STREQ(path, "\\top.sch");
+
+    ASSERT_TRUE(fs->MakeShortcut("D:\\file", nullptr, "/home/u/board.pcb"));
+    ASSERT_TRUE(fs->GetShortcutInfo("D:\\file", conn, path));
+    EXPECT_STREQ(conn, "");
+    EXPECT_STREQ(path, "/home/u/board.pcb");
+
+    ASSERT_TRUE(fs->GetShortcutInfo("D:\\plain", conn, path));
+    EXPECT_EQ(conn, db.ConnectionString());
+    EXPECT_STREQ(path, "\\plain");
+    ASSERT_TRUE(fs->GetShortcutInfo("D:\\missing", conn, path));
+    EXPECT_STREQ(path, "\\missing");
+}
+
+TEST_F(VaultFs, StatementCountsStayBoundedWhateverTheDatabaseHolds) {
+    // Many rows, several sharing the names of the path's parts.
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\P", "Folder"));
+    std::string deep = "D:\\P";
+    for (int level = 0; level < 6; ++level) {
+        deep += "\\L" + std::to_string(level);
+        ASSERT_TRUE(MakeItem(*fs.get(), deep, "Folder"));
+    }
+    for (int i = 0; i < 40; ++i) {
+        const std::string folder = "D:\\Copy" + std::to_string(i);
+        ASSERT_TRUE(MakeItem(*fs.get(), folder, "Folder"));
+        ASSERT_TRUE(MakeItem(*fs.get(), folder + "\\L0", "Folder"));
+    }
+    const std::string file = deep + "\\x.txt";
+    ASSERT_TRUE(MakeItem(*fs.get(), file, "Text"));
+    TDBEConnection& c = *fs->Connection();
+    auto cost = [&](auto&& op) {
+        const auto before = c.StatementCount();
+        op();
+        return c.StatementCount() - before;
+    };
+    EXPECT_EQ(cost([&] { EXPECT_NE(fs->ResolvePath(file), -1); }), 2u);  // liveness probe + one select
+    EXPECT_EQ(cost([&] { EXPECT_NE(fs->ResolvePath("D:\\P"), -1); }), 2u);
+    EXPECT_EQ(cost([&] { EXPECT_EQ(fs->ResolvePath("D:\\"), 1); }), 0u);
+    EXPECT_EQ(cost([&] { EXPECT_TRUE(fs->FileExists(file.c_str())); }), 2u);
+    EXPECT_EQ(cost([&] { Info(*fs.get(), file); }), 3u);
+    EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 1))); }), 4u);
+    EXPECT_EQ(cost([&] { EXPECT_NE(ReadText(*fs.get(), file), "<fail>"); }), 4u);  // with the Accessed stamp
+    EXPECT_EQ(cost([&] { List(*fs.get(), "D:\\*.*"); }), 1u);  // the root needs no lookup
+    EXPECT_EQ(cost([&] { List(*fs.get(), "D:\\P\\*.*"); }), 3u);
+}
+
+}  // namespace
