@@ -1,0 +1,150 @@
+// One installation of the program in a temporary folder: bin/qev, bin/System with the shipped
+// files and the built libraries, and a home of its own. Each test breaks what it needs, runs
+// the program offscreen and looks at the stand-in servers' log and the user's files.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace qevtest {
+
+struct RunResult {
+    int exitCode = -1;
+    bool finished = false;
+    std::string out, err;
+};
+
+class QevInstall {
+public:
+    QevInstall() {
+        namespace fs = std::filesystem;
+        root_ = dir_.path().toStdString();
+        fs::create_directories(System());
+        fs::copy_file(std::string(QEV_BIN_DIR) + "/qev", Bin() + "/qev");
+        for (const auto& entry : fs::directory_iterator(QEV_SYSTEM_DIR))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), System() + "/" + entry.path().filename().string());
+        fs::create_directories(UserFolder());
+    }
+
+    std::string Bin() const { return root_ + "/bin"; }
+    std::string System() const { return root_ + "/bin/System"; }
+    std::string Root() const { return root_; }
+    std::string UserFolder() const { return root_ + "/config/Korbant"; }
+    std::string UserFile(const std::string& name) const { return UserFolder() + "/" + name; }
+    std::string LogFile() const { return root_ + "/standin.jsonl"; }
+
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(System() + "/" + name, std::ios::binary) << text;
+    }
+    void WriteUser(const std::string& name, const std::string& text) const {
+        std::ofstream(UserFile(name), std::ios::binary) << text;
+    }
+    void Remove(const std::string& name) const { std::filesystem::remove(System() + "/" + name); }
+    // A fixture file from tests/fixtures/ins/<kind>/ under a name of the System folder.
+    void Install(const std::string& fixture, const std::string& name = {}) const {
+        const std::filesystem::path from = std::string(QEV_FIXTURES_DIR) + "/ins/" + fixture;
+        std::filesystem::copy_file(from, System() + "/" + (name.empty() ? from.filename().string() : name),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QEV_TEST_MODE", "1");
+        env.insert("HOME", QString::fromStdString(root_));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(root_ + "/config"));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(root_ + "/data"));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root_ + "/run"));
+        env.insert("QEV_STANDIN_LOG", QString::fromStdString(LogFile()));
+        QDir().mkpath(QString::fromStdString(root_ + "/run"));
+        QFile::setPermissions(QString::fromStdString(root_ + "/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return env;
+    }
+
+    // Runs the program with the arguments until it ends by itself.
+    RunResult Run(const std::vector<std::string>& arguments, int timeoutMs = 30000) const {
+        QProcess p;
+        Start(p, arguments);
+        return Finish(p, timeoutMs);
+    }
+
+    void Start(QProcess& p, const std::vector<std::string>& arguments) const {
+        QStringList args;
+        for (const std::string& a : arguments) args << QString::fromStdString(a);
+        p.setProcessEnvironment(Environment());
+        p.start(QString::fromStdString(Bin() + "/qev"), args);
+        p.waitForStarted(10000);
+    }
+
+    static RunResult Finish(QProcess& p, int timeoutMs) {
+        RunResult r;
+        r.finished = p.waitForFinished(timeoutMs);
+        if (!r.finished) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput().toStdString();
+        r.err = p.readAllStandardError().toStdString();
+        return r;
+    }
+
+    // Waits until the log holds text; false after timeoutMs.
+    bool WaitForLog(const std::string& text, int timeoutMs = 20000) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Log().find(text) != std::string::npos) return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    std::string Log() const { return ReadFile(LogFile()); }
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        std::string text = Log(), line;
+        for (char c : text) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        return lines;
+    }
+    // Index of the first log line holding every one of the texts, -1 when none.
+    int LogIndex(std::initializer_list<std::string> texts) const {
+        const std::vector<std::string> lines = LogLines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            bool all = true;
+            for (const std::string& t : texts) all = all && lines[i].find(t) != std::string::npos;
+            if (all) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool UserFileExists(const std::string& name) const { return std::filesystem::exists(UserFile(name)); }
+
+private:
+    QTemporaryDir dir_;
+    std::string root_;
+};
+
+}  // namespace qevtest
