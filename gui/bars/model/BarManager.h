@@ -66,6 +66,9 @@ public:
     void SetCustomizeHandler(CustomizeHandler* handler) { handler_ = handler; }
     [[nodiscard]] CustomizeHandler* Handler() const { return handler_; }
 
+    // The user asked for the customisation dialog (raises CustomizeRequested).
+    void RequestCustomize() { emit CustomizeRequested(); }
+
     // Each action linked to an item refreshes its states, once per action.
     void UpdateItemStates();
 
