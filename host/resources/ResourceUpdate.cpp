@@ -1,5 +1,6 @@
 #include "host/resources/ResourceUpdate.h"
 
+#include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/ResourceRegistry.h"
 
 namespace qev {
@@ -134,7 +135,9 @@ bool TResourceInsertion::SetField(std::string_view name, std::string_view value)
 TServerResource* TResourceInsertion::GetChild(int index) const { return index == 0 ? node_ : nullptr; }
 
 bool TResourceInsertion::InsertChild(TServerResource* resource, int index) {
-    if (node_ || index != 0 || !resource || resource == this) return false;
+    // Only what a tree can hold: a record as the node would outlive its own freeing here.
+    if (node_ || index != 0 || !(dynamic_cast<TPLTreeNode*>(resource) || dynamic_cast<TPLTreeCopy*>(resource)))
+        return false;
     node_ = resource;
     return true;
 }

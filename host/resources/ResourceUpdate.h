@@ -81,7 +81,7 @@ public:
     bool SetField(std::string_view name, std::string_view value) override;
     TServerResource* GetChild(int index) const override;
     int GetChildCount() const override { return node_ ? 1 : 0; }
-    // Takes its one node at index 0.
+    // Takes its one node (a tree node or a tree copy) at index 0.
     bool InsertChild(TServerResource* resource, int index) override;
     void ApplyTo(TServerResource& target) override;
     void UndoOn(TServerResource& target) override;
