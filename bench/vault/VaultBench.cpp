@@ -162,11 +162,15 @@ void BM_DirectWrite(benchmark::State& state) {
     }
 }
 
-void BM_DirectRead(benchmark::State& state) {
+// Reading stamps "Accessed" on a writable database, so the floor does too; the bare form (select
+// and inflate only) is measured as well.
+void DirectRead(benchmark::State& state, bool stampAccessed) {
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(gDirect, "Select \"Attributes\",\"Data\" From Items Where \"ParentID\"=1 And \"Name\"=?", -1, &st,
+        sqlite3_stmt* stamp = nullptr;
+        sqlite3_prepare_v2(gDirect, "Select \"ID\",\"Data\" From Items Where \"ParentID\"=1 And \"Name\"=?", -1, &st,
                            nullptr);
+        sqlite3_prepare_v2(gDirect, "Update Items Set \"Accessed\"=? Where \"ID\"=?", -1, &stamp, nullptr);
         std::vector<unsigned char> out(kFileSize * 2);
         for (int i = 0; i < gFiles; ++i) {
             const std::string name = "file" + std::to_string(i) + ".txt";
@@ -177,17 +181,28 @@ void BM_DirectRead(benchmark::State& state) {
             if (uncompress(out.data(), &n, static_cast<const Bytef*>(blob), sqlite3_column_bytes(st, 1)) != Z_OK ||
                 n != gContents[i].size())
                 return Fail(state, "inflate failed");
+            const int id = sqlite3_column_int(st, 0);
             sqlite3_reset(st);
+            if (stampAccessed) {
+                sqlite3_bind_text(stamp, 1, "2026-01-01 00:00:00.000", -1, SQLITE_STATIC);
+                sqlite3_bind_int(stamp, 2, id);
+                if (sqlite3_step(stamp) != SQLITE_DONE) return Fail(state, sqlite3_errmsg(gDirect));
+                sqlite3_reset(stamp);
+            }
         }
         sqlite3_finalize(st);
+        sqlite3_finalize(stamp);
     }
 }
+
+void BM_DirectRead(benchmark::State& state) { DirectRead(state, true); }
+void BM_DirectReadBare(benchmark::State& state) { DirectRead(state, false); }
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (!r.error_occurred) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (!r.error_occurred) seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
@@ -217,7 +232,8 @@ int main(int argc, char** argv) {
     using Phase = std::pair<const char*, void (*)(benchmark::State&)>;
     for (const Phase& p : {Phase{"vault_write", BM_VaultWrite}, Phase{"vault_read", BM_VaultRead},
                            Phase{"host_write", BM_HostWrite}, Phase{"host_read", BM_HostRead},
-                           Phase{"direct_write", BM_DirectWrite}, Phase{"direct_read", BM_DirectRead}}) {
+                           Phase{"direct_write", BM_DirectWrite}, Phase{"direct_read", BM_DirectRead},
+                           Phase{"direct_read_bare", BM_DirectReadBare}}) {
         auto [name, fn] = p;
         benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
@@ -231,8 +247,9 @@ int main(int argc, char** argv) {
     std::printf("\n%d files of %zu bytes; ratio = baseline time / design-database time (higher is better)\n", gFiles,
                 kFileSize);
     std::printf("read  vs FileSystem_Host : %.2f  (goal >= 1.0)\n", ratio("host_read", "vault_read"));
-    std::printf("read  vs direct SQLite   : %.2f  (goal >= 0.7)\n", ratio("direct_read", "vault_read"));
+    std::printf("read  vs direct SQLite   : %.2f  (goal >= 0.7; both stamp Accessed)\n", ratio("direct_read", "vault_read"));
     std::printf("write vs direct SQLite   : %.2f  (goal >= 0.5)\n", ratio("direct_write", "vault_write"));
+    std::printf("(read vs direct SQLite without the Accessed stamp: %.2f)\n", ratio("direct_read_bare", "vault_read"));
 
     sqlite3_close(gDirect);
     gVault->Release();

@@ -121,7 +121,7 @@ std::optional<std::string> SqlDialect::FileConnectionString(std::string_view dri
     std::string s = "DRIVER=" + DriverAttribute(driver);
     s += ";Database=" + SqliteFileUri(path, readOnly);
     // NoCreat: a mistyped path never makes an empty database.
-    s += ";NoCreat=1;SyncPragma=NORMAL;Timeout=10000";
+    s += ";NoCreat=1;SyncPragma=NORMAL;StepAPI=1;Timeout=10000";
     if (!user.empty()) s += ";UID=" + std::string(user);
     if (!password.empty()) s += ";PWD=" + std::string(password);
     return s;
