@@ -55,6 +55,8 @@ TVFSFileSystemManager* VFSFileSystemManager() { return g_fileSystems; }
 TVFSDriveManager* VFSDriveManager() { return g_drives; }
 
 std::int32_t VFS_IOResult() { return std::exchange(g_result, 0); }
+void VFS_SetIOResult(std::int32_t code) { g_result = code; }
+std::int32_t VFS_PeekIOResult() { return g_result; }
 
 ComPtr<IVirtualFileSystem> GetFileSystemForPath(const std::string& path) {
     ComPtr<IVirtualFileSystem> fs;

@@ -62,6 +62,9 @@ TVFSDriveManager* VFSDriveManager();
 
 // Result code.
 std::int32_t VFS_IOResult();
+// For the file variables, streams and the copier: set the code, or read it without clearing.
+void VFS_SetIOResult(std::int32_t code);
+std::int32_t VFS_PeekIOResult();
 // The file system of path; none sets the code to 2 (it is not cleared here).
 ComPtr<IVirtualFileSystem> GetFileSystemForPath(const std::string& path);
 

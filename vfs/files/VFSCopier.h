@@ -1,0 +1,79 @@
+// One copy, move, link, import or export of a file or folder between any two drives (the
+// default file system included). Content goes through memory; a folder's items are copied one by
+// one; a move sends its source to the recycle bin only once everything arrived.
+#pragma once
+
+#include <string>
+
+#include "rtl/abi/ComPtr.h"
+#include "vfs/abi/VirtualFileSystem.h"
+
+namespace qev {
+
+class TVFSCopier {
+public:
+    // targetFolder gets a trailing "\"; every "/" is removed from targetName (empty: the copier
+    // chooses). makeLink is ignored for a move. An empty targetFolder gives a job that Execute
+    // refuses. Paths of the default file system may be written with "/" or "\".
+    TVFSCopier(bool isMove, bool makeLink, bool import, bool copyFlag, const std::string& source,
+               const std::string& targetFolder, const std::string& targetName);
+
+    // Runs the job once. false when it was refused (folder link, system item, folder into itself,
+    // empty target folder, an item name that cannot be a file name) or failed; failures of drives,
+    // reads and writes also set code 2. options has no effect.
+    [[nodiscard]] bool Execute(const void* options = nullptr);
+
+    // TargetFolder + TargetName.
+    std::string TargetPath() const { return targetFolder_ + targetName_; }
+
+    bool IsMove() const { return isMove_; }
+    bool MakeLink() const { return makeLink_; }
+
+private:
+    bool ResolveSource();
+    void ChooseTargetName();
+    bool TargetNameIsValid() const;
+    bool CopyItem();
+    bool CopyFolderItems();
+    bool SameFolderText(const std::string& a, const std::string& b) const;
+
+    bool isMove_;
+    bool makeLink_;
+    bool import_;
+    bool copyFlag_;
+    bool isFolder_ = false;
+    bool isSystem_ = false;
+    bool alreadyInPlace_ = false;
+    bool targetIsOs_ = false;
+    bool nameFromSource_ = false;
+    std::string source_;
+    std::string sourcePath_;
+    std::string baseName_;  // the source's last part as read, before any "/" is removed
+    std::string targetFolder_;
+    std::string targetName_;
+    ComPtr<IVirtualFileSystem> sourceFS_;
+    ComPtr<IVirtualFileSystem> targetFS_;
+};
+
+// The entry functions: each makes one job, runs it and gives failed := not Execute and
+// newName := the target path.
+void VFS_CopyFileEx(const std::string& source, const std::string& destFolder, const void* options, bool copyFlag,
+                    bool& failed, std::string& newName);
+void VFS_CopyLinkEx(const std::string& source, const std::string& destFolder, const void* options, bool copyFlag,
+                    bool& failed, std::string& newName);
+void VFS_MoveFileEx(const std::string& source, const std::string& destFolder, const void* options, bool copyFlag,
+                    bool& failed, std::string& newName);
+void VFS_ImportFileEx(const std::string& source, const std::string& destFolder, const void* options, bool copyFlag,
+                      bool import, bool makeLink, bool& failed, std::string& newName);
+// Copies source to the folder part of targetFile under targetFile's last part.
+void VFS_ExportToFileEx(const std::string& source, const std::string& targetFile, const void* options, bool copyFlag,
+                        bool& failed, std::string& newName);
+
+std::string VFS_CopyFile(const std::string& source, const std::string& destFolder);
+std::string VFS_CopyLink(const std::string& source, const std::string& destFolder);
+std::string VFS_MoveFile(const std::string& source, const std::string& destFolder);
+std::string VFS_ImportFile(const std::string& source, const std::string& destFolder, bool makeLink,
+                           const void* options, bool import);
+std::string VFS_ExportToFile(const std::string& source, const std::string& targetFile);
+
+}  // namespace qev
