@@ -39,6 +39,28 @@ TEST(VaultServerDatabase, ServerAndDatabaseValuesCannotAddDriverSettings) {
     EXPECT_EQ(CreateDBEConnection("MSSQL:\\" + ServerSocketFolder() + ";Port=1\\qev_test"), nullptr);
 }
 
+TEST(VaultServerDatabase, NamesAreStoredAsUtf8) {
+    FreshDatabase db(Backend::Server);
+    auto fs = db.Open();
+    const std::string name = "Ünïcödé ✓";
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\" + name, "Text"));
+    auto connection = CreateDBEConnection(db.DatabasePath());
+    ASSERT_NE(connection, nullptr);
+    auto q = connection->CreateQuery();
+    // The server's own view of the bytes: no second encoding on the way in.
+    q->SQL = "Select octet_length(\"Name\"), char_length(\"Name\") From Items Where \"ID\"=?";
+    q->Prepare();
+    const std::int32_t id = Info(*fs.get(), "D:\\" + name).ID;
+    q->BindInteger(1, id);
+    ASSERT_TRUE(q->Execute());
+    ASSERT_TRUE(q->FetchNext());
+    std::int32_t bytes = 0, chars = 0;
+    q->GetInteger(1, bytes);
+    q->GetInteger(2, chars);
+    EXPECT_EQ(bytes, static_cast<std::int32_t>(name.size()));
+    EXPECT_EQ(chars, 9);
+}
+
 TEST(VaultServerDatabase, ConnectionLossMakesEveryPathFailButTheRoot) {
     FreshDatabase db(Backend::Server);
     auto fs = db.Open();

@@ -4,11 +4,18 @@
 
 #include "plugins/vault/engine/DBEngine.h"
 #include "plugins/vault/fs/VFSDatabaseFileSystem.h"
+#include "plugins/vault/settings/VaultRegistrySettings.h"
 
 namespace {
 
 constexpr const char* kPrefix = "DDBFS>";
 constexpr std::size_t kPrefixLength = 6;
+
+// Loading the library points the settings at the user's registry file.
+const bool kSettingsInstalled = [] {
+    qev::UseRegistryVaultSettings(qev::RegistryStore::DefaultFilePath());
+    return true;
+}();
 
 }  // namespace
 

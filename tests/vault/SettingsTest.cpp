@@ -1,0 +1,48 @@
+// FileSystem_Vault's settings in the user's registry store.
+#include <gtest/gtest.h>
+
+#include "VaultTestSupport.h"
+#include "plugins/vault/settings/VaultRegistrySettings.h"
+
+using namespace qev;
+using namespace vaulttest;
+
+namespace {
+
+TEST(VaultSettings, DefaultsHoldUntilTheRegistrySaysOtherwise) {
+    TempFolder folder;
+    RegistryStore store(folder.File("Registry.txt"));
+    const VaultSettings defaults = ReadVaultSettings(store);
+    EXPECT_EQ(defaults.DatabasePassword, "Wyxrobelcanif");
+    EXPECT_EQ(defaults.ServerDriver, "FreeTDS");
+    EXPECT_EQ(defaults.FileDriver, "SQLite3");
+    EXPECT_EQ(defaults.InflateLimit, std::uint64_t(1) << 30);
+
+    store.WriteString(kVaultSettingsSection, "DatabasePassword", "other");
+    store.WriteString(kVaultSettingsSection, "ServerDriver", "PostgreSQL Unicode");
+    store.WriteInteger(kVaultSettingsSection, "InflateLimitMB", 8);
+    store.WriteInteger(kVaultSettingsSection, "FileDriver", 3);  // wrong type: ignored
+    ASSERT_TRUE(store.Save());
+
+    UseRegistryVaultSettings(store.FilePath());
+    const VaultSettings read = CurrentVaultSettings();
+    SetVaultSettingsSource(nullptr);
+    EXPECT_EQ(read.DatabasePassword, "other");
+    EXPECT_EQ(read.ServerDriver, "PostgreSQL Unicode");
+    EXPECT_EQ(read.FileDriver, "SQLite3");
+    EXPECT_EQ(read.InflateLimit, std::uint64_t(8) << 20);
+}
+
+TEST(VaultSettings, ConnectionsReadThePasswordWhenTheyAreMade) {
+    FreshDatabase db(Backend::File);
+    TempFolder folder;
+    RegistryStore store(folder.File("Registry.txt"));
+    UseRegistryVaultSettings(store.FilePath());
+    EXPECT_EQ(CreateDBEConnection(db.DatabasePath())->Password, "Wyxrobelcanif");
+    store.WriteString(kVaultSettingsSection, "DatabasePassword", "later");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(CreateDBEConnection(db.DatabasePath())->Password, "later");
+    SetVaultSettingsSource(nullptr);
+}
+
+}  // namespace
