@@ -43,6 +43,9 @@ public:
     bool Connect() override;
 };
 
+// Statements use the driver's forward-only cursor (the drivers turn a keyset request into
+// something else anyway); FetchAbsolute runs the statement again to reach an earlier row. A
+// statement prepared once is reused while its text stays the same.
 class TOEQuery : public TDBEQuery {
 public:
     explicit TOEQuery(TOEConnection& connection);

@@ -78,9 +78,8 @@ Bool32 TDDBFileSystem::CreateFile(const char* name, TVFSFileInfo* info) noexcept
         const std::string path(name);
         const std::int32_t folder = ResolvePath(VaultDirectoryPart(path));
         if (folder == -1) return kFalse32;
-        const std::string last = VaultLastPart(path);
-        VfsSetString(info->Name, last);
-        if (last.size() > TVFSFileInfo::kNameMax && !IsValidItemName(CutText(last, TVFSFileInfo::kNameMax))) return kFalse32;
+        // Cut to 50 bytes; InsertItem checks the name that results.
+        VfsSetString(info->Name, VaultLastPart(path));
         return ToBool32(InsertItem(folder, *info));
     } catch (...) {
         return kFalse32;
