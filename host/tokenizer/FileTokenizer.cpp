@@ -1,5 +1,7 @@
 #include "host/tokenizer/FileTokenizer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "platform/files/AtomicFile.h"
@@ -78,7 +80,7 @@ TFileTokenizer::TFileTokenizer(const TokenizerInput& input, PromptService* promp
     std::string bytes;
     // A file that cannot be read (missing, a folder, no permission) reads as an empty file.
     if (ReadWholeFile(input.path, bytes)) {
-      text_ = DecodeLegacyText(bytes);
+      text_ = IsValidUtf8(bytes) ? std::move(bytes) : DecodeLegacyText(bytes);
       open_ = true;
     }
   } else {
@@ -86,6 +88,8 @@ TFileTokenizer::TFileTokenizer(const TokenizerInput& input, PromptService* promp
     open_ = true;
   }
   if (open_) tokenKind_ = tkStart;
+  nextLf_ = FindFrom('\n', 0);
+  nextCr_ = FindFrom('\r', 0);
 }
 
 TFileTokenizer::~TFileTokenizer() = default;
@@ -100,10 +104,19 @@ std::string TFileTokenizer::GetKeywordText(int code) const {
 
 int TFileTokenizer::GetLastKeyword() const { return tkEndOfFile; }
 
+std::size_t TFileTokenizer::FindFrom(char c, std::size_t from) const {
+  if (from >= text_.size()) return text_.size();
+  const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
+}
+
 bool TFileTokenizer::ReadPhysicalLine() {
   if (next_ >= text_.size()) return false;
-  std::size_t end = next_;
-  while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+  // The next LF and the next CR are searched for separately and remembered until passed; most
+  // files have no CR at all, so its search runs once.
+  if (nextLf_ < next_) nextLf_ = FindFrom('\n', next_);
+  if (nextCr_ < next_) nextCr_ = FindFrom('\r', next_);
+  std::size_t end = std::min(nextLf_, nextCr_);
   restBegin_ = next_;
   restEnd_ = end;
   if (end < text_.size()) {
@@ -139,30 +152,33 @@ void TFileTokenizer::ReadToken() {
 }
 
 void TFileTokenizer::ReadQuotedString() {
-  std::string value;
+  // Built in a scratch buffer, so that the last token stands until this one is complete.
+  std::string& value = scratch_;
+  value.clear();
+  const char* const line = text_.data();
   std::size_t i = restBegin_ + 1;
   while (i < restEnd_) {
-    const char c = text_[i];
-    if (c == '\'') {
-      if (i + 1 < restEnd_ && text_[i + 1] == '\'') {
-        value += '\'';
-        i += 2;
-        continue;
-      }
-      tokenKind_ = tkString;
-      tokenText_ = std::move(value);
-      restBegin_ = i + 1;
-      return;
+    const void* hit = std::memchr(line + i, '\'', restEnd_ - i);
+    if (!hit) break;
+    const auto quote = static_cast<std::size_t>(static_cast<const char*>(hit) - line);
+    value.append(line + i, quote - i);
+    if (quote + 1 < restEnd_ && line[quote + 1] == '\'') {
+      value += '\'';
+      i = quote + 2;
+      continue;
     }
-    value += c;
-    ++i;
+    tokenKind_ = tkString;
+    tokenText_.swap(value);
+    restBegin_ = quote + 1;
+    return;
   }
   // The line ended inside the string. When the user goes on, the reader gets what there was
   // of the string, and the rest of the line is gone.
+  if (i < restEnd_) value.append(line + i, restEnd_ - i);
   restBegin_ = restEnd_;
   Error("unterminated string");
   tokenKind_ = tkString;
-  tokenText_ = std::move(value);
+  tokenText_.swap(value);
 }
 
 void TFileTokenizer::ReadWord() {
@@ -180,11 +196,32 @@ void TFileTokenizer::ReadWord() {
     }
   }
   tokenKind_ = tkString;
+  if (!keywordsBuilt_) BuildKeywordTable();
+  if (tokenText_.size() > longestKeyword_) return;
+  folded_.assign(tokenText_);
+  for (char& c : folded_) c = AsciiLower(c);
+  const auto it = keywords_.find(folded_);
+  if (it == keywords_.end()) return;
+  // Codes sharing a text are kept in ascending order: the first expected one wins, else the
+  // first of all.
+  for (const int code : it->second) {
+    if (expected_.test(static_cast<std::size_t>(code))) {
+      tokenKind_ = code;
+      return;
+    }
+  }
+  tokenKind_ = it->second.front();
+}
+
+void TFileTokenizer::BuildKeywordTable() {
+  keywordsBuilt_ = true;
   const int last = GetLastKeyword();
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool wanted = pass == 0;
-    for (int code = 0; code <= last && code < 256; ++code)
-      if (expected_.test(static_cast<std::size_t>(code)) == wanted && MatchKeyword(code)) return;
+  for (int code = 0; code <= last && code < 256; ++code) {
+    std::string text = GetKeywordText(code);
+    if (text.empty()) continue;
+    for (char& c : text) c = AsciiLower(c);
+    longestKeyword_ = std::max(longestKeyword_, text.size());
+    keywords_[std::move(text)].push_back(code);
   }
 }
 

@@ -32,6 +32,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace qev {
 
@@ -110,7 +112,8 @@ class TFileTokenizer {
 
  protected:
   // The keyword text of code; empty when the code has none. The base knows "End" (0) and "="
-  // (1). Subclasses answer for their own codes and pass the others on.
+  // (1). Subclasses answer for their own codes and pass the others on. The texts are asked for
+  // once, at the first word read, and must not change afterwards.
   virtual std::string GetKeywordText(int code) const;
   // The highest keyword code (0 to 255); 5 in the base.
   virtual int GetLastKeyword() const;
@@ -127,6 +130,9 @@ class TFileTokenizer {
   void ReadWord();
   bool ReadPhysicalLine();
   void TrimRest();
+  void BuildKeywordTable();
+  // Position of the next c at or after from; the size of the text when there is none.
+  [[nodiscard]] std::size_t FindFrom(char c, std::size_t from) const;
 
   PromptService* prompts_;
   std::string fileName_;
@@ -143,6 +149,17 @@ class TFileTokenizer {
   bool cancelled_ = false;
   bool atEnd_ = false;
   bool endOfFileReported_ = false;
+  // Line ends found ahead of next_ (valid while not below it).
+  std::size_t nextLf_ = 0;
+  std::size_t nextCr_ = 0;
+  // Keyword texts in lower case, each with its codes in ascending order.
+  std::unordered_map<std::string, std::vector<int>> keywords_;
+  std::size_t longestKeyword_ = 0;
+  bool keywordsBuilt_ = false;
+  // Scratch buffers for the keyword look-up and for quoted strings, kept to spare an
+  // allocation per token.
+  std::string folded_;
+  std::string scratch_;
 };
 
 }  // namespace qev
