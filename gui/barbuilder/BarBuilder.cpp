@@ -267,7 +267,11 @@ int NodeIndexOfLink(const TPLTree& tree, const ItemLink& link, bool flag) {
     };
     ItemLinks& links = link.Container();
     int index = links.IndexOf(link);
-    if (const Bar* bar = links.Manager().BarOf(links); bar && bar->IsMainMenu()) --index;
+    // A main menu's first link is the system menu, when that tree exists: it is no node of the tree.
+    if (const Bar* bar = links.Manager().BarOf(links); bar && bar->IsMainMenu() && links.Count() > 0)
+        if (const BarItem* first = links.At(0).Item();
+            first && first->Tag().kind == TagKind::Node && first->Tag().id.compare(kSystemMenuTree, Qt::CaseInsensitive) == 0)
+            --index;
     int i = 0;
     skipSeparators(i);
     for (int n = 0; n < index; ++n) {
