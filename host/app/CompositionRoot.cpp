@@ -3,7 +3,8 @@
 #include <QWidget>
 
 #include "FallbackServices.h"
-#include "PlaceholderWindowManager.h"
+#include "gui/docform/DocumentForm.h"
+#include "gui/wm/GUIManager.h"
 #include "host/core/Termination.h"
 #include "host/registry/RegistryServerDirectory.h"
 #include "platform/loader/DlLibraryLoader.h"
@@ -38,14 +39,22 @@ ClientServiceSet CompositionRoot::Services() {
     s.files = &parts_->files;
     s.startupWindows = &parts_->startupWindows;
     s.exceptions = &parts_->exceptions;
-    s.createWindowManager = [] { return std::make_unique<PlaceholderWindowManager>(); };
+    s.createWindowManager = [folder = parts_->systemFolder] {
+        GUIManagerSetup setup;
+        setup.systemFolder = folder;
+        return CreateGUIManager(std::move(setup));
+    };
     s.createFileSystemManager = [folder = parts_->systemFolder] {
         return std::make_unique<TVFSFileSystemManagerService>(folder);
     };
     s.createDriveManager = [] { return std::make_unique<TVFSDriveManagerService>(); };
     s.arguments = arguments_;
     QWidget* app = &parts_->applicationWindow;
-    s.applicationHandle = [app] { return reinterpret_cast<WinHandle>(app); };
+    // The document window holding the main-window role, else the hidden owner window.
+    s.applicationHandle = [app] {
+        QWidget* main = MainDocumentForm();
+        return reinterpret_cast<WinHandle>(main ? main : app);
+    };
     s.terminate = [] { RequestTermination(); };
     return s;
 }

@@ -13,7 +13,9 @@
 
 namespace qev {
 
+class TDocumentForm;
 class TViewComponent;
+class TServerWindowKind;
 
 struct IClientGUIManager : IInterface {
     // Loads the tools layouts and shows the first document window (end of start-up).
@@ -37,6 +39,43 @@ struct IClientGUIManager : IInterface {
     virtual void EnablePanelFrames() = 0;
     // The active document window focuses its active view.
     virtual void FocusActiveView() = 0;
+
+    // ---- document windows (borrowed pointers; the windows belong to the window manager)
+    virtual TDocumentForm* GetActiveDocumentForm() = 0;
+    // A new window with a copy of the current layout, hidden; the caller shows it.
+    virtual TDocumentForm* CreateDocumentForm() = 0;
+    // The window closed: it leaves the list; the last one gone ends the program.
+    virtual void DocumentFormClosed(TDocumentForm* form) = 0;
+    virtual std::int32_t DocumentFormCount() = 0;
+    // The window calls this when it is activated.
+    virtual void SetActiveDocumentForm(TDocumentForm* form) = 0;
+    // The window under a screen point, and whether it accepts a dropped tab there.
+    virtual TDocumentForm* DocumentFormAtPoint(std::int32_t x, std::int32_t y, bool& accepts) = 0;
+
+    // ---- view components (borrowed; the window manager owns them)
+    // The panel views that apply to the document (nullptr: those without a document kind).
+    virtual std::int32_t PanelViewCount(IServerDocument* document) = 0;
+    virtual TViewComponent* PanelViewByIndex(IServerDocument* document, std::int32_t index) = 0;
+    virtual TViewComponent* PanelViewByName(IServerDocument* document, const char* name) = 0;
+    virtual std::int32_t DocumentViewCount(IServerDocument* document) = 0;
+    virtual TViewComponent* DocumentViewByName(IServerDocument* document, const char* viewName) = 0;
+
+    // ---- bars, panels and status bars of the active window
+    virtual bool IsBarActive(const char* barName) = 0;
+    virtual void SetBarActive(const char* barName, bool active) = 0;
+    virtual void HidePanelInOtherForms(const char* panelName) = 0;
+    virtual void SyncPanelButtonVisible(const char* panelName) = 0;
+    // Every window refreshes the bars built from that kind's trees.
+    virtual void RefreshServerResources(TServerWindowKind* kind) = 0;
+    virtual void ShowCustomizeDialog() = 0;
+    // which: true the client status bar, false the process status bar.
+    virtual bool IsStatusBarVisible(bool which) = 0;
+    virtual void SetStatusBarVisible(bool which, bool visible) = 0;
+    virtual void SwitchEditorView(bool forward) = 0;
+    virtual void SetForcedTransparency(bool on) = 0;
+    virtual bool GetForcedTransparency() = 0;
+    // The focused control of the application changed.
+    virtual void ActiveControlChanged() = 0;
 
 protected:
     ~IClientGUIManager() = default;

@@ -48,6 +48,32 @@ public:
     void DisablePanelFrames() override {}
     void EnablePanelFrames() override {}
     void FocusActiveView() override {}
+    TDocumentForm* GetActiveDocumentForm() override { return nullptr; }
+    TDocumentForm* CreateDocumentForm() override { return nullptr; }
+    void DocumentFormClosed(TDocumentForm*) override {}
+    std::int32_t DocumentFormCount() override { return 0; }
+    void SetActiveDocumentForm(TDocumentForm*) override {}
+    TDocumentForm* DocumentFormAtPoint(std::int32_t, std::int32_t, bool& accepts) override {
+        accepts = true;
+        return nullptr;
+    }
+    std::int32_t PanelViewCount(IServerDocument*) override { return 0; }
+    TViewComponent* PanelViewByIndex(IServerDocument*, std::int32_t) override { return nullptr; }
+    TViewComponent* PanelViewByName(IServerDocument*, const char*) override { return nullptr; }
+    std::int32_t DocumentViewCount(IServerDocument*) override { return 0; }
+    TViewComponent* DocumentViewByName(IServerDocument*, const char*) override { return nullptr; }
+    bool IsBarActive(const char*) override { return false; }
+    void SetBarActive(const char*, bool) override {}
+    void HidePanelInOtherForms(const char*) override {}
+    void SyncPanelButtonVisible(const char*) override {}
+    void RefreshServerResources(TServerWindowKind*) override {}
+    void ShowCustomizeDialog() override {}
+    bool IsStatusBarVisible(bool) override { return false; }
+    void SetStatusBarVisible(bool, bool) override {}
+    void SwitchEditorView(bool) override {}
+    void SetForcedTransparency(bool) override {}
+    bool GetForcedTransparency() override { return false; }
+    void ActiveControlChanged() override {}
 };
 
 }  // namespace qev

@@ -147,6 +147,12 @@ void StandinModule::ReceiveNotification(IInterface* notification) {
         n->Release();
         return;
     }
+    if (notification->QueryInterface(IID_IDocumentFormNotification, &p) == S_OK_ && p) {
+        auto* n = static_cast<IDocumentFormNotification*>(p);
+        LogLine(name_, "notification").Text("interface", "form").Number("code", n->GetCode()).Write();
+        n->Release();
+        return;
+    }
     LogLine(name_, "notification").Text("interface", "other").Write();
 }
 

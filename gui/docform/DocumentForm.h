@@ -1,0 +1,160 @@
+// The host's top-level document window: the bar manager with its four dock sites, the document
+// area between them, the client status bar at the bottom and, while the window shows no
+// document, the start page. Each window owns its tools layout and has its own taskbar entry.
+//
+// The window manager creates the windows and keeps their list; a window reaches the manager,
+// the client and the workspace server through the host's interfaces.
+//
+// Bars: the window owns its bar manager and the widgets of its dock sites. RebuildBars runs the
+// program's bar builder (SetDocumentFormBarBuilder) inside the update brackets; without one the
+// window has no bars.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/bars/BarHost.h"
+#include "gui/bars/model/BarManager.h"
+#include "gui/layout/ToolsLayout.h"
+#include "rtl/abi/ClientServerInterface.h"
+
+namespace qev {
+
+class DocumentArea;
+class StatusPanel;
+class TViewComponent;
+
+class TDocumentForm final : public QWidget {
+    Q_OBJECT
+public:
+    TDocumentForm();
+    ~TDocumentForm() override;
+
+    // ---- layout
+    // Keeps the layout (ownership passes to the window) and rebuilds the bars.
+    void ApplyToolsLayout(std::unique_ptr<TToolsLayout> layout);
+    // Writes the window placement and the bar states back into the layout.
+    void CaptureToolsLayout();
+    [[nodiscard]] TToolsLayout* ToolsLayout() const { return layout_.get(); }
+    // Shows the window: status texts reset, caption, then the placement of the layout.
+    void ShowForm();
+
+    // ---- documents
+    void AddDocument(IServerDocument* document);
+    void RemoveDocument(IServerDocument* document);
+    [[nodiscard]] bool HasDocument(IServerDocument* document) const;
+    void ActivateDocument(IServerDocument* document);
+    // The owner document of the active view, nullptr without one.
+    [[nodiscard]] IServerDocument* GetActiveDocument() const;
+    [[nodiscard]] IServerDocumentView* GetActiveDocumentView() const;
+    [[nodiscard]] int DocumentCount() const { return static_cast<int>(documents_.size()); }
+    [[nodiscard]] IServerDocument* GetDocument(int index) const;
+    void BeginDocumentsUpdate();
+    void EndDocumentsUpdate();
+    // The editor view of the active document with the view's name comes to the front.
+    void ShowDocumentView(IServerView* view);
+    // Brings exactly this view component to the front when this window shows it.
+    void ShowViewComponent(TViewComponent* view);
+    void SwitchEditorView(bool forward);
+    void FocusActiveView();
+    void FocusWindow();
+    void UpdateCaption();
+    // Re-reads the captions of the views shown.
+    void RefreshViewCaptions();
+    // Gives every view back to the window manager (before the window or the views go).
+    void DetachAllViews();
+    [[nodiscard]] DocumentArea* Binder() const { return area_; }
+
+    // ---- bars
+    [[nodiscard]] bars::BarManager& BarManager() { return barManager_; }
+    [[nodiscard]] bars::BarHost& BarHost() { return *barHost_; }
+    // The editor kind whose bars the window shows: the active document's kind, or
+    // "DefaultEditor" without one.
+    [[nodiscard]] std::string CurrentWindowKind() const;
+    void RebuildBars();
+    // The bars built from that kind's trees are renewed; when it is the current kind the bars
+    // are rebuilt.
+    void RefreshResources(const std::string& kindName);
+    void SetBarActive(const std::string& barName, bool active);
+    // Refreshes the states of the bar items, at most once every 500 ms while the window is active.
+    // nowMs: a monotonic clock.
+    bool UpdateCommandStates(qint64 nowMs);
+
+    // ---- customisation
+    void ShowCustomizeDialog();
+    void EndCustomize();
+    [[nodiscard]] bool IsCustomizing() const { return customizing_; }
+
+    // ---- status bar
+    void SetStatusPanelText(int index, const std::string& text);
+    [[nodiscard]] std::string GetStatusPanelText(int index) const;
+    [[nodiscard]] bool IsStatusBarVisible(bool clientBar) const;
+    void SetStatusBarVisible(bool clientBar, bool visible);
+
+    // ---- hit tests
+    // Is the widget this window, or inside it (its bars and dock sites, its document area)?
+    [[nodiscard]] bool OwnsWidget(const QWidget* widget) const;
+    // Would a dropped tab be accepted over the widget (anywhere but the document area)?
+    [[nodiscard]] bool AcceptsDropAt(const QWidget* widget) const;
+
+    [[nodiscard]] bool IsActiveForm() const { return active_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool CloseQuery();
+    void FormClose();
+    void LayoutCentralArea();
+    void UpdateStartPageVisibility();
+    void ActiveViewChanged();
+    void Activated();
+    void Deactivated();
+    bool IsOwnBarWindow(const QWidget* window) const;
+    void ApplyWindowPlacement();
+    std::string DocumentListParameters() const;
+    void BroadcastFormNotification(std::int32_t code);
+
+    bars::BarManager barManager_;
+    std::unique_ptr<bars::BarHost> barHost_;
+    DocumentArea* area_ = nullptr;
+    QWidget* startPage_ = nullptr;
+    StatusPanel* statusBar_ = nullptr;
+    std::unique_ptr<TToolsLayout> layout_;
+    std::vector<IServerDocument*> documents_;
+    QPointer<QWidget> refocus_;
+    std::vector<QPointer<QWidget>> hiddenWindows_;
+    QPointer<QWidget> customizeDialog_;
+    bool customizing_ = false;
+    bool active_ = false;
+    bool bulk_ = false;
+    bool removedInBulk_ = false;
+    bool destroying_ = false;
+    bool closing_ = false;
+    qint64 lastCommandRefresh_ = -1;
+    Qt::WindowStates stateBeforeMinimize_ = Qt::WindowNoState;
+};
+
+// The program's bar builder: fills a window's bar manager from the resource trees of its current
+// window kind and its layout. The window calls it inside its update brackets.
+using DocumentFormBarBuilder = std::function<void(TDocumentForm& form)>;
+void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder);
+
+// Makes the customisation dialog for a window (modeless; it calls EndCustomize when it closes).
+// Without a factory no dialog opens.
+using CustomizeDialogFactory = std::function<QWidget*(TDocumentForm& form)>;
+void SetCustomizeDialogFactory(CustomizeDialogFactory factory);
+// The program's one customisation dialog, nullptr when none is open.
+[[nodiscard]] QWidget* CurrentCustomizeDialog();
+
+}  // namespace qev
