@@ -152,6 +152,7 @@ void RegisterLauncherItemKinds() {
 }
 
 bars::BarItem& MakeLauncherItem(TProcessLauncher& launcher, bars::BarManager& manager) {
+    RegisterLauncherItemKinds();
     if (!launcher.EditorKind().empty())
         if (bars::BarItem* item = bars::CreateItemOfKind(manager, QString::fromStdString(launcher.EditorKind()))) {
             if (auto* bound = dynamic_cast<IProcessLauncherItem*>(item)) bound->SetProcessLauncher(&launcher);

@@ -60,6 +60,7 @@ private:
 };
 
 // Registers the four kinds with the bar layer's item-kind list (once; later calls do nothing).
+// MakeLauncherItem does it on first use.
 void RegisterLauncherItemKinds();
 
 // The bar item of a launcher in a bar manager: an edit item bound to the launcher when its

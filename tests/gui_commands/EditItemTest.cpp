@@ -1,1 +1,105 @@
-#include <gtest/gtest.h>
+// Edit items on bars: a value chosen in a combo goes to the server as "_Value_", Enter runs the
+// command, a click runs it for editing, and a text combo's list comes back from the server.
+#include "CommandsFixture.h"
+
+#include "gui/actions/ListResults.h"
+#include "gui/actions/ProcessLauncherItem.h"
+#include "gui/barbuilder/BarBuilder.h"
+#include "host/resources/ProcessLauncher.h"
+#include "rtl/Rt_Param.h"
+
+#include <cstring>
+
+namespace qevtest {
+namespace {
+
+class CommandsEditItems : public CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        qev::RegisterLauncherItemKinds();
+    }
+    qev::TLauncherComboItem* ZoomBox(TestWindow& w) {
+        qev::BuildBars(w.manager, Kind("TESTDOC"), layout_, false, w);
+        qev::bars::Bar* tools = w.manager.BarByName("TLTest");
+        if (!tools || tools->Links().Count() < 3) return nullptr;
+        EXPECT_EQ(tools->Links().At(2).UserWidth(), 60);
+        return dynamic_cast<qev::TLauncherComboItem*>(tools->Links().At(2).Item());
+    }
+    std::vector<std::string> ZoomCalls() const { return Logged({"\"event\":\"process\"", "\"process\":\"Zoom\""}); }
+    qev::TToolsLayout layout_;
+};
+
+TEST_F(CommandsEditItems, ACombosValueEnterAndClickReachTheServer) {
+    TestWindow w;
+    qev::TLauncherComboItem* box = ZoomBox(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->KindName(), qev::kComboKind);
+    // Binding a text combo registers the update handler and asks for the list once.
+    EXPECT_EQ(Logged({"\"process\":\"Zoom\"", "_UpdateHandler_="}).size(), 1u);
+    EXPECT_EQ(Logged({"\"process\":\"Zoom\"", "_GetList_="}).size(), 1u);
+
+    ClearLog();
+    box->UserChanged("150");
+    box->UserChanged("150");  // the same value does not run again
+    box->Enter();
+    box->Click();
+    const auto calls = ZoomCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_NE(calls[0].find("How=Percent|_Value_=150\""), std::string::npos) << calls[0];
+    EXPECT_NE(calls[1].find("How=Percent|_Value_=150\""), std::string::npos) << calls[1];
+    EXPECT_NE(calls[2].find("How=Percent|_Value_=150|_Edit_=True"), std::string::npos) << calls[2];
+    EXPECT_EQ(Resources().FindLauncher("PLTestZoomBox")->Value(), "150");
+}
+
+TEST_F(CommandsEditItems, ValuesFromTheServerShowWithoutRunningTheCommandAgain) {
+    TestWindow w;
+    qev::TLauncherComboItem* box = ZoomBox(w);
+    ASSERT_NE(box, nullptr);
+    ClearLog();
+    box->SetState("75");
+    EXPECT_EQ(box->Text(), "75");
+    EXPECT_TRUE(ZoomCalls().empty());
+}
+
+// A server that hands a list back through the token of "_GetList_", once.
+class ListServer final : public qev::LauncherServices {
+public:
+    void SendMessage(const char*, char* parameters, std::int32_t, qev::IInterface*) override {
+        std::string token;
+        if (!qev::GetParameterValue(parameters, "_GetList_", token)) return;
+        if (!answer.empty()) qev::SetListResult(std::stoull(token), answer);
+        answer.clear();
+    }
+    bool GetProcessState(const char*, char*, qev::IInterface*, qev::Bool32*, qev::Bool32*, qev::Bool32*, char*,
+                         char*) override {
+        return false;
+    }
+    bool IsServerRunning(std::string_view) override { return false; }
+    qev::IInterface* CurrentView() override { return nullptr; }
+    std::string ProcessSummary(std::string_view) override { return {}; }
+    std::string StripButtonsFolder(std::string_view image) override { return std::string(image); }
+    std::string answer;
+};
+
+TEST_F(CommandsEditItems, ATextCombosListIsWhatTheServerHandsBackOrStaysAsItWas) {
+    ListServer server;
+    Resources().SetLauncherServices(&server);
+    server.answer = "50\r\n100\n200\n";
+    TestWindow w;
+    qev::TLauncherComboItem* box = ZoomBox(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Items(), (QStringList{"50", "100", "200"}));
+    box->RefreshList();  // the server hands back nothing this time
+    EXPECT_EQ(box->Items(), (QStringList{"50", "100", "200"}));
+    // The launcher's update event refreshes the list.
+    server.answer = "10";
+    Resources().FindLauncher("PLTestZoomBox")->DoUpdate();
+    EXPECT_EQ(box->Items(), QStringList{"10"});
+    // A token is good only while its call runs.
+    EXPECT_FALSE(qev::SetListResult(1, "late"));
+    Resources().SetLauncherServices(&router_);
+}
+
+}  // namespace
+}  // namespace qevtest
