@@ -38,7 +38,7 @@ function(qev_test name)
     QEV_BIN_DIR="${QEV_BIN_DIR}"
     QEV_SYSTEM_DIR="${QEV_SYSTEM_DIR}")
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QEV_TEST_MODE=1"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
