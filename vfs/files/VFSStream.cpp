@@ -1,12 +1,26 @@
 #include "VFSStream.h"
 
 #include "platform/files/AtomicFile.h"
+#include "plugins/host/os/OsPathMap.h"
 #include "vfs/VFS.h"
 
 namespace qev {
 namespace {
+
 constexpr std::int32_t kFailed = 2;
+
+// Operating-system paths may come in either form ("/a/b" or "\a\b").
+bool ReadOsFile(const std::string& osPath, std::string& content) {
+    const auto posix = VfsToPosixPath(osPath);
+    return posix && ReadWholeFile(*posix, content);
 }
+
+bool WriteOsFile(const std::string& osPath, const std::string& content) {
+    const auto posix = VfsToPosixPath(osPath);
+    return posix && WriteFileAtomically(*posix, content);
+}
+
+}  // namespace
 
 TVFS_Stream::TVFS_Stream(const std::string& fileName, std::uint16_t mode) : fileName_(fileName), mode_(mode) {
     (void)VFS_IOResult();
@@ -68,34 +82,32 @@ void TVFS_Stream::SetSize(std::uint64_t size) {
 
 bool TVFS_Stream::LoadFromFile(const std::string& osPath) {
     std::string content;
-    if (!ReadWholeFile(osPath, content)) return false;
+    if (!ReadOsFile(osPath, content)) return false;
     memory_.data = std::move(content);
     (void)memory_.stream.Seek(0, kVfsSeekSet, nullptr);
     memory_.modified = true;
     return true;
 }
 
-bool TVFS_Stream::SaveToFile(const std::string& osPath) const { return WriteFileAtomically(osPath, memory_.data); }
+bool TVFS_Stream::SaveToFile(const std::string& osPath) const { return WriteOsFile(osPath, memory_.data); }
 
 void CopyVFSFileToFile(const std::string& vfsPath, const std::string& osPath) {
     std::string content;
+    bool readable = false;
     {
         TVFS_Stream source(vfsPath, 0);
         if (VFS_PeekIOResult() != 0) return;
-        // A source that cannot be read must not leave an empty copy behind.
-        if (source.ReadFailed()) {
-            VFS_SetIOResult(kFailed);
-            return;
-        }
+        readable = !source.ReadFailed();
         content = source.Content();
     }
-    if (!WriteFileAtomically(osPath, content)) VFS_SetIOResult(kFailed);
+    // A source that cannot be read must not leave an empty copy behind.
+    if (!readable || !WriteOsFile(osPath, content)) VFS_SetIOResult(kFailed);
 }
 
 void CopyFileToVFSFile(const std::string& osPath, const std::string& vfsPath) {
     std::string content;
     // Read first: a source that cannot be read leaves the target as it was.
-    if (!ReadWholeFile(osPath, content)) {
+    if (!ReadOsFile(osPath, content)) {
         (void)VFS_IOResult();
         VFS_SetIOResult(kFailed);
         return;

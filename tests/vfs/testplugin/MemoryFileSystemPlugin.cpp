@@ -188,6 +188,7 @@ public:
         auto it = items_.find(Key(name));
         if (it == items_.end()) return kFalse32;
         if (mask & kVfsFieldAttributes) it->second.attributes = info->Attributes;
+        if (mask & kVfsFieldEditorName) it->second.editor = std::string(VfsGetString(info->EditorName));
         return kTrue32;
     }
     Bool32 Reserved21() noexcept override { return kFalse32; }

@@ -1,0 +1,190 @@
+#include <sys/stat.h>
+
+#include <QDir>
+#include <functional>
+
+#include "FilesTestSystem.h"
+#include "platform/files/AtomicFile.h"
+#include "vfs/files/VFSCopier.h"
+
+using namespace qev;
+
+namespace {
+
+class CopierTest : public qevtest::FilesTest {
+protected:
+    struct Result {
+        bool failed;
+        std::string newName;
+    };
+    static Result Copy(const std::string& source, const std::string& folder) {
+        Result r{};
+        VFS_CopyFileEx(source, folder, nullptr, false, r.failed, r.newName);
+        return r;
+    }
+    static Result Move(const std::string& source, const std::string& folder) {
+        Result r{};
+        VFS_MoveFileEx(source, folder, nullptr, false, r.failed, r.newName);
+        return r;
+    }
+    std::string OsText(const std::string& name) {
+        std::string text;
+        return ReadWholeFile(Os(name), text) ? text : "<missing>";
+    }
+};
+
+TEST_F(CopierTest, NamesOfCopiesAndShortcuts) {
+    Put("Docs:\\R1.sch", "r1");
+    VFS_CreateDir("Docs:\\Other");
+    Put("Docs:\\Other\\R1.sch", "older");
+    struct Case {
+        std::function<std::string()> job;
+        const char* newName;
+    } cases[] = {
+        {[] { return VFS_CopyFile("Docs:\\R1.sch", "Docs:\\"); }, "Docs:\\Copy of R1.sch"},
+        {[] { return VFS_CopyFile("Docs:\\R1.sch", "Docs:"); }, "Docs:\\Copy (1) of R1.sch"},
+        {[] { return VFS_CopyFile("Docs:\\R1.sch", "Docs:\\"); }, "Docs:\\Copy (2) of R1.sch"},
+        {[] { return VFS_CopyLink("Docs:\\R1.sch", "Docs:\\Other"); }, "Docs:\\Other\\Shortcut to R1.sch"},
+        {[] { return VFS_ImportFile("Docs:\\R1.sch", "Docs:\\", true, nullptr, false); }, "Docs:\\Shortcut to R1.sch"},
+        {[] { return VFS_MoveFile("Docs:\\Other\\R1.sch", "Docs:\\Other\\"); }, "Docs:\\Other\\R1.sch"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.job(), c.newName);
+    EXPECT_EQ(Get("Docs:\\Copy (1) of R1.sch"), "r1");
+    // A copy into a folder that holds the name already keeps the name.
+    EXPECT_EQ(VFS_CopyFile("Docs:\\R1.sch", "Docs:\\Other"), "Docs:\\Other\\R1.sch");
+}
+
+TEST_F(CopierTest, RefusedJobsReportFailureAndCreateNothing) {
+    VFS_CreateDir("Docs:\\F");
+    VFS_CreateDir("Docs:\\F\\Sub");
+    Put("Docs:\\F\\a.txt", "a");
+    const std::string fifo = Os("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::function<bool()> failed;
+        std::int32_t code;
+    } cases[] = {
+        {"link of a folder", [] { bool f; std::string n; VFS_CopyLinkEx("Docs:\\F", "Docs:\\", nullptr, false, f, n); return f; }, 0},
+        {"system item", [&] { return Copy(Host("pipe"), "Docs:\\").failed; }, 0},
+        {"folder into itself", [] { return Copy("Docs:\\F", "Docs:\\F").failed; }, 0},
+        {"folder into its sub-folder", [] { return Move("Docs:\\F", "Docs:\\f\\sub\\").failed; }, 0},
+        {"empty target folder", [] { return Copy("Docs:\\F\\a.txt", "").failed; }, 0},
+        {"unknown target drive", [] { return Copy("Docs:\\F\\a.txt", "Nowhere:\\").failed; }, 2},
+        {"unknown source drive", [] { return Copy("Nowhere:\\a.txt", "Docs:\\").failed; }, 2},
+        {"missing source", [] { return Copy("Docs:\\none.txt", "Docs:\\F").failed; }, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.failed()) << c.what;
+        EXPECT_EQ(VFS_IOResult(), c.code) << c.what;
+    }
+    EXPECT_FALSE(VFS_IsValidPath("Docs:\\pipe"));
+    EXPECT_FALSE(VFS_IsValidPath("Docs:\\F\\F"));
+    EXPECT_FALSE(VFS_IsValidPath("Docs:\\F\\Sub\\F"));
+    EXPECT_TRUE(VFS_IsValidPath("Docs:\\F\\a.txt"));
+}
+
+TEST_F(CopierTest, MovingIntoItsOwnFolderChangesNothing) {
+    Put("Docs:\\R1.sch", "r1");
+    const Result r = Move("Docs:\\R1.sch", "Docs:\\");
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(r.newName, "Docs:\\R1.sch");
+    EXPECT_EQ(Get("Docs:\\R1.sch"), "r1");
+}
+
+// A folder tree moved from an operating-system folder onto a drive and back arrives byte for
+// byte, and each move gives up its source only afterwards.
+TEST_F(CopierTest, FolderTreesMoveBetweenDrivesWithEveryByte) {
+    std::string binary;
+    for (int i = 0; i < 5000; ++i) binary.push_back(static_cast<char>(i % 251));
+    ASSERT_TRUE(QDir(tmp.path()).mkpath("proj/lib"));
+    ASSERT_TRUE(WriteFileAtomically(Os("proj/top.sch"), "top"));
+    ASSERT_TRUE(WriteFileAtomically(Os("proj/lib/part.bin"), binary));
+    ASSERT_TRUE(WriteFileAtomically(Os("proj/lib/empty.txt"), ""));
+
+    Result r = Move(Host("proj"), "Docs:\\");
+    ASSERT_FALSE(r.failed);
+    EXPECT_EQ(r.newName, "Docs:\\proj");
+    EXPECT_FALSE(QDir(tmp.path() + "/proj").exists());
+    EXPECT_EQ(Get("Docs:\\proj\\top.sch"), "top");
+    EXPECT_EQ(Get("Docs:\\proj\\lib\\part.bin"), binary);
+    EXPECT_TRUE(VFS_FileExists("Docs:\\proj\\lib\\empty.txt"));
+
+    r = Move("Docs:\\proj", tmp.path().toStdString());  // the target folder in its "/" form
+    ASSERT_FALSE(r.failed);
+    EXPECT_EQ(r.newName, Host("proj"));
+    EXPECT_FALSE(VFS_IsValidPath("Docs:\\proj"));
+    EXPECT_EQ(OsText("proj/top.sch"), "top");
+    EXPECT_EQ(OsText("proj/lib/part.bin"), binary);
+    EXPECT_EQ(OsText("proj/lib/empty.txt"), "");
+}
+
+TEST_F(CopierTest, AFailedReadOrWriteFailsTheJobAndAMoveKeepsItsSource) {
+    ASSERT_TRUE(WriteFileAtomically(Os("precious.txt"), "precious"));
+    Result r = Move(Host("precious.txt"), "Bad:\\");
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(VFS_IOResult(), 2);
+    EXPECT_EQ(OsText("precious.txt"), "precious");
+
+    r = Copy("NoRead:\\file.txt", host);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(VFS_IOResult(), 2);
+
+    // An existing operating-system file is replaced only by a complete copy.
+    ASSERT_TRUE(WriteFileAtomically(Os("file.txt"), "mine"));
+    r = Copy("NoRead:\\file.txt", host);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(OsText("file.txt"), "mine");
+}
+
+TEST_F(CopierTest, ExportKeepsTheGivenNameAndReplacesAnExistingFile) {
+    Put("Docs:\\R1.sch", "from the drive");
+    ASSERT_TRUE(WriteFileAtomically(Os("out.sch"), "old"));
+    bool failed = true;
+    std::string newName;
+    VFS_ExportToFileEx("Docs:\\R1.sch", Os("out.sch"), nullptr, false, failed, newName);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(newName, Host("out.sch"));
+    EXPECT_EQ(OsText("out.sch"), "from the drive");
+}
+
+// Item names come from storage someone else may have made: a name that would leave the target
+// folder or that the operating system would split is refused, and nothing lands outside.
+TEST_F(CopierTest, ItemNamesThatAreNoFileNamesAreRefusedOnExport) {
+    ASSERT_TRUE(QDir(tmp.path()).mkpath("out"));
+    VFS_CreateDir("Docs:\\F");
+    Put("Docs:\\F\\..", "climbs");
+    Put("Docs:\\F\\a/b", "splits");
+    for (const char* item : {"..", "a/b"}) {
+        const Result r = Copy(std::string("Docs:\\F\\") + item, Host("out"));
+        EXPECT_TRUE(r.failed) << item;
+        EXPECT_EQ(VFS_IOResult(), 2) << item;
+    }
+    const Result folder = Copy("Docs:\\F", Host("out"));
+    EXPECT_TRUE(folder.failed);
+    (void)VFS_IOResult();
+    EXPECT_EQ(OsText("..") , "<missing>");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"out"});
+    EXPECT_EQ(QDir(tmp.path() + "/out").entryList(QDir::NoDotAndDotDot | QDir::Files), QStringList{});
+
+    // On a drive that is no operating-system folder the "/" is only dropped.
+    EXPECT_EQ(VFS_CopyFile("Docs:\\F\\a/b", "Docs:\\"), "Docs:\\ab");
+    EXPECT_EQ(Get("Docs:\\ab"), "splits");
+}
+
+TEST_F(CopierTest, ImportingAFolderGivesOnlyTheFolderTheEditorNameText) {
+    VFS_CreateDir("Docs:\\Src");
+    Put("Docs:\\Src\\a.sch", "a", "SCH");
+    VFS_CreateDir("Docs:\\Dst");
+    bool failed = true;
+    std::string newName;
+    VFS_ImportFileEx("Docs:\\Src", "Docs:\\Dst", nullptr, false, true, false, failed, newName);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(newName, "Docs:\\Dst\\Src");
+    EXPECT_EQ(EditorOf("Docs:\\Dst\\Src"), "Text");
+    EXPECT_TRUE(VFS_DirectoryExists("Docs:\\Dst\\Src"));
+    EXPECT_EQ(EditorOf("Docs:\\Dst\\Src\\a.sch"), "SCH");
+    EXPECT_EQ(Get("Docs:\\Dst\\Src\\a.sch"), "a");
+}
+
+}  // namespace
