@@ -172,16 +172,19 @@ TEST_F(CopierTest, ItemNamesThatAreNoFileNamesAreRefusedOnExport) {
     EXPECT_EQ(Get("Docs:\\ab"), "splits");
 }
 
-TEST_F(CopierTest, ImportingAFolderGivesOnlyTheFolderTheEditorNameText) {
+TEST_F(CopierTest, ImportingAFolderKeepsItAFolderAndGivesItsFilesTheirOwnEditorNames) {
     VFS_CreateDir("Docs:\\Src");
     Put("Docs:\\Src\\a.sch", "a", "SCH");
+    Put("Docs:\\single.sch", "s", "SCH");
+    EXPECT_EQ(VFS_ImportFile("Docs:\\single.sch", "Docs:\\Src", false, nullptr, true), "Docs:\\Src\\single.sch");
+    EXPECT_EQ(EditorOf("Docs:\\Src\\single.sch"), "Text");
     VFS_CreateDir("Docs:\\Dst");
     bool failed = true;
     std::string newName;
     VFS_ImportFileEx("Docs:\\Src", "Docs:\\Dst", nullptr, false, true, false, failed, newName);
     EXPECT_FALSE(failed);
     EXPECT_EQ(newName, "Docs:\\Dst\\Src");
-    EXPECT_EQ(EditorOf("Docs:\\Dst\\Src"), "Text");
+    EXPECT_EQ(EditorOf("Docs:\\Dst\\Src"), "Folder");
     EXPECT_TRUE(VFS_DirectoryExists("Docs:\\Dst\\Src"));
     EXPECT_EQ(EditorOf("Docs:\\Dst\\Src\\a.sch"), "SCH");
     EXPECT_EQ(Get("Docs:\\Dst\\Src\\a.sch"), "a");

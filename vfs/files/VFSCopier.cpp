@@ -157,6 +157,9 @@ bool TVFSCopier::CopyItem() {
         VFS_MakeShortCut(targetPath, source_);
     } else {
         if (import_) VfsSetString(target.EditorName, "Text");
+        // A design database knows a folder by its editor name: a folder stays a folder there,
+        // whatever editor name its source reported or an import would give.
+        if (isFolder_) VfsSetString(target.EditorName, "Folder");
         const bool exists = VFS_IsValidPath(targetPath);
         // An existing file of an operating-system folder is replaced whole by the write below, so
         // that a failed copy leaves it as it was.
