@@ -6,6 +6,7 @@
 #include "gui/docform/DocumentForm.h"
 #include "gui/wm/GUIManager.h"
 #include "host/core/Termination.h"
+#include "host/exports/ClientApiServices.h"
 #include "host/registry/RegistryServerDirectory.h"
 #include "platform/loader/DlLibraryLoader.h"
 #include "vfs/VFS.h"
@@ -27,9 +28,16 @@ struct CompositionRoot::Parts {
 };
 
 CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::string> arguments)
-    : parts_(std::make_unique<Parts>(std::move(systemFolder))), arguments_(std::move(arguments)) {}
+    : parts_(std::make_unique<Parts>(std::move(systemFolder))), arguments_(std::move(arguments)) {
+    // What the flat exports reach beyond the client object.
+    SetClientApiStartupWindows(&parts_->startupWindows);
+    SetModuleRemover(MakeServerModuleRemover(parts_->servers, parts_->loader));
+}
 
-CompositionRoot::~CompositionRoot() = default;
+CompositionRoot::~CompositionRoot() {
+    SetModuleRemover(nullptr);
+    SetClientApiStartupWindows(nullptr);
+}
 
 ClientServiceSet CompositionRoot::Services() {
     ClientServiceSet s;
