@@ -33,6 +33,7 @@ TServerRecord* TInstalledServers::AddServer(std::unique_ptr<TServerRecord> recor
     r->SetServers(this);
     servers_.push_back(std::move(record));
     byName_.emplace(Key(r->Name), r);
+    byInstallFile_.emplace(Key(Trimmed(NamePartOf(Trimmed(r->InstallFileName)))), r);
     if (r->Name == "Client") r->LibraryHandle = GetHostModuleHandle();
     for (int i = 0; i < r->WindowKindCount(); ++i) {
         TServerWindowKind* kind = r->WindowKind(i);
@@ -49,10 +50,8 @@ TServerRecord* TInstalledServers::FindServer(std::string_view name) const {
 }
 
 TServerRecord* TInstalledServers::FindByInstallFileName(std::string_view fileName) const {
-    const std::string_view wanted = Trimmed(NamePartOf(Trimmed(fileName)));
-    for (const auto& r : servers_)
-        if (SameTextNoCase(Trimmed(NamePartOf(Trimmed(r->InstallFileName))), wanted)) return r.get();
-    return nullptr;
+    const auto it = byInstallFile_.find(Key(Trimmed(NamePartOf(Trimmed(fileName)))));
+    return it == byInstallFile_.end() ? nullptr : it->second;
 }
 
 TServerProcess* TInstalledServers::FindProcess(std::string_view processId) const {

@@ -33,7 +33,8 @@ public:
 
     [[nodiscard]] TServerRecord* FindServer(std::string_view name) const;
     [[nodiscard]] TServerRecord* GetClientRecord() const { return FindServer("Client"); }
-    // The first record whose install file has the name part of fileName (trimmed, ignoring case).
+    // The first record whose install file has the name part of fileName (trimmed, ignoring case),
+    // as the record's InstallFileName stood when it was added.
     [[nodiscard]] TServerRecord* FindByInstallFileName(std::string_view fileName) const;
     // "Server:Process"; without a colon the server is "Client". Split at the first colon.
     [[nodiscard]] TServerProcess* FindProcess(std::string_view processId) const;
@@ -57,6 +58,8 @@ private:
     std::vector<TServerWindowKind*> kinds_;
     std::unordered_map<std::string, TServerRecord*> byName_;      // upper-cased name, first one added
     std::unordered_map<std::string, TServerWindowKind*> kindsByName_;
+    // Upper-cased name part of the install file as it was when the record was added.
+    std::unordered_map<std::string, TServerRecord*> byInstallFile_;
 };
 
 // Whether the operating system belongs to the NT family: always, here.
