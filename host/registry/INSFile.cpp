@@ -22,6 +22,9 @@ constexpr const char* kKeywords[] = {
 };
 static_assert(sizeof kKeywords / sizeof kKeywords[0] == kwSystemExtension - kwLongSummary + 1);
 
+// Token sets asked for on every entry, built once.
+const TokenKindSet kStringOnly = TokenKinds({tkString});
+
 std::string Trim(std::string_view s) {
     while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
     while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
@@ -59,9 +62,9 @@ TServerWindowKind* TINSFileTokenizer::FindKind(TServerRecord& record, const std:
 }
 
 void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
-    Expect({tkString});
-    Expect({tkString});
-    const TokenKindSet top = TokenKinds({tkEndOfFile, kwEditorCommand, kwEditorName, kwVersion, kwDate,
+    Expect(kStringOnly);
+    Expect(kStringOnly);
+    static const TokenKindSet top = TokenKinds({tkEndOfFile, kwEditorCommand, kwEditorName, kwVersion, kwDate,
                                          kwHelpAboutInfo, kwCopyright, kwEditorExePath, kwEditorDescription,
                                          kwStartupMode, kwStartupBitmap, kwEditorWindowKind, kwEditorBar,
                                          kwEditorFileLoadKind, kwEditorFileSaveKind, kwSupportsDDB, kwUpdates,
@@ -87,7 +90,7 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
                 break;
             }
             case kwEditorExePath: {
-                Expect({tkString});
+                Expect(kStringOnly);
                 std::string why;
                 record.ExePath = ResolveLibraryPath(FolderOf(record.InstallFileName), TokenText(),
                                                     registry_.GetProgramFolder(), &why);
@@ -95,15 +98,15 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
                 break;
             }
             case kwStartupMode:
-                Expect({tkString});
+                Expect(kStringOnly);
                 record.StartupMode = SameTextNoCase(TokenText(), "AUTOMATIC") ? 0 : 1;
                 break;
             case kwSupportsDDB:
-                Expect({tkString});
+                Expect(kStringOnly);
                 record.SupportsDDB = record.SupportsDDB2 = SameTextNoCase(TokenText(), "TRUE");
                 break;
             case kwSystemExtension:
-                Expect({tkString});
+                Expect(kStringOnly);
                 record.SystemExtension = SameTextNoCase(TokenText(), "TRUE");
                 break;
             case kwEditorWindowKind:
@@ -112,7 +115,7 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
             case kwEditorBar: {
                 std::string kindName;
                 ReadString(kindName);
-                Expect({tkString});
+                Expect(kStringOnly);
                 const std::string barId = TokenText();
                 const int barKind = Expect({kwMenu, kwToolbar, kwHotkeyTable});
                 if (TServerWindowKind* k = FindKind(record, kindName)) {
@@ -125,13 +128,13 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
             case kwEditorFileSaveKind: {
                 std::string kindName;
                 ReadString(kindName);
-                Expect({tkString});
+                Expect(kStringOnly);
                 if (TServerWindowKind* k = FindKind(record, kindName))
                     (kind == kwEditorFileLoadKind ? k->LoadKinds : k->SaveKinds).push_back(TokenText());
                 break;
             }
             case kwUpdates: {
-                Expect({tkString});
+                Expect(kStringOnly);
                 const std::string target = TokenText();
                 if (TServerRecord* installed = registry_.InstallServer(target)) {
                     installed->UpdatedBy.push_back(record.Name);
@@ -146,7 +149,7 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
                 break;
             }
             case kwResourceDependency:
-                Expect({tkString});
+                Expect(kStringOnly);
                 record.Dependencies.push_back(TokenText());
                 break;
             default:
@@ -157,11 +160,14 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
 
 std::unique_ptr<TServerProcess> TINSFileTokenizer::ReadProcess() {
     auto process = std::make_unique<TServerProcess>();
-    Expect({tkString});
+    Expect(kStringOnly);
     process->SetName(Trim(TokenText()));
+    static const TokenKindSet inProcess =
+        TokenKinds({tkEnd, kwLongSummary, kwHelpFileName, kwSimpleParameter, kwSimpleArrayParameter,
+                    kwMultiChoiceParameter, kwMultiChoiceArrayParameter});
+    static const TokenKindSet choiceOrEnd = TokenKinds({tkString, kwEndChoices});
     for (;;) {
-        const int kind = Expect({tkEnd, kwLongSummary, kwHelpFileName, kwSimpleParameter, kwSimpleArrayParameter,
-                                 kwMultiChoiceParameter, kwMultiChoiceArrayParameter});
+        const int kind = Expect(inProcess);
         switch (kind) {
             case tkEnd:
             case tkEndOfFile: return process;
@@ -169,15 +175,15 @@ std::unique_ptr<TServerProcess> TINSFileTokenizer::ReadProcess() {
             case kwHelpFileName: ReadString(process->HelpFileName); break;
             case kwSimpleParameter:
             case kwSimpleArrayParameter:
-                Expect({tkString});
+                Expect(kStringOnly);
                 process->AddParameter(TokenText(), false, kind == kwSimpleArrayParameter);
                 break;
             case kwMultiChoiceParameter:
             case kwMultiChoiceArrayParameter: {
-                Expect({tkString});
+                Expect(kStringOnly);
                 const int index = process->AddParameter(TokenText(), true, kind == kwMultiChoiceArrayParameter);
                 for (;;) {
-                    const int choice = Expect({tkString, kwEndChoices});
+                    const int choice = Expect(choiceOrEnd);
                     if (choice == kwEndChoices || choice == tkEndOfFile) break;
                     if (choice == tkString) process->AddChoice(index, TokenText());
                 }

@@ -197,20 +197,21 @@ void TFileTokenizer::ReadWord() {
   }
   tokenKind_ = tkString;
   if (!keywordsBuilt_) BuildKeywordTable();
-  if (tokenText_.size() > longestKeyword_) return;
-  folded_.assign(tokenText_);
-  for (char& c : folded_) c = AsciiLower(c);
-  const auto it = keywords_.find(folded_);
-  if (it == keywords_.end()) return;
-  // Codes sharing a text are kept in ascending order: the first expected one wins, else the
-  // first of all.
-  for (const int code : it->second) {
-    if (expected_.test(static_cast<std::size_t>(code))) {
-      tokenKind_ = code;
+  const std::size_t length = tokenText_.size();
+  if (length == 0 || length >= keywordsByLength_.size()) return;
+  // Keywords of the word's length, in ascending code order: the first expected one that
+  // matches wins, else the first that matches.
+  int firstMatch = -1;
+  for (std::size_t k = keywordsByLength_[length - 1]; k < keywordsByLength_[length]; ++k) {
+    const Keyword& keyword = keywords_[k];
+    if (!SameAsciiIgnoringCase(tokenText_, keyword.text)) continue;
+    if (expected_.test(static_cast<std::size_t>(keyword.code))) {
+      tokenKind_ = keyword.code;
       return;
     }
+    if (firstMatch < 0) firstMatch = keyword.code;
   }
-  tokenKind_ = it->second.front();
+  if (firstMatch >= 0) tokenKind_ = firstMatch;
 }
 
 void TFileTokenizer::BuildKeywordTable() {
@@ -218,10 +219,17 @@ void TFileTokenizer::BuildKeywordTable() {
   const int last = GetLastKeyword();
   for (int code = 0; code <= last && code < 256; ++code) {
     std::string text = GetKeywordText(code);
-    if (text.empty()) continue;
-    for (char& c : text) c = AsciiLower(c);
-    longestKeyword_ = std::max(longestKeyword_, text.size());
-    keywords_[std::move(text)].push_back(code);
+    if (!text.empty()) keywords_.push_back({std::move(text), code});
+  }
+  std::stable_sort(keywords_.begin(), keywords_.end(),
+                   [](const Keyword& a, const Keyword& b) { return a.text.size() < b.text.size(); });
+  // keywordsByLength_[n - 1] to keywordsByLength_[n] are the keywords n characters long.
+  const std::size_t longest = keywords_.empty() ? 0 : keywords_.back().text.size();
+  keywordsByLength_.assign(longest + 1, 0);
+  std::size_t k = 0;
+  for (std::size_t n = 0; n <= longest; ++n) {
+    while (k < keywords_.size() && keywords_[k].text.size() <= n) ++k;
+    keywordsByLength_[n] = k;
   }
 }
 
@@ -250,7 +258,8 @@ int TFileTokenizer::Expect(const TokenKindSet& kinds) {
 }
 
 void TFileTokenizer::ReadString(std::string& text) {
-  Expect({tkString});
+  static const TokenKindSet stringOnly = TokenKinds({tkString});
+  Expect(stringOnly);
   text = tokenText_;
 }
 

@@ -32,7 +32,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace qev {
@@ -152,14 +151,15 @@ class TFileTokenizer {
   // Line ends found ahead of next_ (valid while not below it).
   std::size_t nextLf_ = 0;
   std::size_t nextCr_ = 0;
-  // Keyword texts in lower case, each with its codes in ascending order.
-  std::unordered_map<std::string, std::vector<int>> keywords_;
-  std::size_t longestKeyword_ = 0;
+  // The keyword texts ordered by length, codes ascending within a length.
+  struct Keyword {
+    std::string text;
+    int code;
+  };
+  std::vector<Keyword> keywords_;
+  std::vector<std::size_t> keywordsByLength_;
   bool keywordsBuilt_ = false;
-  // Scratch buffers for the keyword look-up and for quoted strings, kept to spare an
-  // allocation per token.
-  std::string folded_;
-  std::string scratch_;
+  std::string scratch_;  // quoted strings are built here, sparing an allocation per token
 };
 
 }  // namespace qev
