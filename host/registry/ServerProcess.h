@@ -49,7 +49,7 @@ public:
     // Appends choice to the parameter at index when that one is multi-choice; else nothing.
     void AddChoice(int parameterIndex, std::string choice);
     [[nodiscard]] int ParameterCount() const { return static_cast<int>(parameters_.size()); }
-    // nullptr when index is out of range.
+    // nullptr when index is out of range. Valid until the next AddParameter.
     [[nodiscard]] const TServerProcessParameter* Parameter(int index) const;
     [[nodiscard]] const std::string& ParameterName(int index) const;
 
@@ -63,7 +63,11 @@ public:
 private:
     std::string name_;
     TServerRecord* owner_ = nullptr;
-    std::vector<std::pair<std::string, std::unique_ptr<TServerProcessParameter>>> parameters_;
+    struct NamedParameter {
+        std::string name;
+        TServerProcessParameter parameter;
+    };
+    std::vector<NamedParameter> parameters_;
 };
 
 }  // namespace qev
