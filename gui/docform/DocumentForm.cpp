@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QWindowStateChangeEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -281,7 +282,7 @@ void TDocumentForm::ActiveViewChanged() {
     UpdateCaption();
     if (IServerDocument* document = GetActiveDocument()) {
         if (IClient* client = GetClient()) {
-            ComPtr<IInterface> notification = ComPtr<IInterface>::Adopt(new TDocumentNotification(3, document));
+            ComPtr<IInterface> notification(new TDocumentNotification(3, document));
             client->BroadcastNotification(notification.get());
         }
     }
@@ -473,10 +474,15 @@ void TDocumentForm::changeEvent(QEvent* event) {
             Activated();
         else
             Deactivated();
-    } else if (event->type() == QEvent::WindowStateChange && customizing_ && (windowState() & Qt::WindowMinimized)) {
-        // Minimising cannot be refused beforehand here: it is undone.
+    } else if (event->type() == QEvent::WindowStateChange && customizing_ && (windowState() & Qt::WindowMinimized) &&
+               !(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)) {
+        // Minimising cannot be refused beforehand here: it is undone. The window system may echo
+        // the same request once more; one message per request.
         setWindowState(stateBeforeMinimize_ & ~Qt::WindowMinimized);
-        ShowErrorMessage("Please close the customization dialog before minimizing.");
+        if (!minimizeRefused_.isValid() || minimizeRefused_.elapsed() > 1000) {
+            minimizeRefused_.start();
+            ShowErrorMessage("Please close the customization dialog before minimizing.");
+        }
     }
     if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized))
         stateBeforeMinimize_ = windowState();
@@ -485,12 +491,15 @@ void TDocumentForm::changeEvent(QEvent* event) {
 void TDocumentForm::BroadcastFormNotification(std::int32_t code) {
     IClient* client = GetClient();
     if (!client) return;
-    ComPtr<IInterface> notification = ComPtr<IInterface>::Adopt(new TDocumentFormNotification(code));
+    ComPtr<IInterface> notification(new TDocumentFormNotification(code));
     client->BroadcastNotification(notification.get());
 }
 
 void TDocumentForm::Activated() {
     if (destroying_ || customizing_) return;
+    // The window losing activation hears of it first, so servers see deactivated, then activated.
+    if (IClientGUIManager* gui = GetClientGUIManager())
+        if (TDocumentForm* previous = gui->GetActiveDocumentForm(); previous && previous != this) previous->Deactivated();
     if (!active_) {
         BroadcastFormNotification(0);
         if (refocus_ && refocus_->isEnabled() && refocus_->isVisible()) refocus_->setFocus();
@@ -531,10 +540,13 @@ void TDocumentForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TDocumentForm::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    OpenDroppedFiles(event->mimeData()->urls());
+}
+
+void TDocumentForm::OpenDroppedFiles(const QList<QUrl>& urls) {
     raise();
     activateWindow();
-    event->acceptProposedAction();
     IInternalClient* client = GetInternalClient();
     // Opened in the order of the drop; names are not cut.
     for (const QUrl& url : urls)

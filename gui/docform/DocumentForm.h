@@ -11,6 +11,9 @@
 #pragma once
 
 #include <QPointer>
+#include <QElapsedTimer>
+#include <QList>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -103,6 +106,8 @@ public:
     [[nodiscard]] bool AcceptsDropAt(const QWidget* widget) const;
 
     [[nodiscard]] bool IsActiveForm() const { return active_; }
+    // Dropped files: the window comes to the front and opens each local file, in order.
+    void OpenDroppedFiles(const QList<QUrl>& urls);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -141,6 +146,7 @@ private:
     bool removedInBulk_ = false;
     bool destroying_ = false;
     bool closing_ = false;
+    QElapsedTimer minimizeRefused_;
     qint64 lastCommandRefresh_ = -1;
     Qt::WindowStates stateBeforeMinimize_ = Qt::WindowNoState;
 };

@@ -1,0 +1,170 @@
+// Closing, activation, customisation refusal and dropped files of the document window.
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
+
+#include <QCoreApplication>
+
+#include "WindowHarness.h"
+#include "gui/views/ViewComponent.h"
+
+using namespace qev;
+
+namespace qevtest {
+namespace {
+
+TEST(DocumentFormClose, TheOnlyWindowAsksTheWorkspaceServerToCloseTheApplication) {
+    struct Case {
+        const char* answer;
+        int terminations;
+    };
+    for (const Case& c : {Case {"True", 1}, Case {"False", 0}, Case {"none", 0}}) {
+        WindowHarness h;
+        h.Start();
+        qputenv("QEV_STANDIN_PLENORIN_RESULT", c.answer);
+        TDocumentForm* form = h.Forms().front();
+        form->close();
+        h.Settle();
+        const auto calls = h.Events("process");
+        ASSERT_EQ(calls.size(), 1u) << c.answer;
+        EXPECT_EQ(calls[0].server, "Plenorin");
+        EXPECT_EQ(calls[0].process, "CloseObject");
+        EXPECT_EQ(calls[0].parameters, "ObjectKind=All|Quit=True");
+        EXPECT_EQ(h.terminations, c.terminations) << c.answer;
+        // The window itself stays until the program ends.
+        EXPECT_EQ(h.Manager().DocumentFormCount(), 1);
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
+TEST(DocumentFormClose, AnotherWindowSendsItsDocumentListAndClosesOnlyOnResultTrue) {
+    struct Case {
+        const char* answer;
+        bool closes;
+    };
+    for (const Case& c : {Case {"True", true}, Case {"true", true}, Case {"False", false}, Case {"none", false}}) {
+        WindowHarness h;
+        h.Start();
+        TDocumentForm* second = h.Manager().CreateDocumentForm();
+        second->ShowForm();
+        h.Activate(second);
+        ComPtr<FakeDocument> a(new FakeDocument("/tmp/a.txt")), b(new FakeDocument("/tmp/b.txt"));
+        a->AddView("Editor");
+        b->AddView("Editor");
+        h.Manager().AddServerDocument(a.get());
+        h.Manager().AddServerDocument(b.get());
+        qputenv("QEV_STANDIN_PLENORIN_RESULT", c.answer);
+
+        second->close();
+        h.Settle();
+        const auto calls = h.Events("process");
+        ASSERT_EQ(calls.size(), 1u) << c.answer;
+        EXPECT_EQ(calls[0].process, "CloseObject");
+        EXPECT_EQ(calls[0].parameters, "ObjectKind=DocumentList|Document1=/tmp/a.txt|Document2=/tmp/b.txt");
+        EXPECT_EQ(h.Manager().DocumentFormCount(), c.closes ? 1 : 2) << c.answer;
+        EXPECT_EQ(h.terminations, 0);
+        if (c.closes) {
+            // The views outlive the window that showed them.
+            ASSERT_NE(h.Manager().DocumentViewByIndex(a.get(), 0), nullptr);
+            EXPECT_EQ(h.Manager().DocumentViewByIndex(a.get(), 0)->parentWidget(), nullptr);
+        }
+    }
+}
+
+TEST(DocumentFormClose, AWindowWithoutDocumentsClosesWithoutAskingAndTheLastOneEndsTheProgram) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* second = h.Manager().CreateDocumentForm();
+    second->ShowForm();
+    second->close();
+    h.Settle();
+    EXPECT_TRUE(h.Events("process").empty());
+    EXPECT_EQ(h.Manager().DocumentFormCount(), 1);
+    EXPECT_EQ(h.terminations, 0);
+    // The manager ends the program when its last window has gone.
+    h.Manager().DocumentFormClosed(h.Forms().front());
+    h.Settle();
+    EXPECT_EQ(h.terminations, 1);
+}
+
+TEST(DocumentFormActivation, NotificationsReachTheServersInOrder) {
+    WindowHarness h;
+    h.Start();
+    h.StartPlenorin();
+    TDocumentForm* first = h.Forms().front();
+    TDocumentForm* second = h.Manager().CreateDocumentForm();
+    second->ShowForm();
+
+    h.Activate(first);
+    h.Activate(second);
+    ComPtr<FakeDocument> doc(new FakeDocument("/tmp/c.txt"));
+    doc->AddView("Editor");
+    h.Manager().AddServerDocument(doc.get());
+    h.Activate(first);
+
+    std::vector<std::string> seen;
+    for (const LogEntry& e : h.Events("notification"))
+        if (e.server == "Plenorin" && e.interface != "module")
+            seen.push_back(e.interface + ":" + std::to_string(e.code) + (e.file.empty() ? "" : ":" + e.file));
+    EXPECT_EQ(seen, (std::vector<std::string> {"form:0", "form:1", "form:0", "document:3:/tmp/c.txt", "form:1",
+                                               "form:0"}));
+    EXPECT_EQ(h.Manager().GetActiveDocumentForm(), first);
+}
+
+TEST(DocumentFormCustomizing, CloseAndMinimiseAreRefusedWhileTheDialogIsOpen) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    SetCustomizeDialogFactory([](TDocumentForm&) { return new QWidget; });
+    form->ShowCustomizeDialog();
+    ASSERT_TRUE(form->IsCustomizing());
+    ASSERT_NE(CurrentCustomizeDialog(), nullptr);
+    QWidget* dialog = CurrentCustomizeDialog();
+    form->ShowCustomizeDialog();  // one dialog in the whole program
+    EXPECT_EQ(CurrentCustomizeDialog(), dialog);
+
+    form->close();
+    form->setWindowState(form->windowState() | Qt::WindowMinimized);
+    h.Settle();
+    ASSERT_EQ(h.prompts.Calls().size(), 2u);
+    EXPECT_EQ(h.prompts.Calls()[0].text, "Please close the customization dialog before exiting.");
+    EXPECT_EQ(h.prompts.Calls()[0].caption, "Veltrana Error");
+    EXPECT_EQ(h.prompts.Calls()[1].text, "Please close the customization dialog before minimizing.");
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(h.Events("process").empty());
+    EXPECT_EQ(h.terminations, 0);
+
+    form->EndCustomize();
+    delete dialog;
+    SetCustomizeDialogFactory({});
+    EXPECT_FALSE(form->IsCustomizing());
+    EXPECT_EQ(CurrentCustomizeDialog(), nullptr);
+}
+
+TEST(DocumentFormDrop, DroppedFilesAreOpenedInTheOrderOfTheDrop) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    const std::string longName = "/tmp/" + std::string(300, 'n') + ".txt";
+    h.filesAsked.clear();
+    form->OpenDroppedFiles({QUrl::fromLocalFile("/tmp/c.txt"), QUrl::fromLocalFile("/tmp/a b.txt"),
+                            QUrl::fromLocalFile(QString::fromStdString(longName)), QUrl("https://example.org/x")});
+    EXPECT_EQ(h.filesAsked, (std::vector<std::string> {"/tmp/c.txt", "/tmp/a b.txt", longName}));
+}
+
+TEST(DocumentFormCommands, StatesRefreshAtMostEveryHalfSecondAndOnlyWhileActive) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    EXPECT_FALSE(form->UpdateCommandStates(0));
+    h.Activate(form);
+    EXPECT_TRUE(form->UpdateCommandStates(1000));
+    EXPECT_FALSE(form->UpdateCommandStates(1499));
+    EXPECT_TRUE(form->UpdateCommandStates(1500));
+    EXPECT_TRUE(form->UpdateCommandStates(100));  // a clock going back counts as due
+}
+
+}  // namespace
+}  // namespace qevtest

@@ -1,0 +1,162 @@
+// The window manager with real windows (offscreen) and the stand-in servers.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "WindowHarness.h"
+#include "gui/docform/DocumentArea.h"
+#include "gui/layout/TLTFile.h"
+#include "gui/views/ViewComponent.h"
+#include "platform/files/AtomicFile.h"
+
+using namespace qev;
+
+namespace qevtest {
+namespace {
+
+TEST(WindowManager, StartUpOpensOneWindowPlacedByTheSystemLayout) {
+    WindowHarness h;
+    h.Start();
+    ASSERT_EQ(h.Manager().DocumentFormCount(), 1);
+    TDocumentForm* form = h.Forms().front();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "Veltrana QEV");
+    EXPECT_FALSE(form->isMaximized());
+    EXPECT_EQ(form->geometry(), QRect(60, 40, 1080, 720));
+    EXPECT_EQ(MainDocumentForm(), form);
+    ASSERT_NE(CurrentToolsLayout(), nullptr);
+    EXPECT_EQ(CurrentToolsLayout()->FrameCount(), 1);
+    EXPECT_TRUE(h.prompts.Calls().empty());
+}
+
+TEST(WindowManager, ASecondWindowGetsTheActiveLayoutMovedAndRegisteredPanelsHidden) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* first = h.Forms().front();
+    h.Activate(first);
+    ASSERT_EQ(h.Manager().GetActiveDocumentForm(), first);
+    ComPtr<FakeView> panel(new FakeView(nullptr, "projects", true));
+    h.Manager().AddServerPanelView(panel.get());
+
+    TDocumentForm* second = h.Manager().CreateDocumentForm();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(h.Manager().DocumentFormCount(), 2);
+    const TToolsLayout& layout = *second->ToolsLayout();
+    EXPECT_EQ(layout.Placement.FormNormalLeft, 90);
+    EXPECT_EQ(layout.Placement.FormNormalTop, 70);
+    EXPECT_FALSE(layout.PanelLayoutByName("Projects")->PanelVisible);
+    EXPECT_TRUE(layout.PanelLayoutByName("Outline")->PanelVisible);  // no such view registered
+    // The first window's own layout is untouched.
+    EXPECT_TRUE(first->ToolsLayout()->PanelLayoutByName("Projects")->PanelVisible);
+
+    second->ShowForm();
+    h.Activate(second);
+    EXPECT_EQ(MainDocumentForm(), second);
+    second->close();
+    h.Settle();
+    EXPECT_EQ(h.Manager().DocumentFormCount(), 1);
+    EXPECT_EQ(MainDocumentForm(), first);
+    EXPECT_EQ(h.terminations, 0);
+}
+
+TEST(WindowManager, ServerDocumentsGetOneViewSetAndShowInTheActiveWindow) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    ComPtr<FakeDocument> doc(new FakeDocument("/tmp/a.txt"));
+    doc->AddView("Editor");
+    doc->AddView("Inspector", true);
+    ComPtr<FakeDocument> panelsOnly(new FakeDocument("/tmp/p.txt"));
+    panelsOnly->AddView("Only", true);
+
+    // Without an active window the view set is kept, nothing is shown.
+    h.Manager().AddServerDocument(doc.get());
+    EXPECT_FALSE(doc->shown);
+    EXPECT_EQ(h.Manager().DocumentViewCount(doc.get()), 1);
+    TViewComponent* editor = h.Manager().DocumentViewByIndex(doc.get(), 0);
+
+    h.Activate(form);
+    h.Manager().AddServerDocument(doc.get());
+    h.Manager().AddServerDocument(doc.get());
+    EXPECT_TRUE(doc->shown);
+    EXPECT_EQ(h.Manager().DocumentViewByIndex(doc.get(), 0), editor);  // the same set, never a second
+    EXPECT_EQ(form->DocumentCount(), 1);
+    EXPECT_EQ(form->GetActiveDocument(), doc.get());
+    EXPECT_EQ(form->windowTitle(), "Veltrana QEV - a.txt");
+    EXPECT_EQ(editor->parentWidget()->parentWidget(), form->Binder());
+    EXPECT_EQ(h.Manager().PanelViewByName(doc.get(), "inspector")->ViewName(), "Inspector");
+
+    h.Manager().AddServerDocument(panelsOnly.get());
+    EXPECT_EQ(form->DocumentCount(), 1);
+    EXPECT_EQ(h.Manager().DocumentViewCount(panelsOnly.get()), 0);
+
+    h.Manager().RemoveServerDocument(doc.get());
+    EXPECT_EQ(form->DocumentCount(), 0);
+    EXPECT_EQ(h.Manager().DocumentViewCount(doc.get()), 0);
+    EXPECT_EQ(form->windowTitle(), "Veltrana QEV");
+}
+
+TEST(WindowManager, PanelViewListsByDocumentKind) {
+    WindowHarness h;
+    h.Start();
+    h.Activate(h.Forms().front());
+    std::vector<ComPtr<FakeView>> views;
+    for (auto [name, kind] : std::vector<std::pair<std::string, std::string>> {
+             {"Zeta", ""}, {"Alpha", "PCB"}, {"Beta", ""}, {"Gamma", "SCH"}, {"alpha", ""}, {"Delta", "DefaultEditor"}}) {
+        views.emplace_back(new FakeView(nullptr, name, true, kind));
+        h.Manager().AddServerPanelView(views.back().get());
+    }
+    ComPtr<FakeView> notPanel(new FakeView(nullptr, "Editor", false));
+    h.Manager().AddServerPanelView(notPanel.get());
+    ASSERT_EQ(h.prompts.Calls().size(), 1u);
+    EXPECT_EQ(h.prompts.Last().text, "Veltrana Error: Non-panel server views are not currently supported.");
+
+    ComPtr<FakeDocument> pcb(new FakeDocument("/tmp/b.pcb", "pcb"));
+    pcb->AddView("Board");
+    pcb->AddView("Layers", true);
+    h.Manager().AddServerDocument(pcb.get());
+
+    auto names = [&h](IServerDocument* d) {
+        std::string s;
+        for (int i = 0; i < h.Manager().PanelViewCount(d); ++i) s += h.Manager().PanelViewByIndex(d, i)->ViewName() + " ";
+        return s;
+    };
+    // "alpha" came second under a taken name: the first registration stays.
+    EXPECT_EQ(names(pcb.get()), "Alpha Beta Zeta Layers ");
+    EXPECT_EQ(names(nullptr), "Beta Zeta ");
+    auto listed = [&h](bool global) {
+        std::string s;
+        for (const auto& [name, view] : h.Manager().ListPanelViews(global)) s += name + " ";
+        return s;
+    };
+    EXPECT_EQ(listed(true), "Beta Zeta ");
+    EXPECT_EQ(listed(false), "Alpha Layers ");
+    h.Manager().RemoveServerDocument(pcb.get());
+    EXPECT_EQ(listed(false), "Delta ");
+}
+
+TEST(WindowManager, ShutDownWritesTheUserLayoutOnlyWhenThePreferenceSaysSo) {
+    for (bool autosave : {true, false}) {
+        WindowHarness h;
+        h.autosave = autosave;
+        h.Start();
+        TDocumentForm* form = h.Forms().front();
+        h.Activate(form);
+        form->setGeometry(100, 120, 900, 600);
+        h.Stop();
+        const std::string path = h.user.filePath("UserTools.TLT").toStdString();
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(path)), autosave);
+        EXPECT_EQ(CurrentToolsLayout(), nullptr);
+        if (!autosave) continue;
+        auto saved = ReadToolsLayoutFile(path);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->Placement.FormNormalLeft, 100);
+        EXPECT_EQ(saved->Placement.FormNormalBottom, 720);
+        EXPECT_EQ(saved->FrameCount(), 1);
+        EXPECT_EQ(QDir(h.user.path()).entryList(QDir::Files), QStringList {"UserTools.TLT"});
+    }
+}
+
+}  // namespace
+}  // namespace qevtest
