@@ -148,6 +148,12 @@ TEST(RcsReader, GoesOnAfterAnErrorTheUserLetsPass) {
         for (const auto& id : c.absent) EXPECT_EQ(store.Registry().FindResource(id), nullptr) << c.file << " " << id;
         if (c.tree) EXPECT_EQ(TreeText(*store.Registry().FindTree("MNTop")), c.tree) << c.file;
         EXPECT_EQ(CheckRegistryInvariants(store.Registry()), "");
+        // What was kept is written so that it reads back without an error, to the same text.
+        const std::string written = TRCSFile::Format(loaded.resources);
+        ResourceRegistry again;
+        TRCSFile reread(again, "x");
+        EXPECT_TRUE(reread.LoadFrom(TokenizerInput::FromText("x", written), true, &prompts)) << c.file << "\n" << written;
+        EXPECT_EQ(TRCSFile::Format(reread.Resources), written) << c.file;
     }
 }
 
