@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "gui/commands/FormCommands.h"
 #include "gui/docform/DocumentForm.h"
 #include "gui/layout/StartupLayouts.h"
 #include "gui/layout/TLTFile.h"
@@ -56,6 +57,20 @@ TGUIManager::~TGUIManager() {
 }
 
 // ---------------------------------------------------------------- status texts
+
+void TGUIManager::ExecuteFoundHotkey() { ExecuteFormFoundHotkey(active_.data()); }
+
+Bool32 TGUIManager::HandleHotkey(std::int32_t key) { return ToBool32(HandleFormHotkey(active_.data(), key)); }
+
+Bool32 TGUIManager::FindHotkey(std::int32_t key, Bool32 alt, Bool32 shift, Bool32 ctrl) {
+    return ToBool32(FindFormHotkey(active_.data(), key, alt != 0, shift != 0, ctrl != 0));
+}
+
+Bool32 TGUIManager::HandleKeyMessage(KeyMessage* message) {
+    return ToBool32(HandleFormKeyMessage(active_.data(), message));
+}
+
+void TGUIManager::PopupMenuByName(const char* name) { PopupFormMenuByName(active_.data(), name); }
 
 const char* TGUIManager::GetStatusText(std::int32_t index) {
     statusText_ = active_ ? active_->GetStatusPanelText(index) : std::string();

@@ -44,6 +44,13 @@ public:
     explicit TGUIManager(GUIManagerSetup setup);
     ~TGUIManager() override;
 
+    // ---- IGUIManager (shortcut keys and pop-up menus of the active window: gui/commands)
+    void ExecuteFoundHotkey() override;
+    Bool32 HandleHotkey(std::int32_t key) override;
+    Bool32 FindHotkey(std::int32_t key, Bool32 alt, Bool32 shift, Bool32 ctrl) override;
+    Bool32 HandleKeyMessage(KeyMessage* message) override;
+    void PopupMenuByName(const char* name) override;
+
     // ---- IGUIManager (status texts of the active window)
     const char* GetStatusText(std::int32_t index) override;
     void SetStatusText(std::int32_t index, const char* text) override;

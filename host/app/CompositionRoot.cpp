@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "FallbackServices.h"
+#include "gui/commands/FormCommands.h"
 #include "gui/docform/DocumentForm.h"
 #include "gui/wm/GUIManager.h"
 #include "host/core/Termination.h"
@@ -48,6 +49,8 @@ ClientServiceSet CompositionRoot::Services() {
     s.startupWindows = &parts_->startupWindows;
     s.exceptions = &parts_->exceptions;
     s.createWindowManager = [folder = parts_->systemFolder] {
+        // Document windows build their bars and menus from the resource trees.
+        InstallDocumentFormCommands();
         GUIManagerSetup setup;
         setup.systemFolder = folder;
         return CreateGUIManager(std::move(setup));
