@@ -15,7 +15,7 @@ for f in "$BUILD"/fuzz-bin/fuzz_*; do
   seeds=()
   [[ -d "fuzz/seeds/$name" ]] && seeds=("fuzz/seeds/$name")
   echo "fuzzing $name for ${SECONDS_EACH}s"
-  "$f" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  "$f" -max_total_time="$SECONDS_EACH" -timeout=10 -artifact_prefix="$BUILD/$name-" -rss_limit_mb=2048 -print_final_stats=0 \
     "$corpus" "${seeds[@]}" > "$BUILD/$name.log" 2>&1 || { tail -50 "$BUILD/$name.log"; exit 1; }
 done
 echo "fuzzing done"
