@@ -18,6 +18,7 @@ bool LessIgnoringCase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         char x = a[i], y = b[i];
+        if (x == y) continue;  // names share long prefixes; equal bytes need no folding
         if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
         if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
         if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);

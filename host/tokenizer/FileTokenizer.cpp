@@ -202,9 +202,12 @@ void TFileTokenizer::ReadWord() {
   // Keywords of the word's length, in ascending code order: the first expected one that
   // matches wins, else the first that matches.
   int firstMatch = -1;
+  const char first = AsciiLower(tokenText_[0]);
   for (std::size_t k = keywordsByLength_[length - 1]; k < keywordsByLength_[length]; ++k) {
     const Keyword& keyword = keywords_[k];
-    if (!SameAsciiIgnoringCase(tokenText_, keyword.text)) continue;
+    // Files mostly spell keywords as the table does: an exact comparison settles those.
+    if (keyword.folded[0] != first) continue;
+    if (tokenText_ != keyword.text && !SameAsciiIgnoringCase(tokenText_, keyword.folded)) continue;
     if (expected_.test(static_cast<std::size_t>(keyword.code))) {
       tokenKind_ = keyword.code;
       return;
@@ -216,20 +219,27 @@ void TFileTokenizer::ReadWord() {
 
 void TFileTokenizer::BuildKeywordTable() {
   keywordsBuilt_ = true;
+  std::vector<Keyword> byCode;
+  std::size_t longest = 0;
   const int last = GetLastKeyword();
   for (int code = 0; code <= last && code < 256; ++code) {
     std::string text = GetKeywordText(code);
-    if (!text.empty()) keywords_.push_back({std::move(text), code});
+    if (text.empty()) continue;
+    std::string folded = text;
+    for (char& c : folded) c = AsciiLower(c);
+    longest = std::max(longest, text.size());
+    byCode.push_back({std::move(text), std::move(folded), code});
   }
-  std::stable_sort(keywords_.begin(), keywords_.end(),
-                   [](const Keyword& a, const Keyword& b) { return a.text.size() < b.text.size(); });
-  // keywordsByLength_[n - 1] to keywordsByLength_[n] are the keywords n characters long.
-  const std::size_t longest = keywords_.empty() ? 0 : keywords_.back().text.size();
+  // Grouped by length, codes ascending within a length: keywordsByLength_[n - 1] to
+  // keywordsByLength_[n] are the keywords n characters long.
   keywordsByLength_.assign(longest + 1, 0);
-  std::size_t k = 0;
-  for (std::size_t n = 0; n <= longest; ++n) {
-    while (k < keywords_.size() && keywords_[k].text.size() <= n) ++k;
-    keywordsByLength_[n] = k;
+  for (const Keyword& k : byCode) ++keywordsByLength_[k.text.size()];
+  for (std::size_t n = 1; n <= longest; ++n) keywordsByLength_[n] += keywordsByLength_[n - 1];
+  keywords_.resize(byCode.size());
+  std::vector<std::size_t> next(keywordsByLength_.begin(), keywordsByLength_.end());
+  for (Keyword& k : byCode) {
+    const std::size_t n = k.text.size();
+    keywords_[next[n - 1]++] = std::move(k);
   }
 }
 

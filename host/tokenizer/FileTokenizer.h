@@ -154,6 +154,7 @@ class TFileTokenizer {
   // The keyword texts ordered by length, codes ascending within a length.
   struct Keyword {
     std::string text;
+    std::string folded;  // ASCII lower case
     int code;
   };
   std::vector<Keyword> keywords_;
