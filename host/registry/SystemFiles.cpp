@@ -47,16 +47,17 @@ std::string FindInFolderIgnoringCase(const std::string& folder, std::string_view
 }
 
 std::vector<std::string> ListFolderBySuffix(const std::string& folder, std::string_view suffix) {
-    std::vector<std::string> names;
+    // Each name with its folded form, folded once rather than at every comparison.
+    std::vector<std::pair<std::string, std::string>> found;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         std::string file = entry.path().filename().string();
-        if (EndsWithIgnoringCase(file, suffix)) names.push_back(std::move(file));
+        if (EndsWithIgnoringCase(file, suffix)) found.emplace_back(Folded(file), std::move(file));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string fa = Folded(a), fb = Folded(b);
-        return fa != fb ? fa < fb : a < b;
-    });
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    names.reserve(found.size());
+    for (auto& [folded, name] : found) names.push_back(std::move(name));
     return names;
 }
 
