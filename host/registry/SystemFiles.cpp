@@ -114,6 +114,9 @@ std::string ResolveLibraryPath(const std::string& installFolder, std::string_vie
 
     std::error_code ec;
     const fs::path real = fs::canonical(found, ec);
+    // No link anywhere on the path: the file is where it was found, inside the folder, and the
+    // folder need not be resolved as well.
+    if (!ec && real == fs::path(found).lexically_normal() && IsInside(real, base)) return found;
     const fs::path realBase = fs::canonical(base, ec);
     if (!ec && !IsInside(real, realBase))
         return fail("library \"" + found + "\" is a link to a file outside the program folder");
