@@ -58,10 +58,20 @@ TEST_F(CommandsActions, ARefreshPassAsksEachCommandOnceHoweverManyBarsShowIt) {
     EXPECT_EQ(qev::RefreshCommandStates(w.manager), 0);
     EXPECT_EQ(StateQueries("Echo"), 0u);
 
-    // The window's throttle.
+    // The window's refresher collects what is shown again only when the bars change.
     qev::CommandStateRefresher refresher(w.manager);
     EXPECT_TRUE(refresher.RefreshIfDue(1000));
     EXPECT_FALSE(refresher.RefreshIfDue(1499));
+    EXPECT_EQ(refresher.RefreshNow(), 0);
+    qev::RebuildBars(w.manager, Kind("TESTDOC"), layout, false, w);
+    ClearLog();
+    EXPECT_EQ(refresher.RefreshNow(), 5);
+    EXPECT_EQ(StateQueries("Echo"), 1u);
+    qev::bars::Bar* tools = w.manager.BarByName("TLTest");
+    auto& added = w.manager.CreateItem<qev::bars::ButtonItem>();
+    added.SetAction(&qev::GetServerAction(Launcher("PLNewWindow"), w));
+    tools->Links().Add(added.Id());
+    EXPECT_EQ(refresher.RefreshNow(), 6);
     EXPECT_TRUE(refresher.RefreshIfDue(1500));
 }
 
