@@ -19,6 +19,16 @@ std::unique_ptr<TServerResource> Make(ResourceRegistry& registry, std::string id
     return std::make_unique<T>(registry, std::move(id), system);
 }
 
+// Whether r is part of whole: whole itself or a node below it. A record's own node is part of
+// the record, so the record never applies to it: the node's update list would then hold the
+// record that owns it, and undoing it there would free the node's owner mid-walk.
+bool IsPartOf(const TServerResource& whole, const TServerResource* r) {
+    if (r == &whole) return true;
+    for (int i = 0; i < whole.GetChildCount(); ++i)
+        if (const TServerResource* child = whole.GetChild(i); child && IsPartOf(*child, r)) return true;
+    return false;
+}
+
 struct Kind {
     const char* keyword;
     Factory factory;
@@ -194,7 +204,7 @@ void ResourceRegistry::Touch(const TServerResource& target) {
 bool ResourceRegistry::Apply(TResourceUpdate& record) {
     if (record.applied_) return false;
     TServerResource* target = FindResource(record.TargetID());
-    if (!target || target == &record) return false;
+    if (!target || IsPartOf(record, target)) return false;
     if (record.System() && !target->updates_.empty()) {
         // Take the user's records off, put the system record under them, then put them back.
         const std::vector<TResourceUpdate*> users = std::exchange(target->updates_, {});
@@ -221,7 +231,8 @@ bool ResourceRegistry::Apply(TResourceUpdate& record) {
 }
 
 void ResourceRegistry::Undo(TResourceUpdate& record) {
-    if (TServerResource* target = FindResource(record.TargetID()); target && target != &record) record.UndoOn(*target);
+    if (TServerResource* target = FindResource(record.TargetID()); target && !IsPartOf(record, target))
+        record.UndoOn(*target);
 }
 
 void ResourceRegistry::SetLauncherServices(LauncherServices* services) { services_ = services; }

@@ -96,7 +96,8 @@ public:
     // that already carries user records, those are undone first and re-applied afterwards, so
     // the result is the same as if the system record had come before them.
     UpdatePassResult ApplyAll(bool system);
-    // The entry points of one record: false when already applied or the target is absent.
+    // The entry points of one record: false when already applied, when the target is absent,
+    // or when the target is part of the record (the record itself or a node of its own).
     bool Apply(TResourceUpdate& record);
     void Undo(TResourceUpdate& record);
 

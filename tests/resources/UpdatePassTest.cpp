@@ -109,6 +109,30 @@ TEST(UpdateRecords, TreeCopyInsertedByARecordIsClonedOnce) {
     EXPECT_EQ(reg.FindResource("Edit_Pop1"), nullptr);
 }
 
+TEST(UpdateRecords, ARecordNeverAppliesToItselfOrItsOwnNode) {
+    const struct {
+        const char* record;
+        const char* target;
+    } cases[] = {
+        {"Insertion I TargetID='S' \r\n Tree S \r\n End\r\nEnd", "S"},
+        {"Insertion I TargetID='Inner' \r\n Tree S \r\n  Tree Inner \r\n  End\r\n End\r\nEnd", "Inner"},
+        {"Change I TargetID='I' Field0='TargetID' Value0='x' \r\nEnd", "I"},
+    };
+    for (const auto& c : cases) {
+        ResourceRegistry reg;
+        Load(reg, c.record, false);
+        reg.ApplyAll(false);
+        auto* record = dynamic_cast<TResourceUpdate*>(reg.FindResource("I"));
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->Applied()) << c.record;
+        EXPECT_TRUE(reg.FindResource(c.target)->UpdateList().empty()) << c.record;
+        // Reverting walks into the record's node; nothing there may free the record.
+        record->RevertUpdates();
+        EXPECT_EQ(reg.FindResource("I"), record) << c.record;
+        EXPECT_EQ(CheckRegistryInvariants(reg), "");
+    }
+}
+
 TEST(UpdatePasses, RecordWaitsForItsTargetToArrive) {
     ResourceStore store;
     LoadServer(store, "good/Client.RCS");
