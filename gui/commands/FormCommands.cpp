@@ -7,12 +7,14 @@
 
 #include "gui/barbuilder/BarBuilder.h"
 #include "gui/docform/DocumentForm.h"
+#include "gui/images/ClientImageList.h"
 #include "host/registry/InstalledServers.h"
 #include "host/registry/RegistryServerDirectory.h"
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/ResourceRegistry.h"
 #include "host/resources/ResourceStore.h"
 #include "platform/keys/KeyTranslation.h"
+#include "vfs/files/ClientFileHelpers.h"
 
 namespace qev {
 namespace {
@@ -43,7 +45,9 @@ HotkeyService* ProgramHotkeys() {
 
 }  // namespace
 
-FormCommands::FormCommands(TDocumentForm& form) : QObject(&form), form_(form) {}
+FormCommands::FormCommands(TDocumentForm& form) : QObject(&form), form_(form) {
+    form.BarHost().SetImageSource([](int index) { return CommandImages().Image(index); });
+}
 
 FormCommands& FormCommands::Of(TDocumentForm& form) {
     if (auto* existing = form.findChild<FormCommands*>(QString(), Qt::FindDirectChildrenOnly)) return *existing;
@@ -55,6 +59,10 @@ bars::BarManager& FormCommands::BarManagerOfWindow() { return form_.BarManager()
 IInterface* FormCommands::ActiveView() { return form_.GetActiveDocumentView(); }
 
 bool FormCommands::IsCustomizing() const { return form_.IsCustomizing(); }
+
+ImageIndexer FormCommands::Images() const {
+    return [](const std::string& name) { return CommandImages().ImageIndexOf(name); };
+}
 
 std::string FormCommands::CurrentWindowKind() { return form_.CurrentWindowKind(); }
 
@@ -79,6 +87,7 @@ void FormCommands::RebuildBars(TInstalledServers& servers) {
 
 void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers) {
     ServersProvider() = std::move(servers);
+    SetCommandImageResolver([](const std::string& name) { return FindButtonBitmapFile(name); });
     SetDocumentFormBarBuilder([](TDocumentForm& form) {
         if (TInstalledServers* s = Servers()) FormCommands::Of(form).RebuildBars(*s);
     });

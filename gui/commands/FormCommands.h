@@ -28,6 +28,7 @@ public:
     bars::BarManager& BarManagerOfWindow() override;
     IInterface* ActiveView() override;
     bool IsCustomizing() const override;
+    ImageIndexer Images() const override;
 
     // HotkeyWindow
     std::string CurrentWindowKind() override;
