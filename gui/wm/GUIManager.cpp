@@ -14,6 +14,7 @@
 #include "gui/layout/TLTFile.h"
 #include "gui/views/ViewComponent.h"
 #include "gui/wm/DocumentViewComponents.h"
+#include "gui/wm/WindowTiling.h"
 #include "host/core/Termination.h"
 #include "host/prefs/Preferences.h"
 #include "host/registry/ServerWindowKind.h"
@@ -402,6 +403,40 @@ void TGUIManager::SetStatusBarVisible(bool which, bool visible) {
 
 void TGUIManager::SwitchEditorView(bool forward) {
     if (active_) active_->SwitchEditorView(forward);
+}
+
+void TGUIManager::ShowDocumentForm(TDocumentForm* form) {
+    if (!form || std::find(forms_.begin(), forms_.end(), form) == forms_.end()) return;
+    form->ShowForm();
+    form->activateWindow();
+}
+
+void TGUIManager::TileDocumentWindows(bool horizontally) {
+    // Events run between the raises below and may close a window.
+    std::vector<QPointer<TDocumentForm>> shown;
+    for (TDocumentForm* f : DocumentForms())
+        if (f->isVisible() && !f->isMinimized()) shown.emplace_back(f);
+    if (shown.empty()) return;
+    const std::vector<TLayoutRect> areas = WorkAreas();
+    if (areas.empty()) return;
+    const std::vector<TLayoutRect> tiles = TileRects(areas.front(), static_cast<int>(shown.size()), horizontally);
+    for (std::size_t i = 0; i < shown.size() && i < tiles.size(); ++i) {
+        TDocumentForm* f = shown[i];
+        if (f->isMaximized()) f->showNormal();
+        // The tile holds the whole window, frame included.
+        const QRect frame = f->frameGeometry();
+        const QRect client = f->geometry();
+        const int extraW = frame.width() - client.width();
+        const int extraH = frame.height() - client.height();
+        const TLayoutRect& t = tiles[i];
+        f->move(t.left, t.top);
+        f->resize(std::max(1, t.right - t.left - extraW), std::max(1, t.bottom - t.top - extraH));
+    }
+    for (const QPointer<TDocumentForm>& f : shown) {
+        if (!f) continue;
+        f->raise();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace qev

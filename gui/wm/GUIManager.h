@@ -90,6 +90,8 @@ public:
     void SwitchEditorView(bool forward) override;
     void SetForcedTransparency(bool on) override { forcedTransparency_ = on; }
     bool GetForcedTransparency() override { return forcedTransparency_; }
+    void ShowDocumentForm(TDocumentForm* form) override;
+    void TileDocumentWindows(bool horizontally) override;
 
     // ---- PanelViewSource
     TViewComponent* PanelViewByName(IServerDocument* document, const std::string& name) override;

@@ -17,6 +17,10 @@ class TDocumentForm;
 class TViewComponent;
 class TServerWindowKind;
 
+// How a window's documents are tiled: automatically, or in equal panes stacked one above the
+// other (horizontal) or side by side (vertical).
+enum class DocumentTiling { Auto, Horizontal, Vertical };
+
 struct IClientGUIManager : IInterface {
     // Loads the tools layouts and shows the first document window (end of start-up).
     virtual void OpenMainWindow() = 0;
@@ -76,6 +80,15 @@ struct IClientGUIManager : IInterface {
     virtual bool GetForcedTransparency() = 0;
     // The focused control of the application changed.
     virtual void ActiveControlChanged() = 0;
+
+    // ---- the host's own window commands
+    // Shows a window made by CreateDocumentForm; nothing for a window not in the list.
+    virtual void ShowDocumentForm(TDocumentForm* form) = 0;
+    // Every visible document window, a maximised one restored first, tiled over the work area:
+    // horizontally stacked one above the other, else side by side; each then comes to the front.
+    virtual void TileDocumentWindows(bool horizontally) = 0;
+    // The active window's document area shows one pane per document. false: it cannot tile.
+    virtual bool TileDocuments(DocumentTiling tiling) = 0;
 
 protected:
     ~IClientGUIManager() = default;

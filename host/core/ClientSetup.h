@@ -13,6 +13,8 @@
 
 namespace qev {
 
+class TCommandLauncher;
+
 // A service the client creates at start-up and frees at shut-down (the two managers of the
 // virtual file system).
 class ClientOwnedService {
@@ -39,6 +41,9 @@ struct ClientServiceSet {
     std::function<WinHandle()> applicationHandle;
     // Ends the program. Empty: RequestTermination.
     std::function<void()> terminate;
+    // Registers the built-in processes of the server "Client" in the host's launcher, in their
+    // order. Empty: only "QuitFromZelvin".
+    std::function<void(TCommandLauncher& launcher)> registerClientProcesses;
     // Runs idle passes from the event loop. Tests that drive ApplicationIdle themselves turn it off.
     bool installIdleHandler = true;
 };

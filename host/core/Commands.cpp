@@ -4,6 +4,10 @@
 namespace qev {
 
 void TClient2001::RegisterClientProcesses() {
+    if (services_.registerClientProcesses) {
+        services_.registerClientProcesses(*commandLauncher_);
+        return;
+    }
     commandLauncher_->AddCommand("QuitFromZelvin", [this](IInterface*, char*, std::int32_t) {
         CloseApplication();
         return -1;

@@ -74,6 +74,9 @@ public:
     void SetForcedTransparency(bool) override {}
     bool GetForcedTransparency() override { return false; }
     void ActiveControlChanged() override {}
+    void ShowDocumentForm(TDocumentForm*) override {}
+    void TileDocumentWindows(bool) override {}
+    bool TileDocuments(DocumentTiling) override { return false; }
 };
 
 }  // namespace qev

@@ -1,0 +1,175 @@
+#include "host/builtins/BuiltInProcesses.h"
+
+#include <QCoreApplication>
+
+#include "host/builtins/ExportDDBs.h"
+#include "host/core/InternalClient.h"
+#include "rtl/RT_ClientServerInterface.h"
+#include "rtl/Rt_Param.h"
+#include "rtl/Rt_Util.h"
+#include "rtl/abi/ComPtr.h"
+
+namespace qev {
+
+namespace {
+
+constexpr std::int32_t kDone = -1;
+
+std::string Parameter(const char* parameters, std::string_view name) {
+    std::string value;
+    if (!parameters || !GetParameter(parameters, name, value)) value.clear();
+    return value;
+}
+
+void ClientStatusText(std::int32_t code, const std::string& text) {
+    IClient* client = GetClient();
+    if (!client) return;
+    ComPtr<IGUIManager> gui;
+    client->GetGUIManager(gui.put());
+    if (gui) gui->SetStatusText(code, text.c_str());
+}
+
+const std::string& PendingDescription(const std::string& process) {
+    for (const auto& [name, description] : PendingBuiltInProcesses())
+        if (name == process) return description;
+    static const std::string none;
+    return none;
+}
+
+void NotImplemented(const std::string& process) {
+    ShowNotImplemented("Client:" + process, PendingDescription(process));
+}
+
+class Registrar {
+public:
+    Registrar(TCommandLauncher& launcher, BuiltInServices services) : launcher_(launcher), s_(std::move(services)) {
+        if (!s_.gui) s_.gui = [] { return GetClientGUIManager(); };
+        if (!s_.closeApplication) s_.closeApplication = [] {
+            if (IInternalClient* client = GetInternalClient()) client->CloseApplication();
+        };
+        if (!s_.statusText) s_.statusText = ClientStatusText;
+        if (!s_.processEvents) s_.processEvents = [] { QCoreApplication::processEvents(); };
+    }
+
+    void RegisterAll();
+
+private:
+    using Run = std::function<std::int32_t(const char* parameters, char* buffer, std::int32_t size)>;
+    void Add(const char* name, Run run, TStateProc state = {}) {
+        launcher_.AddCommand(name, [run = std::move(run)](IInterface*, char* parameters, std::int32_t size) {
+            return run(parameters, parameters, size);
+        }, std::move(state));
+    }
+    void AddPending(const char* name, std::int32_t result) {
+        Add(name, [name = std::string(name), result](const char*, char*, std::int32_t) {
+            NotImplemented(name);
+            return result;
+        });
+    }
+    // Checked mirrors the visibility of a status bar (true: the client bar, false: the process bar).
+    TStateProc StatusBarState(bool clientBar) const {
+        auto gui = s_.gui;
+        return [gui, clientBar](IInterface*, char*, Bool32*, Bool32* checked, Bool32*, char*, char*) {
+            IClientGUIManager* g = gui();
+            if (checked) *checked = ToBool32(g && g->IsStatusBarVisible(clientBar));
+        };
+    }
+    Run ToggleStatusBar(bool clientBar) const {
+        auto gui = s_.gui;
+        return [gui, clientBar](const char*, char*, std::int32_t) {
+            if (IClientGUIManager* g = gui()) g->SetStatusBarVisible(clientBar, !g->IsStatusBarVisible(clientBar));
+            return kDone;
+        };
+    }
+
+    TCommandLauncher& launcher_;
+    BuiltInServices s_;
+};
+
+void Registrar::RegisterAll() {
+    auto gui = s_.gui;
+    Add("ArrangeAllWindows", [gui](const char* p, char*, std::int32_t) {
+        if (IClientGUIManager* g = gui()) g->TileDocumentWindows(SameTrimmedText(Parameter(p, "How"), "Horizontally"));
+        return kDone;
+    });
+    Add("CascadeAllOpenDocuments", [](const char*, char*, std::int32_t) { return kDone; });
+    Add("CrossProbe", [](const char*, char*, std::int32_t) {
+        NotImplemented("CrossProbe");
+        return kDone;
+    });
+    // Its result is the customisation command's; not run, so not reported as done.
+    AddPending("CustomizeResources", 0);
+    Add("HelpAbout", [about = s_.showAboutBox](const char*, char*, std::int32_t) {
+        if (about) about();
+        return kDone;
+    });
+    Add("QuitFromZelvin", [close = s_.closeApplication](const char*, char*, std::int32_t) {
+        close();
+        return kDone;
+    });
+    Add("RunCommonDialog", [](const char* p, char*, std::int32_t) {
+        const std::string dialog = Parameter(p, "Dialog");
+        if (SameTrimmedText(dialog, "FileOpenSave") || SameTrimmedText(dialog, "DDBBrowser"))
+            ShowNotImplemented("Client:RunCommonDialog", "Dialog=" + std::string(TrimText(dialog)) + ": the common file dialog.");
+        else if (SameTrimmedText(dialog, "Color"))
+            ShowNotImplemented("Client:RunCommonDialog", "Dialog=Color: the colour dialog.");
+        return kDone;
+    });
+    AddPending("RunProcess", kDone);
+    AddPending("SetupEDAServers", kDone);
+    Add("TileAllOpenDocuments", [gui](const char* p, char*, std::int32_t) {
+        IClientGUIManager* g = gui();
+        if (!g || !g->GetActiveDocumentForm()) return kDone;
+        // An absent Mode reads as empty.
+        const std::string mode = Parameter(p, "Mode");
+        DocumentTiling tiling = DocumentTiling::Auto;
+        if (!mode.empty())
+            tiling = SameTextNoCase(mode, "Horizontal") ? DocumentTiling::Horizontal : DocumentTiling::Vertical;
+        if (!g->TileDocuments(tiling)) NotImplemented("TileAllOpenDocuments");
+        return kDone;
+    });
+    Add("ToggleClientStatusBar", ToggleStatusBar(true), StatusBarState(true));
+    Add("ToggleProcessStatusBar", ToggleStatusBar(false), StatusBarState(false));
+    Add("ExportDDBs", [open = s_.openFiles, status = s_.statusText, events = s_.processEvents](const char*, char*, std::int32_t) {
+        if (!open) return kDone;
+        const std::vector<std::string> files = open(kDesignDatabaseFilter, true);
+        if (!files.empty()) (void)ExportDesignDatabases(files, DatabaseExportHooks {status, events});
+        return kDone;
+    });
+    AddPending("ViewToolsMenu", kDone);
+    Add("NewDocumentForm", [gui](const char*, char*, std::int32_t) {
+        if (IClientGUIManager* g = gui())
+            if (TDocumentForm* form = g->CreateDocumentForm()) g->ShowDocumentForm(form);
+        return kDone;
+    });
+    Add("SwitchViews", [gui](const char* p, char*, std::int32_t) {
+        if (!SameTextNoCase(Parameter(p, "ViewKind"), "Editor")) return kDone;
+        const std::string direction = Parameter(p, "Direction");
+        const bool forward = direction.empty() || SameTextNoCase(direction, "Forward");
+        if (IClientGUIManager* g = gui()) g->SwitchEditorView(forward);
+        return kDone;
+    });
+    Add("ChangeTransparency", [](const char*, char*, std::int32_t) { return kDone; });
+    AddPending("CustomizeStatusBarButtons", kDone);
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& PendingBuiltInProcesses() {
+    static const std::vector<std::pair<std::string, std::string>> pending {
+        {"CrossProbe", "Cross probe to matching objects in different documents."},
+        {"CustomizeResources", "Show, hide and change the menus, tool bars and shortcut tables of the window."},
+        {"RunProcess", "Run a process by its id with a parameter string."},
+        {"SetupEDAServers", "List the installed servers and their properties."},
+        {"TileAllOpenDocuments", "Tile the open documents of the window in panes."},
+        {"ViewToolsMenu", "Show and hide the panels and tool bars of the window from a menu."},
+        {"CustomizeStatusBarButtons", "Choose the buttons of the process status bar."},
+    };
+    return pending;
+}
+
+void RegisterBuiltInProcesses(TCommandLauncher& launcher, BuiltInServices services) {
+    Registrar(launcher, std::move(services)).RegisterAll();
+}
+
+}  // namespace qev

@@ -1,0 +1,30 @@
+// Export of design databases: each chosen database file becomes a folder of plain files beside
+// it (D.DDB in folder F gives F/D/), copied through a temporary drive mapping.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qev {
+
+inline constexpr const char* kDesignDatabaseFilter = "Fennick Design Databases (*.DDB)|*.DDB|All Files|*.*";
+
+struct DatabaseExportHooks {
+    // Status code and text (1 panel one, -3 push, -4 pop).
+    std::function<void(std::int32_t code, const std::string& text)> statusText;
+    std::function<void()> processEvents;
+};
+
+// The folder a database is exported into: its full path without the extension, with a
+// trailing "/".
+[[nodiscard]] std::string ExportFolderFor(const std::string& databaseFile);
+
+// Exports the files in order. A database that cannot be mapped is skipped without a message;
+// failures of the copy leave what was copied. Cursor, status texts and the drive mapping are
+// restored also when a copy throws. Gives the number of databases that were mapped and copied
+// without a failure.
+int ExportDesignDatabases(const std::vector<std::string>& databaseFiles, const DatabaseExportHooks& hooks);
+
+}  // namespace qev
