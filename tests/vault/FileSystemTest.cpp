@@ -153,6 +153,45 @@ TEST_F(VaultFs, WritingStampsModifiedAndReadingStampsAccessed) {
     EXPECT_GT(Info(*fs.get(), "D:\\Recycle Bin").Created, 40000.0);
 }
 
+TEST_F(VaultFs, AccessedStampOfAReadIsSeenAtOnceAndReachesTheDatabaseByUnmapping) {
+    const TDateTime past = 45000.5;  // a time well before any read of this test
+    for (const char* path : {"D:\\a.txt", "D:\\b.txt"}) {
+        ASSERT_TRUE(MakeItem(*fs.get(), path, "Text"));
+        ASSERT_TRUE(WriteText(*fs.get(), path, SampleText(3000, 7)));
+        TVFSFileInfo info{};
+        info.Accessed = past;
+        ASSERT_TRUE(fs->SetFileInfo(path, &info, 1u << 7, 0));
+    }
+    const double before = NowDateTime();
+    ASSERT_EQ(ReadText(*fs.get(), "D:\\a.txt"), SampleText(3000, 7));
+    // This object reports the stamp at once, by path and in listings.
+    const double seen = Info(*fs.get(), "D:\\a.txt").Accessed;
+    EXPECT_NEAR(seen, before, 1.0 / 24 / 60);
+    TVFS_SearchRec rec{};
+    int listed = 0;
+    for (int r = fs->FindFirst("D:\\*.txt", 63, &rec); r == 0; r = fs->FindNext(&rec), ++listed)
+        EXPECT_EQ(rec.Info.Accessed, VfsGetString(rec.Info.Name) == "a.txt" ? seen : past) << VfsGetString(rec.Info.Name);
+    fs->FindClose(&rec);
+    if (rec.FileSystem) rec.FileSystem->Release();
+    EXPECT_EQ(listed, 2);
+
+    // A later explicit change of Accessed is not undone by the waiting stamp of an earlier read.
+    ASSERT_EQ(ReadText(*fs.get(), "D:\\b.txt"), SampleText(3000, 7));
+    TVFSFileInfo info{};
+    info.Accessed = past;
+    ASSERT_TRUE(fs->SetFileInfo("D:\\b.txt", &info, 1u << 7, 0));
+    EXPECT_EQ(Info(*fs.get(), "D:\\b.txt").Accessed, past);
+    ASSERT_EQ(ReadText(*fs.get(), "D:\\a.txt"), SampleText(3000, 7));
+    const double again = Info(*fs.get(), "D:\\a.txt").Accessed;
+
+    // Unmapping (the last reference going) writes what is waiting; a new mapping reads it.
+    fs = ComPtr<TDDBFileSystem>();
+    auto reopened = db.Open();
+    EXPECT_EQ(Info(*reopened.get(), "D:\\a.txt").Accessed, again);
+    EXPECT_EQ(Info(*reopened.get(), "D:\\b.txt").Accessed, past);
+    EXPECT_EQ(reopened->WaitingAccessedStamps(), 0u);
+}
+
 TEST_F(VaultFs, ListingMatchesPatternsWithLiteralUnderscoreAndPercent) {
     ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Lib", "Folder"));
     for (const char* name : {"R_1.sch", "RX1.sch", "100%.txt", "1000.txt", "notes.TXT", "readme"})
@@ -427,7 +466,12 @@ TEST_F(VaultFs, StatementCountsStayBoundedWhateverTheDatabaseHolds) {
     EXPECT_EQ(cost([&] { EXPECT_TRUE(fs->FileExists(file.c_str())); }), 2u);
     EXPECT_EQ(cost([&] { Info(*fs.get(), file); }), 3u);
     EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 1))); }), 4u);
-    EXPECT_EQ(cost([&] { EXPECT_NE(ReadText(*fs.get(), file), "<fail>"); }), 4u);  // with the Accessed stamp
+    // The read's Accessed stamp waits; the next write writes it first (one more statement).
+    EXPECT_EQ(cost([&] { EXPECT_NE(ReadText(*fs.get(), file), "<fail>"); }), 3u);
+    EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 2))); }), 5u);
+    // Many reads of one item leave one stamp to write.
+    for (int i = 0; i < 5; ++i) EXPECT_NE(ReadText(*fs.get(), file), "<fail>");
+    EXPECT_EQ(cost([&] { fs->WriteAccessedStamps(); }), 1u);
     EXPECT_EQ(cost([&] { List(*fs.get(), "D:\\*.*"); }), 1u);  // the root needs no lookup
     EXPECT_EQ(cost([&] { List(*fs.get(), "D:\\P\\*.*"); }), 3u);
 }

@@ -1,5 +1,6 @@
 // Writes files to a design database without end, numbering them from a start index, and logs
-// each index once its write has returned success. Killed from outside by the reliability test.
+// each index once its write has returned success. Each file is read back too, so the next write
+// first writes the waiting Accessed stamp. Killed from outside by the reliability test.
 //   vault_writer <database file> <log file> <first index>
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
         const std::string path = "W:\\Work\\f" + std::to_string(i);
         if (!MakeItem(*fs.get(), path, "Text")) return 5;
         // Sizes on both sides of the compression threshold.
-        if (!WriteText(*fs.get(), path, SampleText(i % 3 == 0 ? 700 : 6000, static_cast<unsigned>(i)))) return 6;
+        const std::string text = SampleText(i % 3 == 0 ? 700 : 6000, static_cast<unsigned>(i));
+        if (!WriteText(*fs.get(), path, text)) return 6;
+        if (ReadText(*fs.get(), path) != text) return 8;
         const std::string line = std::to_string(i) + "\n";
         if (write(log, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 7;
     }

@@ -29,6 +29,12 @@ public:
     virtual bool Connect() = 0;
     // True when no longer connected.
     virtual bool Disconnect() = 0;
+    // Statements from BeginTransaction up to Commit take effect together (or not at all after
+    // Rollback); outside one, every statement commits by itself. False when the connection
+    // cannot (its statements then still commit one by one).
+    virtual bool BeginTransaction() = 0;
+    virtual bool Commit() = 0;
+    virtual bool Rollback() = 0;
 
     bool Connected() const { return connected_; }
     // True when the database refuses writes (a database file with no write permission bits).

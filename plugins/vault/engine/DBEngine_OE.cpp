@@ -38,6 +38,23 @@ bool TOEConnection::Disconnect() {
     return true;
 }
 
+bool TOEConnection::BeginTransaction() {
+    if (!dbc_) return false;
+    return OdbcOk(SQLSetConnectAttr(Handle(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+                                    SQL_IS_UINTEGER));
+}
+
+bool TOEConnection::EndTransaction(SQLSMALLINT completion) {
+    if (!dbc_) return false;
+    const bool ended = OdbcOk(SQLEndTran(SQL_HANDLE_DBC, Handle(), completion));
+    // Back to one commit per statement whatever happened.
+    SQLSetConnectAttr(Handle(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+    return ended;
+}
+
+bool TOEConnection::Commit() { return EndTransaction(SQL_COMMIT); }
+bool TOEConnection::Rollback() { return EndTransaction(SQL_ROLLBACK); }
+
 bool TOEConnection::ConnectWith(const std::string& connectionString, bool readOnly) {
     dbc_.Reset();
     connected_ = false;

@@ -15,6 +15,9 @@ public:
 
     std::unique_ptr<TDBEQuery> CreateQuery() override;
     bool Disconnect() override;
+    bool BeginTransaction() override;
+    bool Commit() override;
+    bool Rollback() override;
 
     SQLHDBC Handle() const { return static_cast<SQLHDBC>(dbc_.Get()); }
     // The driver's message of the last failed connect (for diagnostics; holds no password).
@@ -25,6 +28,8 @@ protected:
     bool ConnectWith(const std::string& connectionString, bool readOnly);
 
 private:
+    bool EndTransaction(SQLSMALLINT completion);
+
     OdbcHandle dbc_;
     std::string lastError_;
 };

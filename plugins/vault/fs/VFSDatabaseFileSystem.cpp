@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::uint32_t Bit(int b) { return 1u << b; }
 constexpr std::uint32_t kMaskID = Bit(0), kMaskParentID = Bit(1), kMaskName = Bit(2), kMaskAttributes = Bit(3),
-                        kMaskEditorName = Bit(10);
+                        kMaskAccessed = Bit(7), kMaskEditorName = Bit(10);
 constexpr std::uint32_t TextFieldsMask(int first, int last) {
     std::uint32_t m = 0;
     for (int k = first; k <= last; ++k) m |= Bit(10 + k);
@@ -40,6 +40,7 @@ TDDBFileSystem::TDDBFileSystem(std::string connectionString, std::unique_ptr<TDB
 }
 
 TDDBFileSystem::~TDDBFileSystem() {
+    WriteAccessedStamps();
     for (VaultSearch* s : searches_) delete s;
     queries_.clear();
     if (connection_) connection_->Disconnect();
@@ -186,6 +187,7 @@ bool TDDBFileSystem::ReadRow(std::int32_t id, TVFSFileInfo& info, std::uint32_t 
             q.BindInteger(1, bindings_.Key);
             if (q.Execute() && q.FetchNext()) {
                 if (mask) ReadFields(q, info, mask);
+                if (mask & kMaskAccessed) ApplyWaitingStamp(id, info);
                 fetched = true;
             }
         } catch (...) {
@@ -200,6 +202,7 @@ bool TDDBFileSystem::UpdateRow(std::int32_t id, const TVFSFileInfo& info, std::u
     mask &= kMaskAllButData & ~kMaskID;
     if (!connection_) return false;
     if (!mask) return true;
+    WriteAccessedStamps();
     try {
         TDBEQuery& q = Query(UpdateText(mask, kWhereID));
         const int next = BindFields(q, info, mask, bindings_);
@@ -216,6 +219,7 @@ bool TDDBFileSystem::InsertItem(std::int32_t parentID, TVFSFileInfo& info) {
     const std::string name(VfsGetString(info.Name));
     if (!IsValidItemName(name)) return false;
     if (FindChild(parentID, name) != -1) return false;
+    WriteAccessedStamps();
     info.ParentID = parentID;
     try {
         const std::uint32_t mask = kMaskParentID | kMaskName | kMaskAttributes | kMaskEditorName;
@@ -266,6 +270,7 @@ bool TDDBFileSystem::RestoreItem(std::int32_t id, std::string& path) {
 
 bool TDDBFileSystem::DeleteRow(std::int32_t id) {
     if (!connection_ || id == kRootItemID) return false;
+    WriteAccessedStamps();
     try {
         // The row and everything below it, in one statement.
         TDBEQuery& q = Query(connection_->Dialect().DeleteTree());
@@ -296,6 +301,7 @@ bool TDDBFileSystem::ReparentItem(std::int32_t id, std::int32_t newParentID, con
     if (FindChild(newParentID, name) != -1) return false;
     // Never under itself: the new folder must not lie inside the item.
     if (IsInside(newParentID, id)) return false;
+    WriteAccessedStamps();
     try {
         TDBEQuery& q = Query("Update Items Set \"ParentID\"=? Where \"ID\"=?");
         bindings_.Integers[1] = newParentID;
@@ -335,22 +341,13 @@ bool TDDBFileSystem::ReadData(std::int32_t id, std::vector<std::uint8_t>& data, 
     } catch (...) {
         return false;
     }
-    if (fetched && !DatabaseIsReadOnly()) {
-        try {
-            TDBEQuery& u = Query("Update Items Set \"Accessed\"=? Where \"ID\"=?");
-            bindings_.TimeStamps[7] = DateTimeToODBCTimeStamp(NowDateTime());
-            bindings_.Key = id;
-            u.BindTimeStamp(1, bindings_.TimeStamps[7]);
-            u.BindInteger(2, bindings_.Key);
-            u.Execute();
-        } catch (...) {
-        }
-    }
+    if (fetched && !DatabaseIsReadOnly()) StampAccessed(id);
     return fetched;
 }
 
 bool TDDBFileSystem::WriteData(std::int32_t id, const std::vector<std::uint8_t>& data, std::int32_t attributes) {
     if (!connection_) return false;
+    WriteAccessedStamps();
     try {
         // Content, length, compressed flag and time together: a failed write leaves the old
         // content readable.
@@ -367,6 +364,40 @@ bool TDDBFileSystem::WriteData(std::int32_t id, const std::vector<std::uint8_t>&
         return q.Execute();
     } catch (...) {
         return false;
+    }
+}
+
+void TDDBFileSystem::StampAccessed(std::int32_t id) {
+    const auto now = std::chrono::steady_clock::now();
+    if (accessed_.empty()) oldestAccessed_ = now;
+    accessed_[id] = DateTimeToODBCTimeStamp(NowDateTime());
+    if (accessed_.size() >= kAccessedBatch || now - oldestAccessed_ >= kAccessedDelay) WriteAccessedStamps();
+}
+
+void TDDBFileSystem::ApplyWaitingStamp(std::int32_t id, TVFSFileInfo& info) const {
+    const auto it = accessed_.find(id);
+    if (it != accessed_.end()) info.Accessed = ODBCTimeStampToDateTime(it->second);
+}
+
+void TDDBFileSystem::WriteAccessedStamps() {
+    if (accessed_.empty()) return;
+    const std::map<std::int32_t, TDBETimeStamp> stamps = std::move(accessed_);
+    accessed_.clear();
+    if (!connection_ || !connection_->Connected()) return;
+    try {
+        const bool together = connection_->BeginTransaction();
+        bool ok = true;
+        TDBEQuery& u = Query("Update Items Set \"Accessed\"=? Where \"ID\"=?");
+        for (const auto& [id, stamp] : stamps) {
+            bindings_.Key = id;
+            bindings_.TimeStamps[7] = stamp;
+            u.BindTimeStamp(1, bindings_.TimeStamps[7]);
+            u.BindInteger(2, bindings_.Key);
+            ok = u.Execute() && ok;
+        }
+        if (together && !(ok && connection_->Commit())) connection_->Rollback();
+    } catch (...) {
+        connection_->Rollback();
     }
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -76,6 +78,16 @@ public:
     // ID of the child of parentID named name (ignoring case), or -1.
     std::int32_t FindChild(std::int32_t parentID, const std::string& name);
 
+    // Writes the Accessed stamps that reads have left waiting, in one transaction. Reads record
+    // their stamp instead of committing an update each; the stamps are written before any other
+    // write of this object (so writes keep their order), at a read once the oldest has waited
+    // kAccessedDelay or kAccessedBatch are waiting, and when the object goes. Until then this
+    // object reports the waiting stamps as the items' Accessed. A crash loses only stamps.
+    void WriteAccessedStamps();
+    std::size_t WaitingAccessedStamps() const { return accessed_.size(); }
+    static constexpr std::chrono::milliseconds kAccessedDelay{2000};
+    static constexpr std::size_t kAccessedBatch = 1000;
+
     const std::string& DatabasePath() const { return databasePath_; }
     TDBEConnection* Connection() const { return connection_.get(); }
 
@@ -85,6 +97,9 @@ private:
     TDBEQuery& Query(const std::string& sql);
     bool DatabaseIsReadOnly() const;
     bool IsInside(std::int32_t id, std::int32_t ancestor);
+    void StampAccessed(std::int32_t id);
+    // info.Accessed := the waiting stamp of id, if there is one.
+    void ApplyWaitingStamp(std::int32_t id, TVFSFileInfo& info) const;
 
     std::atomic<std::uint32_t> refCount_{0};
     std::string connectionString_;
@@ -93,6 +108,8 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TDBEQuery>> queries_;
     std::unordered_set<VaultSearch*> searches_;
     TFileBindingAttributes bindings_;
+    std::map<std::int32_t, TDBETimeStamp> accessed_;
+    std::chrono::steady_clock::time_point oldestAccessed_;
 };
 
 }  // namespace qev

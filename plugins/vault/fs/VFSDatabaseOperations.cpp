@@ -138,6 +138,7 @@ std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t, TVFS_S
             while (q.FetchNext()) {
                 TVFSFileInfo info{};
                 ReadFields(q, info, kMaskAllButData);
+                ApplyWaitingStamp(info.ID, info);
                 // Names that cannot stand for an item ("..", "a\b") are never listed.
                 if (IsValidItemName(VfsGetString(info.Name))) search->Rows.push_back(info);
             }
