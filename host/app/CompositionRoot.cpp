@@ -8,6 +8,9 @@
 #include "gui/wm/GUIManager.h"
 #include "host/core/Termination.h"
 #include "host/exports/ClientApiServices.h"
+#include "host/extensions/FileExtensionManager.h"
+#include "host/extensions/FileExtensionServices.h"
+#include "host/extensions/VFSFileContent.h"
 #include "host/registry/RegistryServerDirectory.h"
 #include "platform/loader/DlLibraryLoader.h"
 #include "vfs/VFS.h"
@@ -15,13 +18,18 @@
 namespace qev {
 
 struct CompositionRoot::Parts {
-    explicit Parts(std::string systemFolder) : systemFolder(systemFolder), servers(std::move(systemFolder)) {}
+    explicit Parts(std::string systemFolder) : systemFolder(systemFolder), servers(std::move(systemFolder)) {
+        // A table that cannot be read leaves every file the default kind.
+        (void)extensions.LoadFromFile(TFileExtensionManager::TablePath(this->systemFolder));
+    }
 
     std::string systemFolder;
     DlLibraryLoader loader;
     RegistryServerDirectory servers;
     DefaultPreferences preferences;
-    TVFSFileServices files;
+    TVFSFileServices vfsFiles;
+    TFileExtensionManager extensions;
+    FileExtensionServices files {vfsFiles, &extensions, OpenVFSFileContent};
     NoStartupWindows startupWindows;
     MessageBoxExceptionReporter exceptions;
     // Owner of dialogs until a document window takes that role; never shown.
@@ -32,11 +40,13 @@ CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::stri
     : parts_(std::make_unique<Parts>(std::move(systemFolder))), arguments_(std::move(arguments)) {
     // What the flat exports reach beyond the client object.
     SetClientApiStartupWindows(&parts_->startupWindows);
+    SetProgramFileServices(&parts_->files);
     SetModuleRemover(MakeServerModuleRemover(parts_->servers, parts_->loader));
 }
 
 CompositionRoot::~CompositionRoot() {
     SetModuleRemover(nullptr);
+    SetProgramFileServices(nullptr);
     SetClientApiStartupWindows(nullptr);
 }
 

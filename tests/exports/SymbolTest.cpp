@@ -58,11 +58,12 @@ const char* const kVfsApiExports[] = {
     "VFSAPI_VFS_CopyFile", "VFSAPI_VFS_CopyLink", "VFSAPI_VFS_MoveFile", "VFSAPI_VFS_ExportToFile",
     "VFSAPI_VFS_ImportFile", "VFSAPI_VFS_CopyFileEx", "VFSAPI_VFS_CopyLinkEx", "VFSAPI_VFS_MoveFileEx",
     "VFSAPI_VFS_ExportToFileEx", "VFSAPI_VFS_ImportFileEx",
+    // the file-extension table
+    "VFSAPI_VFS_GetFileEditorName", "VFSAPI_VFS_SetFileEditorName",
 };
 
 // Exported as well when the parts that define them are built.
-const std::set<std::string> kOptionalExports = {"GetGlobalBuffer", "VFSAPI_VFS_GetFileEditorName",
-                                                "VFSAPI_VFS_SetFileEditorName"};
+const std::set<std::string> kOptionalExports = {"GetGlobalBuffer"};
 // The linker's own.
 const std::set<std::string> kLinkerSymbols = {"_IO_stdin_used", "__bss_start", "_edata", "_end", "__data_start",
                                               "data_start", "_start", "_init", "_fini"};
