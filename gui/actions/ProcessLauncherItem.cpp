@@ -1,6 +1,5 @@
 #include "gui/actions/ProcessLauncherItem.h"
 
-#include "gui/actions/ListResults.h"
 #include "gui/bars/model/BarManager.h"
 #include "gui/bars/model/ItemKindRegistry.h"
 #include "host/resources/LauncherServices.h"
@@ -10,6 +9,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -126,11 +127,16 @@ void TLauncherComboItem::SetState(const std::string& text) { SetText(QString::fr
 
 void TLauncherComboItem::RefreshList() {
     if (!launcher_) return;
-    const std::uint64_t token = BeginListRequest();
-    launcher_->ExecuteWithParameter(CurrentViewOf(*launcher_), "_GetList_=" + std::to_string(token));
-    const std::optional<std::string> list = EndListRequest(token);
+    char* list = nullptr;
+    // Released whatever the call did, also when it stored a text and then failed.
+    struct Release {
+        char*& text;
+        ~Release() { std::free(text); }
+    } release {list};
+    const auto address = reinterpret_cast<std::uintptr_t>(&list);
+    launcher_->ExecuteWithParameter(CurrentViewOf(*launcher_), "_GetList_=" + std::to_string(address));
     if (!list) return;
-    QStringList lines = QString::fromStdString(*list).split('\n');
+    QStringList lines = QString::fromUtf8(list).split('\n');
     for (QString& line : lines)
         if (line.endsWith('\r')) line.chop(1);
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

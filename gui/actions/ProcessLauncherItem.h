@@ -1,6 +1,17 @@
 // Bar edit items bound to a process launcher: the colour, font-name, font-size and text combos
 // of tool bars. Each passes the value the user chooses to its launcher ("_Value_") and shows
 // the value the launcher reports.
+//
+// The list of a text combo ("Combo") comes from its server. The host runs the item's launcher
+// with the current view and one extra parameter "_GetList_=<address>": the decimal address of a
+// variable of type char* that holds nullptr when the call starts. During that call (the
+// exchange is synchronous, on the GUI thread) the server may store there a NUL-terminated UTF-8
+// text allocated with malloc; its lines (separated by "\n" or "\r\n") become the combo's items.
+// Ownership of that text passes to the host, which releases it with free once the call
+// returned (host and servers share one C library). A server that leaves nullptr there keeps
+// the items as they were. The variable is valid only while that call runs; a server must not
+// keep the address. Only the host creates "_GetList_"; parameter text from outside is stripped
+// of it before any call.
 #pragma once
 
 #include "gui/bars/model/BarComboItem.h"
@@ -46,8 +57,8 @@ public:
     void SetProcessLauncher(TProcessLauncher* launcher) override;
     void SetState(const std::string& text) override;
 
-    // "Combo": runs the launcher with "_GetList_" and takes the list the server hands back;
-    // the items stay as they were when it hands back nothing.
+    // "Combo": runs the launcher with "_GetList_" and takes the list the server stores through
+    // the address (see above); the items stay as they were when it stores nothing.
     void RefreshList();
 
 private:

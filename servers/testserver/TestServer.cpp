@@ -6,11 +6,18 @@
 //   QEV_TESTSERVER_ANSWER=<text>   every process overwrites its buffer with the text (within the size)
 //   QEV_TESTSERVER_RESULT=<n>      result of every process (default 1)
 //   QEV_TESTSERVER_START_SELF=1    ServerFactory asks the host to start "TestServer" and logs the result
+//   QEV_TESTSERVER_LIST=<text>     a process called with "_GetList_=<address>" stores a malloc'd copy
+//                                  of the text through the address (the host frees it)
 // Processes with their own meaning: "Hold" keeps one extra reference to the module (a holder other
 // than the host), "Unhold" drops it; "Send" sends the process id in its parameter "Process" to the
-// host and answers "Result=<result>".
+// host and answers "Result=<result>". "SetState" changes what the server answers when the host
+// asks for the state of the process named in its parameter "Process": "Enabled", "Checked" and
+// "Visible" take True or False, "Caption" a text; names not given keep their answer.
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +40,19 @@ class TestServerModule final : public StandinModule {
 public:
     explicit TestServerModule(IClient* client) : StandinModule(kName, client, true) {}
 
+    void GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled, Bool32* checked,
+                         Bool32* visible, char* caption, char* image) override {
+        StandinModule::GetCommandState(name, parameters, view, enabled, checked, visible, caption, image);
+        for (const auto& [process, state] : states_) {
+            if (!name || !SameAscii(process, name)) continue;
+            if (enabled && state.enabled >= 0) *enabled = state.enabled ? kTrue32 : kFalse32;
+            if (checked && state.checked >= 0) *checked = state.checked ? kTrue32 : kFalse32;
+            if (visible && state.visible >= 0) *visible = state.visible ? kTrue32 : kFalse32;
+            // The host's caption buffers hold 1024 bytes.
+            if (caption && state.hasCaption) WriteAnswer(caption, 1024, state.caption);
+        }
+    }
+
 protected:
     std::int32_t Run(std::string_view process, char* parameters, std::int32_t size, IInterface*) override {
         if (SameAscii(process, Env("QEV_TESTSERVER_RAISE")))
@@ -50,6 +70,8 @@ protected:
             return 1;
         }
         if (SameAscii(process, "Send")) return Send(parameters, size);
+        if (SameAscii(process, "SetState")) return SetState(parameters);
+        StoreList(parameters);
         if (EnvSet("QEV_TESTSERVER_ANSWER")) WriteAnswer(parameters, size, Env("QEV_TESTSERVER_ANSWER"));
         return static_cast<std::int32_t>(std::strtol(Env("QEV_TESTSERVER_RESULT", "1").c_str(), nullptr, 10));
     }
@@ -68,7 +90,47 @@ private:
         return r;
     }
 
+    // -1: the default answer.
+    struct State {
+        int enabled = -1, checked = -1, visible = -1;
+        bool hasCaption = false;
+        std::string caption;
+    };
+
+    std::int32_t SetState(const char* parameters) {
+        std::string process, value;
+        if (!parameters || !FindParameter(parameters, "Process", process)) return 0;
+        State& state = states_[process];
+        const auto flag = [&](const char* name, int& field) {
+            if (FindParameter(parameters, name, value)) field = SameAscii(value, "True") ? 1 : 0;
+        };
+        flag("Enabled", state.enabled);
+        flag("Checked", state.checked);
+        flag("Visible", state.visible);
+        if (FindParameter(parameters, "Caption", value)) {
+            state.hasCaption = true;
+            state.caption = value;
+        }
+        return 1;
+    }
+
+    // The list exchange of text combos: the value of "_GetList_" is the decimal address of the
+    // host's char* variable.
+    static void StoreList(const char* parameters) {
+        std::string address;
+        if (!parameters || !EnvSet("QEV_TESTSERVER_LIST") || !FindParameter(parameters, "_GetList_", address)) return;
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(address.c_str(), &end, 10);
+        if (value == 0 || !end || *end != '\0') return;
+        const std::string text = Env("QEV_TESTSERVER_LIST");
+        char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+        if (!copy) return;
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+        *reinterpret_cast<char**>(static_cast<std::uintptr_t>(value)) = copy;
+    }
+
     int held_ = 0;
+    std::map<std::string, State> states_;
 };
 
 }  // namespace

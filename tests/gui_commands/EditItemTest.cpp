@@ -2,12 +2,13 @@
 // command, a click runs it for editing, and a text combo's list comes back from the server.
 #include "CommandsFixture.h"
 
-#include "gui/actions/ListResults.h"
 #include "gui/actions/ProcessLauncherItem.h"
 #include "gui/barbuilder/BarBuilder.h"
 #include "host/resources/ProcessLauncher.h"
 #include "rtl/Rt_Param.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace qevtest {
@@ -62,13 +63,17 @@ TEST_F(CommandsEditItems, ValuesFromTheServerShowWithoutRunningTheCommandAgain) 
     EXPECT_TRUE(ZoomCalls().empty());
 }
 
-// A server that hands a list back through the token of "_GetList_", once.
+// A server that stores a list through the address of "_GetList_", once, and remembers what the
+// host's variable held when the call came.
 class ListServer final : public qev::LauncherServices {
 public:
     void SendMessage(const char*, char* parameters, std::int32_t, qev::IInterface*) override {
-        std::string token;
-        if (!qev::GetParameterValue(parameters, "_GetList_", token)) return;
-        if (!answer.empty()) qev::SetListResult(std::stoull(token), answer);
+        std::string address;
+        if (!qev::GetParameterValue(parameters, "_GetList_", address)) return;
+        ++calls;
+        auto** variable = reinterpret_cast<char**>(static_cast<std::uintptr_t>(std::stoull(address)));
+        startedNil = startedNil && *variable == nullptr;
+        if (!answer.empty()) *variable = strdup(answer.c_str());
         answer.clear();
     }
     bool GetProcessState(const char*, char*, qev::IInterface*, qev::Bool32*, qev::Bool32*, qev::Bool32*, char*,
@@ -80,9 +85,11 @@ public:
     std::string ProcessSummary(std::string_view) override { return {}; }
     std::string StripButtonsFolder(std::string_view image) override { return std::string(image); }
     std::string answer;
+    int calls = 0;
+    bool startedNil = true;
 };
 
-TEST_F(CommandsEditItems, ATextCombosListIsWhatTheServerHandsBackOrStaysAsItWas) {
+TEST_F(CommandsEditItems, ATextCombosListIsWhatTheServerStoresOrStaysAsItWas) {
     ListServer server;
     Resources().SetLauncherServices(&server);
     server.answer = "50\r\n100\n200\n";
@@ -90,15 +97,29 @@ TEST_F(CommandsEditItems, ATextCombosListIsWhatTheServerHandsBackOrStaysAsItWas)
     qev::TLauncherComboItem* box = ZoomBox(w);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->Items(), (QStringList{"50", "100", "200"}));
-    box->RefreshList();  // the server hands back nothing this time
+    box->RefreshList();  // the server stores nothing this time
     EXPECT_EQ(box->Items(), (QStringList{"50", "100", "200"}));
-    // The launcher's update event refreshes the list.
-    server.answer = "10";
+    // The launcher's update event refreshes the list; text is UTF-8.
+    server.answer = "10\n\xC3\xA9t\xC3\xA9";
     Resources().FindLauncher("PLTestZoomBox")->DoUpdate();
-    EXPECT_EQ(box->Items(), QStringList{"10"});
-    // A token is good only while its call runs.
-    EXPECT_FALSE(qev::SetListResult(1, "late"));
+    EXPECT_EQ(box->Items(), (QStringList{"10", QString::fromUtf8("\xC3\xA9t\xC3\xA9")}));
+    EXPECT_EQ(server.calls, 3);
+    EXPECT_TRUE(server.startedNil);  // every call gets a fresh nil variable
     Resources().SetLauncherServices(&router_);
+}
+
+// The real server library allocates the text and the host frees it.
+TEST_F(CommandsEditItems, TheServerLibraryStoresTheListThroughTheAddress) {
+    ASSERT_TRUE(router_.Start("TestServer"));
+    setenv("QEV_TESTSERVER_LIST", "25%\n50%\n75%", 1);
+    TestWindow w;
+    qev::TLauncherComboItem* box = ZoomBox(w);
+    unsetenv("QEV_TESTSERVER_LIST");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Items(), (QStringList{"25%", "50%", "75%"}));
+    EXPECT_EQ(Logged({"\"process\":\"Zoom\"", "_GetList_="}).size(), 1u);
+    box->RefreshList();  // nothing stored: the items stay
+    EXPECT_EQ(box->Items(), (QStringList{"25%", "50%", "75%"}));
 }
 
 }  // namespace
