@@ -5,6 +5,7 @@
 #include "FallbackServices.h"
 #include "gui/commands/FormCommands.h"
 #include "gui/docform/DocumentForm.h"
+#include "gui/docform/StatusPanel.h"
 #include "gui/wm/GUIManager.h"
 #include "host/core/Termination.h"
 #include "host/exports/ClientApiServices.h"
@@ -12,10 +13,41 @@
 #include "host/extensions/FileExtensionServices.h"
 #include "host/extensions/VFSFileContent.h"
 #include "host/registry/RegistryServerDirectory.h"
+#include "host/startup/HostWindows.h"
 #include "platform/loader/DlLibraryLoader.h"
 #include "vfs/VFS.h"
 
 namespace qev {
+
+namespace {
+
+// The active document window's bottom-left corner, above its visible status bar.
+std::optional<StartupAnchor> ActiveWindowAnchor() {
+    IClientGUIManager* gui = GetClientGUIManager();
+    TDocumentForm* form = gui ? gui->GetActiveDocumentForm() : nullptr;
+    if (!form) return std::nullopt;
+    StartupAnchor a;
+    a.frame = form->frameGeometry();
+    a.frameWidth = form->geometry().left() - a.frame.left();
+    a.frameHeight = a.frame.bottom() - form->geometry().bottom();
+    if (auto* status = form->findChild<StatusPanel*>(); status && form->IsStatusBarVisible(true))
+        a.visibleStatusBarsHeight = status->height();
+    return a;
+}
+
+AboutTexts ClientAboutTexts(ServerDirectory& servers) {
+    AboutTexts texts;
+    IServerRecord* record = servers.FindRecord("Client");
+    if (!record) return texts;
+    auto text = [](const char* s) { return std::string(s ? s : ""); };
+    texts.description = servers.EditorDescription("Client");
+    texts.version = text(record->GetVersion());
+    texts.copyright = text(record->GetCopyright());
+    texts.aboutInfo = text(record->GetHelpAboutInfo());
+    return texts;
+}
+
+}  // namespace
 
 struct CompositionRoot::Parts {
     explicit Parts(std::string systemFolder) : systemFolder(systemFolder), servers(std::move(systemFolder)) {
@@ -30,8 +62,9 @@ struct CompositionRoot::Parts {
     TVFSFileServices vfsFiles;
     TFileExtensionManager extensions;
     FileExtensionServices files {vfsFiles, &extensions, OpenVFSFileContent};
-    NoStartupWindows startupWindows;
-    MessageBoxExceptionReporter exceptions;
+    HostWindows windows {HostWindowsSetup {
+        systemFolder, [] { return static_cast<QWidget*>(MainDocumentForm()); }, ActiveWindowAnchor,
+        [this] { return ClientAboutTexts(servers); }, [] { RequestTermination(); }}};
     // Owner of dialogs until a document window takes that role; never shown.
     QWidget applicationWindow;
 };
@@ -39,7 +72,7 @@ struct CompositionRoot::Parts {
 CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::string> arguments)
     : parts_(std::make_unique<Parts>(std::move(systemFolder))), arguments_(std::move(arguments)) {
     // What the flat exports reach beyond the client object.
-    SetClientApiStartupWindows(&parts_->startupWindows);
+    SetClientApiStartupWindows(&parts_->windows.Startup());
     SetProgramFileServices(&parts_->files);
     SetModuleRemover(MakeServerModuleRemover(parts_->servers, parts_->loader));
 }
@@ -56,8 +89,11 @@ ClientServiceSet CompositionRoot::Services() {
     s.servers = &parts_->servers;
     s.preferences = &parts_->preferences;
     s.files = &parts_->files;
-    s.startupWindows = &parts_->startupWindows;
-    s.exceptions = &parts_->exceptions;
+    s.startupWindows = &parts_->windows.Startup();
+    s.exceptions = &parts_->windows.Exceptions();
+    s.registerClientProcesses = [windows = &parts_->windows](TCommandLauncher& launcher) {
+        windows->RegisterClientProcesses(launcher);
+    };
     s.createWindowManager = [folder = parts_->systemFolder] {
         // Document windows build their bars and menus from the resource trees.
         InstallDocumentFormCommands();

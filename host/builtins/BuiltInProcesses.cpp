@@ -36,9 +36,6 @@ const std::string& PendingDescription(const std::string& process) {
     return none;
 }
 
-void NotImplemented(const std::string& process) {
-    ShowNotImplemented("Client:" + process, PendingDescription(process));
-}
 
 class Registrar {
 public:
@@ -62,7 +59,7 @@ private:
     }
     void AddPending(const char* name, std::int32_t result) {
         Add(name, [name = std::string(name), result](const char*, char*, std::int32_t) {
-            NotImplemented(name);
+            ShowPendingBuiltInProcess(name);
             return result;
         });
     }
@@ -94,7 +91,7 @@ void Registrar::RegisterAll() {
     });
     Add("CascadeAllOpenDocuments", [](const char*, char*, std::int32_t) { return kDone; });
     Add("CrossProbe", [](const char*, char*, std::int32_t) {
-        NotImplemented("CrossProbe");
+        ShowPendingBuiltInProcess("CrossProbe");
         return kDone;
     });
     // Its result is the customisation command's; not run, so not reported as done.
@@ -125,7 +122,7 @@ void Registrar::RegisterAll() {
         DocumentTiling tiling = DocumentTiling::Auto;
         if (!mode.empty())
             tiling = SameTextNoCase(mode, "Horizontal") ? DocumentTiling::Horizontal : DocumentTiling::Vertical;
-        if (!g->TileDocuments(tiling)) NotImplemented("TileAllOpenDocuments");
+        if (!g->TileDocuments(tiling)) ShowPendingBuiltInProcess("TileAllOpenDocuments");
         return kDone;
     });
     Add("ToggleClientStatusBar", ToggleStatusBar(true), StatusBarState(true));
@@ -166,6 +163,10 @@ const std::vector<std::pair<std::string, std::string>>& PendingBuiltInProcesses(
         {"CustomizeStatusBarButtons", "Choose the buttons of the process status bar."},
     };
     return pending;
+}
+
+void ShowPendingBuiltInProcess(const std::string& process) {
+    ShowNotImplemented("Client:" + process, PendingDescription(process));
 }
 
 void RegisterBuiltInProcesses(TCommandLauncher& launcher, BuiltInServices services) {

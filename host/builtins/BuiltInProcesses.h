@@ -40,5 +40,7 @@ void RegisterBuiltInProcesses(TCommandLauncher& launcher, BuiltInServices servic
 // The one-line descriptions of the processes whose dialogs are not part of this version; they
 // show the "not implemented" message with "Client:" + the process name and this text.
 [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& PendingBuiltInProcesses();
+// That message for one of them (the about box's "System Info..." uses "SetupEDAServers").
+void ShowPendingBuiltInProcess(const std::string& process);
 
 }  // namespace qev

@@ -1,0 +1,48 @@
+// The host's own windows as the composition root hands them to the client: the start-up
+// windows, the exception dialog and the built-in processes with their dialogs.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "host/core/ClientServices.h"
+#include "host/startup/ClientException.h"
+#include "host/startup/HelpAbout.h"
+#include "host/startup/ProductStartup.h"
+#include "host/startup/StartupServices.h"
+
+namespace qev {
+
+class TCommandLauncher;
+
+struct HostWindowsSetup {
+    std::string systemFolder;
+    // The application's main window; nullptr when there is none.
+    std::function<QWidget*()> mainWindow;
+    // The active document window's corner for the product bitmap; nothing without one.
+    std::function<std::optional<StartupAnchor>()> anchor;
+    // The texts of the host's own server record, read when the about box opens.
+    std::function<AboutTexts()> aboutTexts;
+    // Ends the program; used when the exception dialog is quit with no main window.
+    std::function<void()> terminate;
+};
+
+class HostWindows {
+public:
+    explicit HostWindows(HostWindowsSetup setup);
+
+    [[nodiscard]] StartupWindows& Startup() { return startup_; }
+    [[nodiscard]] ExceptionReporter& Exceptions() { return exceptions_; }
+    // Registers the built-in processes of "Client" with the dialogs of this program.
+    void RegisterClientProcesses(TCommandLauncher& launcher);
+
+private:
+    HostWindowsSetup setup_;
+    QtStartupWindows startup_;
+    DialogExceptionReporter exceptions_;
+};
+
+}  // namespace qev
