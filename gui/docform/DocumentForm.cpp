@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QWindowStateChangeEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <vector>
 
+#include "gui/actions/CommandStateRefresh.h"
 #include "gui/bars/DockControl.h"
 #include "gui/docform/DocumentArea.h"
 #include "gui/docform/StatusPanel.h"
@@ -64,7 +66,8 @@ void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder) { BarBuilder() = 
 void SetCustomizeDialogFactory(CustomizeDialogFactory factory) { DialogFactory() = std::move(factory); }
 QWidget* CurrentCustomizeDialog() { return CustomizeDialogSlot().data(); }
 
-TDocumentForm::TDocumentForm() : QWidget(nullptr), barManager_(this) {
+TDocumentForm::TDocumentForm()
+    : QWidget(nullptr), barManager_(this), commandStates_(std::make_unique<CommandStateRefresher>(barManager_)) {
     // A top-level window of its own, with its own taskbar entry.
     setWindowFlag(Qt::Window, true);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -84,6 +87,12 @@ TDocumentForm::TDocumentForm() : QWidget(nullptr), barManager_(this) {
 
     statusBar_ = new StatusPanel(this);
 
+    // Ticks at half the refresh interval, so that a tick a little early costs at most one tick.
+    commandClock_.start();
+    commandTimer_ = new QTimer(this);
+    commandTimer_->setInterval(250);
+    connect(commandTimer_, &QTimer::timeout, this, [this] { UpdateCommandStates(commandClock_.elapsed()); });
+
     barHost_ = std::make_unique<bars::BarHost>(barManager_, *this);
     connect(barHost_.get(), &bars::BarHost::DocksChanged, this, [this] { LayoutCentralArea(); });
     connect(&barManager_, &bars::BarManager::CustomizeRequested, this, [this] { ShowCustomizeDialog(); });
@@ -101,6 +110,7 @@ TDocumentForm::TDocumentForm() : QWidget(nullptr), barManager_(this) {
 
 TDocumentForm::~TDocumentForm() {
     destroying_ = true;
+    commandTimer_->stop();
     // The views belong to the window manager and may be shown by other windows next: always give
     // them back, or they would die with this window.
     DetachAllViews();
@@ -323,7 +333,7 @@ bool TDocumentForm::UpdateCommandStates(qint64 nowMs) {
     if (!active_) return false;
     if (lastCommandRefresh_ >= 0 && nowMs >= lastCommandRefresh_ && nowMs - lastCommandRefresh_ < 500) return false;
     lastCommandRefresh_ = nowMs;
-    barManager_.UpdateItemStates();
+    commandStates_->RefreshNow();
     return true;
 }
 
@@ -505,6 +515,7 @@ void TDocumentForm::Activated() {
         if (refocus_ && refocus_->isEnabled() && refocus_->isVisible()) refocus_->setFocus();
         active_ = true;
     }
+    commandTimer_->start();
     refocus_ = nullptr;
     if (IClientGUIManager* gui = GetClientGUIManager()) gui->SetActiveDocumentForm(this);
 }
@@ -516,6 +527,7 @@ void TDocumentForm::Deactivated() {
     BroadcastFormNotification(1);
     refocus_ = area_->ActiveView();
     active_ = false;
+    commandTimer_->stop();
 }
 
 void TDocumentForm::keyPressEvent(QKeyEvent* event) {

@@ -26,8 +26,11 @@
 #include "gui/layout/ToolsLayout.h"
 #include "rtl/abi/ClientServerInterface.h"
 
+class QTimer;
+
 namespace qev {
 
+class CommandStateRefresher;
 class DocumentArea;
 class StatusPanel;
 class TViewComponent;
@@ -84,8 +87,10 @@ public:
     // are rebuilt.
     void RefreshResources(const std::string& kindName);
     void SetBarActive(const std::string& barName, bool active);
-    // Refreshes the states of the bar items, at most once every 500 ms while the window is active.
-    // nowMs: a monotonic clock.
+    // Refreshes the states of the items on the shown bars (each action asks its command once),
+    // at most once every 500 ms and only while the window is active; true when a pass ran. nowMs:
+    // a monotonic clock; a time before the last pass counts as due. While the window is active a
+    // timer calls it on the window's own clock.
     bool UpdateCommandStates(qint64 nowMs);
 
     // ---- customisation
@@ -131,6 +136,9 @@ private:
     void BroadcastFormNotification(std::int32_t code);
 
     bars::BarManager barManager_;
+    std::unique_ptr<CommandStateRefresher> commandStates_;
+    QTimer* commandTimer_ = nullptr;
+    QElapsedTimer commandClock_;
     std::unique_ptr<bars::BarHost> barHost_;
     DocumentArea* area_ = nullptr;
     QWidget* startPage_ = nullptr;
