@@ -76,6 +76,13 @@ TEST_F(StartupWindowsTest, TheSplashShowsItsBitmapFoundIgnoringCaseAndCloses) {
     CloseStartUpWindow();  // nothing open: nothing happens
 }
 
+TEST(ShippedSplashTest, TheProgramsOwnSplashBitmapLoads) {
+    ShowStartUpWindow(QEV_SYSTEM_DIR, "QEV.bmp");
+    ASSERT_NE(CurrentStartUpWindow(), nullptr);
+    EXPECT_FALSE(CurrentStartUpWindow()->Picture()->pixmap().isNull());
+    CloseStartUpWindow();
+}
+
 TEST_F(StartupWindowsTest, AMissingOrBrokenBitmapShowsNothing) {
     ASSERT_TRUE(QFile(tmp.filePath("Broken.bmp")).open(QIODevice::WriteOnly));
     for (const char* name : {"QEV.bmp", "Broken.bmp", "../QEV.bmp", ""}) {
