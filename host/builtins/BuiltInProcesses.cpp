@@ -51,14 +51,15 @@ public:
     void RegisterAll();
 
 private:
-    using Run = std::function<std::int32_t(const char* parameters, char* buffer, std::int32_t size)>;
+    // The handlers here only read their parameters.
+    using Run = std::function<std::int32_t(const char* parameters)>;
     void Add(const char* name, Run run, TStateProc state = {}) {
-        launcher_.AddCommand(name, [run = std::move(run)](IInterface*, char* parameters, std::int32_t size) {
-            return run(parameters, parameters, size);
+        launcher_.AddCommand(name, [run = std::move(run)](IInterface*, char* parameters, std::int32_t) {
+            return run(parameters);
         }, std::move(state));
     }
     void AddPending(const char* name, std::int32_t result) {
-        Add(name, [name = std::string(name), result](const char*, char*, std::int32_t) {
+        Add(name, [name = std::string(name), result](const char*) {
             ShowPendingBuiltInProcess(name);
             return result;
         });
@@ -73,7 +74,7 @@ private:
     }
     Run ToggleStatusBar(bool clientBar) const {
         auto gui = s_.gui;
-        return [gui, clientBar](const char*, char*, std::int32_t) {
+        return [gui, clientBar](const char*) {
             if (IClientGUIManager* g = gui()) g->SetStatusBarVisible(clientBar, !g->IsStatusBarVisible(clientBar));
             return kDone;
         };
@@ -85,26 +86,26 @@ private:
 
 void Registrar::RegisterAll() {
     auto gui = s_.gui;
-    Add("ArrangeAllWindows", [gui](const char* p, char*, std::int32_t) {
+    Add("ArrangeAllWindows", [gui](const char* p) {
         if (IClientGUIManager* g = gui()) g->TileDocumentWindows(SameTrimmedText(Parameter(p, "How"), "Horizontally"));
         return kDone;
     });
-    Add("CascadeAllOpenDocuments", [](const char*, char*, std::int32_t) { return kDone; });
-    Add("CrossProbe", [](const char*, char*, std::int32_t) {
+    Add("CascadeAllOpenDocuments", [](const char*) { return kDone; });
+    Add("CrossProbe", [](const char*) {
         ShowPendingBuiltInProcess("CrossProbe");
         return kDone;
     });
     // Its result is the customisation command's; not run, so not reported as done.
     AddPending("CustomizeResources", 0);
-    Add("HelpAbout", [about = s_.showAboutBox](const char*, char*, std::int32_t) {
+    Add("HelpAbout", [about = s_.showAboutBox](const char*) {
         if (about) about();
         return kDone;
     });
-    Add("QuitFromZelvin", [close = s_.closeApplication](const char*, char*, std::int32_t) {
+    Add("QuitFromZelvin", [close = s_.closeApplication](const char*) {
         close();
         return kDone;
     });
-    Add("RunCommonDialog", [](const char* p, char*, std::int32_t) {
+    Add("RunCommonDialog", [](const char* p) {
         const std::string dialog = Parameter(p, "Dialog");
         if (SameTrimmedText(dialog, "FileOpenSave") || SameTrimmedText(dialog, "DDBBrowser"))
             ShowNotImplemented("Client:RunCommonDialog", "Dialog=" + std::string(TrimText(dialog)) + ": the common file dialog.");
@@ -114,7 +115,7 @@ void Registrar::RegisterAll() {
     });
     AddPending("RunProcess", kDone);
     AddPending("SetupEDAServers", kDone);
-    Add("TileAllOpenDocuments", [gui](const char* p, char*, std::int32_t) {
+    Add("TileAllOpenDocuments", [gui](const char* p) {
         IClientGUIManager* g = gui();
         if (!g || !g->GetActiveDocumentForm()) return kDone;
         // An absent Mode reads as empty.
@@ -127,26 +128,26 @@ void Registrar::RegisterAll() {
     });
     Add("ToggleClientStatusBar", ToggleStatusBar(true), StatusBarState(true));
     Add("ToggleProcessStatusBar", ToggleStatusBar(false), StatusBarState(false));
-    Add("ExportDDBs", [open = s_.openFiles, status = s_.statusText, events = s_.processEvents](const char*, char*, std::int32_t) {
+    Add("ExportDDBs", [open = s_.openFiles, status = s_.statusText, events = s_.processEvents](const char*) {
         if (!open) return kDone;
         const std::vector<std::string> files = open(kDesignDatabaseFilter, true);
         if (!files.empty()) (void)ExportDesignDatabases(files, DatabaseExportHooks {status, events});
         return kDone;
     });
     AddPending("ViewToolsMenu", kDone);
-    Add("NewDocumentForm", [gui](const char*, char*, std::int32_t) {
+    Add("NewDocumentForm", [gui](const char*) {
         if (IClientGUIManager* g = gui())
             if (TDocumentForm* form = g->CreateDocumentForm()) g->ShowDocumentForm(form);
         return kDone;
     });
-    Add("SwitchViews", [gui](const char* p, char*, std::int32_t) {
+    Add("SwitchViews", [gui](const char* p) {
         if (!SameTextNoCase(Parameter(p, "ViewKind"), "Editor")) return kDone;
         const std::string direction = Parameter(p, "Direction");
         const bool forward = direction.empty() || SameTextNoCase(direction, "Forward");
         if (IClientGUIManager* g = gui()) g->SwitchEditorView(forward);
         return kDone;
     });
-    Add("ChangeTransparency", [](const char*, char*, std::int32_t) { return kDone; });
+    Add("ChangeTransparency", [](const char*) { return kDone; });
     AddPending("CustomizeStatusBarButtons", kDone);
 }
 

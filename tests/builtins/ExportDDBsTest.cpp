@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 
+#include "host/builtins/BuiltInProcesses.h"
 #include "host/builtins/ExportDDBs.h"
+#include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Util.h"
 #include "vfs/VFS.h"
 #include "vfs/VFSMemoryStream.h"
@@ -128,6 +130,22 @@ TEST_F(ExportDDBsTest, ExportingAgainIntoAnExistingFolderReplacesTheFiles) {
     }
     EXPECT_EQ(ExportDesignDatabases({Os("Again.DDB")}, Hooks()), 1);
     EXPECT_EQ(Read(Os("Again")), (Tree {{"a.txt", "new text"}}));
+}
+
+TEST_F(ExportDDBsTest, TheProcessExportsWhatThePromptChose) {
+    MakeDatabase(Os("Chosen.DDB"), {{"x.txt", "chosen"}});
+    TCommandLauncher launcher;
+    BuiltInServices services;
+    services.gui = [] { return nullptr; };
+    services.openFiles = [this](const std::string&, bool) { return std::vector<std::string> {Os("Chosen.DDB")}; };
+    services.statusText = [this](std::int32_t code, const std::string& text) { status.emplace_back(code, text); };
+    services.processEvents = [] {};
+    RegisterBuiltInProcesses(launcher, services);
+    char parameters[16] = "";
+    EXPECT_EQ(launcher.LaunchCommand("ExportDDBs", parameters, sizeof parameters, nullptr), -1);
+    EXPECT_EQ(Read(Os("Chosen")), (Tree {{"x.txt", "chosen"}}));
+    ASSERT_EQ(status.size(), 3u);
+    EXPECT_EQ(status[1].second, "Exporting " + Os("Chosen.DDB"));
 }
 
 TEST(ExportFolderTest, TheFolderIsThePathWithoutItsExtension) {
