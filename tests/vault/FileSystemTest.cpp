@@ -101,6 +101,10 @@ TEST_F(VaultFs, ContentRoundTripAcrossTheCompressionThreshold) {
     std::string repeated;
     while (repeated.size() < 2000) repeated += "The quick brown fox. ";
     repeated.resize(2000);
+    // Stored bytes that come from the database in several pieces.
+    std::string noise(40000, '\0');
+    unsigned x = 12345;
+    for (char& ch : noise) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 28);  // 4 bits each
     const std::vector<ContentCase> cases = {
         {"empty", "", 0, false},
         {"one byte", "x", 0, false},
@@ -109,6 +113,8 @@ TEST_F(VaultFs, ContentRoundTripAcrossTheCompressionThreshold) {
         {"2000 repeated", repeated, 0, true},
         {"realistic 10 KiB", SampleText(10240, 3), 0, true},
         {"never compress", std::string(5000, 'b'), kVfsAttrNeverCompress, false},
+        {"never compress, long", SampleText(70000, 5), kVfsAttrNeverCompress, false},
+        {"noisy", noise, 0, true},
         {"binary", std::string("\0\x01\xff\0zz", 6) + std::string(3000, '\0'), 0, true},
     };
     int n = 0;

@@ -170,32 +170,33 @@ void TOEQuery::GetInteger(int column, std::int32_t& value) {
 
 bool TOEQuery::GetLong(int column, SQLSMALLINT cType, std::vector<std::uint8_t>& out) {
     out.clear();
-    const SQLLEN terminator = cType == SQL_C_CHAR ? 1 : 0;
-    std::size_t chunk = 16384;
+    const std::size_t terminator = cType == SQL_C_CHAR ? 1 : 0;
+    // The first piece lands on the stack; the driver then reports how much is left, so a long
+    // value gets storage of its exact size instead of a zero-filled guess.
+    std::uint8_t first[8192];
+    std::uint8_t* into = first;
+    std::size_t chunk = sizeof first;
     for (;;) {
-        const std::size_t at = out.size();
-        out.resize(at + chunk);
         SQLLEN ind = 0;
-        const SQLRETURN r = SQLGetData(Stmt(), static_cast<SQLUSMALLINT>(column), cType, out.data() + at,
-                                       static_cast<SQLLEN>(chunk), &ind);
-        if (r == SQL_NO_DATA) {
-            out.resize(at);
-            return true;
-        }
+        const SQLRETURN r =
+            SQLGetData(Stmt(), static_cast<SQLUSMALLINT>(column), cType, into, static_cast<SQLLEN>(chunk), &ind);
+        if (r == SQL_NO_DATA) return true;
         OdbcCheck(r, SQL_HANDLE_STMT, Stmt(), "read a column");
         if (ind == SQL_NULL_DATA) {
             out.clear();
             return false;
         }
-        const std::size_t room = chunk - static_cast<std::size_t>(terminator);
-        if (ind != SQL_NO_TOTAL && static_cast<std::size_t>(ind) <= room) {
-            out.resize(at + static_cast<std::size_t>(ind));
-            return true;
-        }
-        // Truncated: keep what came and ask for the rest, sized by the reported remainder.
-        out.resize(at + room);
-        if (ind != SQL_NO_TOTAL) chunk = static_cast<std::size_t>(ind) - room + static_cast<std::size_t>(terminator) + 1;
-        else chunk *= 2;
+        const std::size_t room = chunk - terminator;
+        const bool whole = ind != SQL_NO_TOTAL && static_cast<std::size_t>(ind) <= room;
+        const std::size_t got = whole ? static_cast<std::size_t>(ind) : room;
+        if (into == first) out.assign(first, first + got);
+        else out.resize(out.size() - chunk + got);
+        if (whole) return true;
+        // Truncated: ask for the rest, sized by the reported remainder (or twice the piece).
+        chunk = ind != SQL_NO_TOTAL ? static_cast<std::size_t>(ind) - room + terminator : 2 * chunk;
+        const std::size_t at = out.size();
+        out.resize(at + chunk);
+        into = out.data() + at;
     }
 }
 

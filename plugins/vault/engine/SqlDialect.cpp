@@ -112,6 +112,35 @@ std::string SqlDialect::DeleteTree() const {
     }
 }
 
+std::string SqlDialect::ContentColumn() const {
+    return ContentIsHexText() ? "hex(\"Data\")" : "\"Data\"";
+}
+
+bool DecodeHexText(std::string_view text, std::vector<std::uint8_t>& out) {
+    static const std::array<std::int8_t, 256> digit = [] {
+        std::array<std::int8_t, 256> d{};
+        d.fill(-1);
+        for (int i = 0; i < 10; ++i) d['0' + i] = static_cast<std::int8_t>(i);
+        for (int i = 0; i < 6; ++i) d['a' + i] = d['A' + i] = static_cast<std::int8_t>(10 + i);
+        return d;
+    }();
+    out.clear();
+    if (text.size() % 2) return false;
+    out.resize(text.size() / 2);
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    int bad = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const int hi = digit[in[2 * i]], lo = digit[in[2 * i + 1]];
+        bad |= hi | lo;
+        out[i] = static_cast<std::uint8_t>((hi << 4) | lo);
+    }
+    if (bad < 0) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> SqlDialect::FileConnectionString(std::string_view driver, std::string_view path,
                                                             bool readOnly, std::string_view user,
                                                             std::string_view password) const {

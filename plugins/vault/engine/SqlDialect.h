@@ -7,9 +7,11 @@
 // setting, either a SQL Server driver (FreeTDS) or PostgreSQL's.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qev {
 
@@ -32,6 +34,12 @@ public:
     std::string LikePattern(std::string_view mask) const;
     // Deletes the row whose ID is the one parameter and every row below it.
     std::string DeleteTree() const;
+    // The select-list form of the content column "Data". The SQLite driver hands a blob over as
+    // hex text that it decodes with a character search per digit, several times the cost of
+    // everything else in a read; so the file database asks SQLite for the hex text itself and
+    // the caller decodes it with DecodeHexText.
+    std::string ContentColumn() const;
+    bool ContentIsHexText() const { return kind_ == SqlDialectKind::FileDatabase; }
 
     // Connection string of a database file for driver (a name or a library path), or nothing
     // when a value cannot be passed safely to the driver.
@@ -45,6 +53,10 @@ private:
     explicit SqlDialect(SqlDialectKind kind) : kind_(kind) {}
     SqlDialectKind kind_;
 };
+
+// The bytes of hex text (two digits per byte, either case) into out; false for an odd length or
+// a character that is no hex digit (out is then empty).
+[[nodiscard]] bool DecodeHexText(std::string_view text, std::vector<std::uint8_t>& out);
 
 // "{" + value + "}" with every "}" doubled: the ODBC form of a connection-string value that may
 // hold ";", "=" or braces.

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace qev {
 
@@ -21,18 +22,39 @@ bool DeflateContent(const std::vector<std::uint8_t>& content, std::vector<std::u
     return true;
 }
 
-bool InflateContent(const std::vector<std::uint8_t>& stored, std::uint64_t limit, std::vector<std::uint8_t>& out) {
-    out.clear();
+void ContentBuffer::Reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[capacity]);
+    if (size_) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+void ContentBuffer::Resize(std::size_t size) {
+    Reserve(size);
+    size_ = size;
+}
+
+void ContentBuffer::Trim(std::size_t keep) {
+    if (capacity_ <= keep) return;
+    data_.reset();
+    capacity_ = size_ = 0;
+}
+
+bool InflateContent(const std::uint8_t* stored, std::size_t length, std::uint64_t limit, ContentBuffer& out) {
+    out.Clear();
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
-    std::uint64_t capacity = std::min<std::uint64_t>(std::max<std::uint64_t>(stored.size() * 20, 64), limit);
-    out.resize(static_cast<std::size_t>(capacity));
-    z.next_in = const_cast<Bytef*>(stored.data());
-    z.avail_in = static_cast<uInt>(stored.size());
+    // The storage only grows; a buffer left from an earlier read counts as room.
+    std::uint64_t room = std::min<std::uint64_t>(std::max<std::uint64_t>(std::uint64_t(length) * 20, 64), limit);
+    room = std::max<std::uint64_t>(room, std::min<std::uint64_t>(out.Capacity(), limit));
+    out.Reserve(static_cast<std::size_t>(room));
+    z.next_in = const_cast<Bytef*>(stored);
+    z.avail_in = static_cast<uInt>(length);
     int r = Z_OK;
     for (;;) {
-        if (z.total_out == out.size()) {
-            if (out.size() >= limit) {
+        if (z.total_out == room) {
+            if (room >= limit) {
                 // Full at the limit: fine only when the stream ends exactly here.
                 Bytef probe;
                 z.next_out = &probe;
@@ -42,10 +64,12 @@ bool InflateContent(const std::vector<std::uint8_t>& stored, std::uint64_t limit
                 r = Z_MEM_ERROR;
                 break;
             }
-            out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(out.size() * 2, limit)));
+            room = std::min<std::uint64_t>(room * 2, limit);
+            out.Resize(static_cast<std::size_t>(z.total_out));
+            out.Reserve(static_cast<std::size_t>(room));
         }
-        z.next_out = out.data() + z.total_out;
-        z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - z.total_out, 1u << 30));
+        z.next_out = out.Data() + z.total_out;
+        z.avail_out = static_cast<uInt>(std::min<std::uint64_t>(room - z.total_out, 1u << 30));
         r = inflate(&z, Z_NO_FLUSH);
         if (r == Z_STREAM_END) break;
         if (r != Z_OK && !(r == Z_BUF_ERROR && z.avail_out == 0)) break;
@@ -57,12 +81,15 @@ bool InflateContent(const std::vector<std::uint8_t>& stored, std::uint64_t limit
     const bool ok = r == Z_STREAM_END && z.avail_in == 0;
     const std::size_t produced = z.total_out;
     inflateEnd(&z);
-    if (!ok) {
-        out.clear();
-        return false;
-    }
-    out.resize(produced);
-    return true;
+    out.Resize(ok ? produced : 0);
+    return ok;
+}
+
+bool InflateContent(const std::vector<std::uint8_t>& stored, std::uint64_t limit, std::vector<std::uint8_t>& out) {
+    ContentBuffer buffer;
+    const bool ok = InflateContent(stored.data(), stored.size(), limit, buffer);
+    out.assign(buffer.Data(), buffer.Data() + buffer.Size());
+    return ok;
 }
 
 }  // namespace qev

@@ -330,12 +330,18 @@ bool TDDBFileSystem::ReadData(std::int32_t id, std::vector<std::uint8_t>& data, 
     if (!connection_) return false;
     bool fetched = false;
     try {
-        TDBEQuery& q = Query("Select \"Attributes\",\"Data\" From Items Where \"ID\"=?");
+        const SqlDialect& dialect = connection_->Dialect();
+        TDBEQuery& q = Query("Select \"Attributes\"," + dialect.ContentColumn() + " From Items Where \"ID\"=?");
         bindings_.Key = id;
         q.BindInteger(1, bindings_.Key);
         if (q.Execute() && q.FetchNext()) {
             q.GetInteger(1, attributes);
-            q.GetStream(2, data);
+            if (dialect.ContentIsHexText()) {
+                q.GetString(2, hexText_);
+                if (!DecodeHexText(hexText_, data)) return false;
+            } else {
+                q.GetStream(2, data);
+            }
             fetched = true;
         }
     } catch (...) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plugins/vault/engine/DBEngine.h"
+#include "plugins/vault/format/Compression.h"
 #include "plugins/vault/fs/DDBRows.h"
 #include "vfs/abi/VirtualFileSystem.h"
 
@@ -98,6 +99,8 @@ private:
     bool DatabaseIsReadOnly() const;
     bool IsInside(std::int32_t id, std::int32_t ancestor);
     void StampAccessed(std::int32_t id);
+    // Frees read buffers that a large file left behind.
+    void TrimReadBuffers();
     // info.Accessed := the waiting stamp of id, if there is one.
     void ApplyWaitingStamp(std::int32_t id, TVFSFileInfo& info) const;
 
@@ -109,6 +112,10 @@ private:
     std::unordered_set<VaultSearch*> searches_;
     TFileBindingAttributes bindings_;
     std::map<std::int32_t, TDBETimeStamp> accessed_;
+    // Read buffers kept from one read to the next for their storage.
+    std::string hexText_;  // the content as the file database hands it over
+    std::vector<std::uint8_t> stored_;
+    ContentBuffer inflated_;
     std::chrono::steady_clock::time_point oldestAccessed_;
 };
 

@@ -1,5 +1,6 @@
 // The operations of IVirtualFileSystem on TDDBFileSystem: path handling around the own
 // operations, the listing, contents and shortcuts.
+#include <algorithm>
 #include <cmath>
 
 #include "plugins/vault/engine/VaultSettings.h"
@@ -13,6 +14,9 @@ namespace qev {
 namespace {
 
 constexpr std::uint32_t Bit(int b) { return 1u << b; }
+
+// Read buffers above this size are freed after the read instead of kept for the next one.
+constexpr std::size_t kKeptReadBuffer = 1u << 20;
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
@@ -32,12 +36,12 @@ bool ReadStream(IVFSStream* source, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-bool WriteStream(IVFSStream* dest, const std::vector<std::uint8_t>& data) {
+bool WriteStream(IVFSStream* dest, const std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < data.size()) {
+    while (done < size) {
         std::uint32_t wrote = 0;
-        if (dest->Write(data.data() + done, static_cast<std::uint32_t>(data.size() - done), &wrote) != S_OK_ || wrote == 0)
-            return false;
+        const auto piece = static_cast<std::uint32_t>(std::min<std::size_t>(size - done, 1u << 30));
+        if (dest->Write(data + done, piece, &wrote) != S_OK_ || wrote == 0) return false;
         done += wrote;
     }
     return dest->Seek(0, kVfsSeekSet, nullptr) == S_OK_;
@@ -183,18 +187,26 @@ Bool32 TDDBFileSystem::ReadFile(const char* name, IVFSStream* dest) noexcept {
         if (!dest) return kFalse32;
         const std::int32_t id = ResolvePath(Text(name));
         if (id == -1) return kFalse32;
-        std::vector<std::uint8_t> stored;
         std::int32_t attributes = 0;
-        if (!ReadData(id, stored, attributes)) return kFalse32;
-        if (attributes & kVfsAttrCompressed) {
-            std::vector<std::uint8_t> content;
-            if (!InflateContent(stored, CurrentVaultSettings().InflateLimit, content)) return kFalse32;
-            return ToBool32(WriteStream(dest, content));
+        if (!ReadData(id, stored_, attributes)) return kFalse32;
+        if (!(attributes & kVfsAttrCompressed)) {
+            const bool ok = WriteStream(dest, stored_.data(), stored_.size());
+            TrimReadBuffers();
+            return ToBool32(ok);
         }
-        return ToBool32(WriteStream(dest, stored));
+        const bool ok = InflateContent(stored_.data(), stored_.size(), CurrentVaultSettings().InflateLimit, inflated_) &&
+                        WriteStream(dest, inflated_.Data(), inflated_.Size());
+        TrimReadBuffers();
+        return ToBool32(ok);
     } catch (...) {
         return kFalse32;
     }
+}
+
+void TDDBFileSystem::TrimReadBuffers() {
+    inflated_.Trim(kKeptReadBuffer);
+    if (stored_.capacity() > kKeptReadBuffer) std::vector<std::uint8_t>().swap(stored_);
+    if (hexText_.capacity() > 2 * kKeptReadBuffer) std::string().swap(hexText_);
 }
 
 Bool32 TDDBFileSystem::MoveFile(const char* name, const char* target) noexcept {
