@@ -12,7 +12,6 @@ namespace {
 
 constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr std::uint32_t kHeaderSize = 512;
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFEu;
 // Sector numbers from here on are markers, never sectors.
 constexpr std::uint32_t kFirstMarker = 0xFFFFFFFAu;
 constexpr std::uint32_t kMiniSectorSize = 64;
@@ -39,9 +38,10 @@ bool CompoundFile::SameName(std::u16string_view a, std::u16string_view b) {
 std::uint32_t SectorChain::SectorAt(const CompoundFile& file, std::uint64_t index) {
     const std::uint32_t limit = kind_ == Kind::Regular ? file.sectorCount_ : file.miniStreamSectors_;
     if (index >= limit) file.Corrupt();
+    if (seen_.empty()) seen_.assign(limit, false);
     while (sectors_.size() <= index) {
-        // A chain longer than the sectors there are visits one twice.
-        if (next_ >= limit || sectors_.size() >= limit) file.Corrupt();
+        if (next_ >= limit || seen_[next_]) file.Corrupt();
+        seen_[next_] = true;
         sectors_.push_back(next_);
         next_ = kind_ == Kind::Regular ? file.NextSector(next_) : file.NextMiniSector(next_);
     }

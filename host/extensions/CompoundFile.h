@@ -26,13 +26,15 @@ public:
     enum class Kind { Regular, Mini };
     SectorChain() = default;
     SectorChain(Kind kind, std::uint32_t first) : kind_(kind), next_(first) {}
-    // The index-th sector of the chain; throws when the chain is shorter, loops or leaves the file.
+    // The index-th sector of the chain; throws when the chain is shorter, comes back to a sector
+    // of its own or leaves the file.
     std::uint32_t SectorAt(const CompoundFile& file, std::uint64_t index);
 
 private:
     Kind kind_ = Kind::Regular;
     std::uint32_t next_ = 0xFFFFFFFEu;
     std::vector<std::uint32_t> sectors_;
+    std::vector<bool> seen_;  // by sector, once the chain is followed
 };
 
 class CompoundFile {

@@ -164,7 +164,7 @@ qev::TClient2001& ClientHarness::Start() {
     s.loader = realLoader ? realLoader : &loader;
     s.servers = &servers;
     s.preferences = &preferences;
-    s.files = &files;
+    s.files = realFiles ? realFiles : &files;
     s.startupWindows = &startup;
     s.exceptions = &exceptions;
     s.createWindowManager = [this] {

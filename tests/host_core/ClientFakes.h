@@ -277,6 +277,7 @@ struct ClientHarness {
     std::vector<std::string> arguments {"-RNone:Nothing"};  // not empty: no start-up OpenObject
     std::map<std::string, FakeModule*> modules;              // live modules by name
     qev::LibraryLoader* realLoader = nullptr;                // used instead of the fake loader when set
+    qev::FileServices* realFiles = nullptr;                  // used instead of the fake files when set
     bool idleHandler = false;
 
     ClientHarness();
