@@ -119,6 +119,41 @@ TEST(VaultFormat, ConnectionStringValuesCannotAddSettings) {
 
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+TEST(VaultFormat, ContentAsHexTextDecodesOrIsRefused) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"", true, {}},
+        {"00FF7a", true, {0x00, 0xFF, 0x7A}},
+        {"aBcD", true, {0xAB, 0xCD}},
+        {"0", false, {}},
+        {"0g", false, {}},
+        {"G0", false, {}},
+        {"12 4", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::uint8_t> out = {9, 9};
+        EXPECT_EQ(DecodeHexText(c.text, out), c.ok);
+        EXPECT_EQ(out, c.bytes);
+    }
+    // A reused buffer inflates each stream to its own length, whatever the earlier one was.
+    ContentBuffer buffer;
+    for (std::size_t size : {50000u, 3000u, 200000u}) {
+        std::vector<std::uint8_t> content(size), packed;
+        for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<std::uint8_t>(i * 7 % 251);
+        ASSERT_TRUE(DeflateContent(content, packed));
+        ASSERT_TRUE(InflateContent(packed.data(), packed.size(), 1u << 30, buffer));
+        EXPECT_EQ(std::vector<std::uint8_t>(buffer.Data(), buffer.Data() + buffer.Size()), content);
+    }
+    const std::vector<std::uint8_t> junk = {0x78, 0xda, 1, 2, 3};
+    EXPECT_FALSE(InflateContent(junk.data(), junk.size(), 1u << 30, buffer));
+    EXPECT_EQ(buffer.Size(), 0u);
+}
+
 TEST(VaultFormat, CompressionThresholdAndInflateLimits) {
     EXPECT_FALSE(ShouldCompress(1024, 0));
     EXPECT_TRUE(ShouldCompress(1025, 0));
