@@ -116,4 +116,34 @@ TEST(Startup, BrokenOptionalServersAreSkippedAndUnloadableOnesStayStopped) {
         EXPECT_EQ(raf.find(std::string("Server ") + skipped), std::string::npos) << skipped;
 }
 
+// A file named on the command line is found through the default file system, which the program
+// loads from its System folder; its name reaches the server with its case as typed.
+TEST(Startup, CommandLineFilesOpenThroughTheFileSystemOfTheSystemFolder) {
+    const struct {
+        const char* name;
+        bool withHostFileSystem;
+    } rows[] = {{"with FileSystem_Host", true}, {"without FileSystem_Host", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QevInstall qev;
+        qev.Install("good/TestServer.INS");
+        qev.Write("FileExtensions.Txt", "[FileExtensions]\r\nDefault=TEXT\r\nTst=TESTDOC\r\n");
+        if (!row.withHostFileSystem) qev.Remove("FileSystem_Host.so");
+        const std::string document = qev.Root() + "/MixedCase.Tst";
+        std::ofstream(document, std::ios::binary) << "text";
+        const qevtest::RunResult r = qev.Run({document, "-RClient:QuitFromZelvin"});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const int opened = qev.LogIndex({"\"server\":\"TestServer\"", "\"event\":\"document.open\"",
+                                         "\"kind\":\"TESTDOC\"", "\"file\":\"" + document + "\""});
+        if (row.withHostFileSystem) {
+            EXPECT_GE(opened, 0) << qev.Log();
+            EXPECT_LT(opened, qev.LogIndex({"\"process\":\"CloseObject\"", "Result=True"}));
+        } else {
+            EXPECT_EQ(opened, -1) << qev.Log();
+            EXPECT_GE(qev.LogIndex({"\"process\":\"CloseObject\"", "Result=True"}), 0);
+        }
+    }
+}
+
 }  // namespace
