@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QWindowStateChangeEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -17,6 +18,7 @@
 #include "gui/bars/DockControl.h"
 #include "gui/docform/DocumentArea.h"
 #include "gui/docform/StatusPanel.h"
+#include "gui/layout/WindowFit.h"
 #include "gui/views/ViewComponent.h"
 #include "host/core/ClientGUIManager.h"
 #include "host/core/InternalClient.h"
@@ -45,6 +47,32 @@ QPointer<QWidget>& CustomizeDialogSlot() {
     return dialog;
 }
 
+DocumentFormWorkAreas& WorkAreaSource() {
+    static DocumentFormWorkAreas source;
+    return source;
+}
+
+std::vector<TLayoutRect> WorkAreas() {
+    if (WorkAreaSource()) return WorkAreaSource()();
+    std::vector<TLayoutRect> areas;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->availableGeometry();
+        areas.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    }
+    return areas;
+}
+
+TLayoutRect ToLayoutRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+QRect ToQRect(const TLayoutRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+// The client rectangle whose window, frame included, fits the work area. frame: the frame's
+// widths around the client area (zero before the window system told them).
+QRect FitClientRect(const QRect& client, const QMargins& frame, const std::vector<TLayoutRect>& areas) {
+    const TLayoutRect fitted = FitIntoWorkArea(ToLayoutRect(client.marginsAdded(frame)), areas);
+    const QRect inner = ToQRect(fitted).marginsRemoved(frame);
+    return inner.width() > 0 && inner.height() > 0 ? inner : client;
+}
+
 constexpr const char* kWorkspaceCloseProcess = "Plenorin:CloseObject";
 
 // Runs a process synchronously with text in a buffer of at least size bytes; the reply is left
@@ -63,6 +91,7 @@ std::vector<char> SendProcess(const char* process, const std::string& text, std:
 }  // namespace
 
 void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder) { BarBuilder() = std::move(builder); }
+void SetDocumentFormWorkAreas(DocumentFormWorkAreas workAreas) { WorkAreaSource() = std::move(workAreas); }
 void SetCustomizeDialogFactory(CustomizeDialogFactory factory) { DialogFactory() = std::move(factory); }
 QWidget* CurrentCustomizeDialog() { return CustomizeDialogSlot().data(); }
 
@@ -129,7 +158,9 @@ void TDocumentForm::CaptureToolsLayout() {
     TFormLayout& p = layout_->Placement;
     // Placement is the normal (restored) geometry of the window's client area in screen
     // coordinates; the maximized position has no meaning here and is kept as read.
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QRect normal = isMaximized() && normalPlacement_.isValid() ? normalPlacement_
+                         : normalGeometry().isValid()                ? normalGeometry()
+                                                                     : geometry();
     p.FormMaximized = isMaximized();
     p.FormNormalLeft = normal.left();
     p.FormNormalTop = normal.top();
@@ -157,6 +188,17 @@ void TDocumentForm::ShowForm() {
     ApplyWindowPlacement();
 }
 
+QMargins TDocumentForm::FrameMargins() const {
+    const QRect client = geometry(), frame = frameGeometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+void TDocumentForm::FitIntoWorkArea() {
+    const QRect fitted = FitClientRect(geometry(), FrameMargins(), WorkAreas());
+    if (fitted != geometry()) setGeometry(fitted);
+}
+
 void TDocumentForm::ApplyWindowPlacement() {
     const TFormLayout placement = layout_ ? layout_->Placement : TFormLayout {};
     const QRect normal(placement.FormNormalLeft, placement.FormNormalTop,
@@ -164,10 +206,26 @@ void TDocumentForm::ApplyWindowPlacement() {
                        placement.FormNormalBottom - placement.FormNormalTop);
     startPage_->hide();
     if (normal.width() > 0 && normal.height() > 0) setGeometry(normal);
-    if (placement.FormMaximized)
+    FitIntoWorkArea();
+    normalPlacement_ = geometry();
+    if (placement.FormMaximized) {
+        const QMargins frame = FrameMargins();
+        if (const TLayoutRect* area = WorkAreaOf(ToLayoutRect(geometry().marginsAdded(frame)), WorkAreas())) {
+            const QRect whole = ToQRect(*area).marginsRemoved(frame);
+            if (whole.width() > 0 && whole.height() > 0) setGeometry(whole);
+        }
+        placing_ = true;
         showMaximized();
-    else
+        placing_ = false;
+    } else {
         showNormal();
+        // The frame is known once the window is shown: fitted again with it.
+        QTimer::singleShot(0, this, [this] {
+            if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+            FitIntoWorkArea();
+            normalPlacement_ = geometry();
+        });
+    }
     UpdateStartPageVisibility();
     LayoutCentralArea();
     update();
@@ -496,6 +554,20 @@ void TDocumentForm::changeEvent(QEvent* event) {
     }
     if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized))
         stateBeforeMinimize_ = windowState();
+    if (event->type() == QEvent::WindowStateChange && !placing_) {
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        const Qt::WindowStates now = windowState();
+        const auto plain = [](Qt::WindowStates s) { return !(s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)); };
+        if ((now & Qt::WindowMaximized) && plain(old)) {
+            // Maximized by the user: the rectangle to come back to is the one it had.
+            normalPlacement_ = normalGeometry().isValid() ? normalGeometry() : geometry();
+        } else if ((old & Qt::WindowMaximized) && !(old & Qt::WindowMinimized) && plain(now) && normalPlacement_.isValid()) {
+            // The window was given the whole work area before it was maximized; it returns to
+            // its normal rectangle.
+            setGeometry(normalPlacement_);
+            FitIntoWorkArea();
+        }
+    }
 }
 
 void TDocumentForm::BroadcastFormNotification(std::int32_t code) {

@@ -47,7 +47,11 @@ public:
     // Writes the window placement and the bar states back into the layout.
     void CaptureToolsLayout();
     [[nodiscard]] TToolsLayout* ToolsLayout() const { return layout_.get(); }
-    // Shows the window: status texts reset, caption, then the placement of the layout.
+    // Shows the window: status texts reset, caption, then the placement of the layout, fitted
+    // into the work area of its monitor (moved in, then shrunk where still too large). A
+    // maximized placement first gives the window the whole work area, so that it fills the
+    // screen also where nothing maximizes windows (no window manager); the layout's normal
+    // rectangle, fitted, is what the window returns to and what CaptureToolsLayout records.
     void ShowForm();
 
     // ---- documents
@@ -132,6 +136,10 @@ private:
     void Deactivated();
     bool IsOwnBarWindow(const QWidget* window) const;
     void ApplyWindowPlacement();
+    // The widths of the window system's frame around the client area (zero until known).
+    [[nodiscard]] QMargins FrameMargins() const;
+    // Moves the window into the work area of its monitor, then shrinks it where still too large.
+    void FitIntoWorkArea();
     std::string DocumentListParameters() const;
     void BroadcastFormNotification(std::int32_t code);
 
@@ -155,6 +163,9 @@ private:
     bool destroying_ = false;
     bool closing_ = false;
     QElapsedTimer minimizeRefused_;
+    // The normal rectangle while the window is maximized; invalid before the first placement.
+    QRect normalPlacement_;
+    bool placing_ = false;
     qint64 lastCommandRefresh_ = -1;
     Qt::WindowStates stateBeforeMinimize_ = Qt::WindowNoState;
 };
@@ -163,6 +174,11 @@ private:
 // window kind and its layout. The window calls it inside its update brackets.
 using DocumentFormBarBuilder = std::function<void(TDocumentForm& form)>;
 void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder);
+
+// The work areas of the monitors (screen coordinates, right and bottom exclusive) that windows
+// are placed into. Empty: the available geometry of the screens.
+using DocumentFormWorkAreas = std::function<std::vector<TLayoutRect>()>;
+void SetDocumentFormWorkAreas(DocumentFormWorkAreas workAreas);
 
 // Makes the customisation dialog for a window (modeless; it calls EndCustomize when it closes).
 // Without a factory no dialog opens.

@@ -44,10 +44,15 @@ std::unique_ptr<ClientWindowManager> CreateGUIManager(GUIManagerSetup setup) {
 
 TDocumentForm* MainDocumentForm() { return gManager ? gManager->MainForm() : nullptr; }
 
-TGUIManager::TGUIManager(GUIManagerSetup setup) : setup_(std::move(setup)) { gManager = this; }
+TGUIManager::TGUIManager(GUIManagerSetup setup) : setup_(std::move(setup)) {
+    gManager = this;
+    // Windows are placed into the same work areas the manager offsets new windows in.
+    SetDocumentFormWorkAreas([this] { return WorkAreas(); });
+}
 
 TGUIManager::~TGUIManager() {
     if (gManager == this) gManager = nullptr;
+    SetDocumentFormWorkAreas({});
     // Windows first: they give their views back before the views go.
     for (const auto& form : forms_)
         if (form) form->DetachAllViews();

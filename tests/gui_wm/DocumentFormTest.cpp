@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include "WindowHarness.h"
+#include "gui/docform/StatusPanel.h"
 #include "gui/views/ViewComponent.h"
 
 using namespace qev;
@@ -164,6 +165,72 @@ TEST(DocumentFormCommands, StatesRefreshAtMostEveryHalfSecondAndOnlyWhileActive)
     EXPECT_FALSE(form->UpdateCommandStates(1499));
     EXPECT_TRUE(form->UpdateCommandStates(1500));
     EXPECT_TRUE(form->UpdateCommandStates(100));  // a clock going back counts as due
+}
+
+// A 1280 x 800 screen whose top 24 pixels hold a panel; the window manager's work areas are the
+// window's too.
+struct PlacementCase {
+    const char* name;
+    TFormLayout placement;
+};
+
+std::unique_ptr<TToolsLayout> LayoutWithPlacement(const TFormLayout& placement) {
+    auto layout = std::make_unique<TToolsLayout>();
+    layout->Placement = placement;
+    return layout;
+}
+
+TEST(DocumentFormPlacement, TheWindowAndItsStatusBarFitTheScreenItsLayoutWasMadeFor) {
+    WindowHarness h;
+    h.workAreas = {{0, 24, 1280, 800}};
+    h.Start();
+    const QRect screen(0, 24, 1280, 776);
+    TFormLayout tall;  // the shipped layout's normal rectangle, not maximized
+    tall.FormMaximized = false;
+    TFormLayout offRight = tall;
+    offRight.FormNormalLeft = 1100;
+    offRight.FormNormalTop = 100;
+    offRight.FormNormalRight = 1600;
+    offRight.FormNormalBottom = 500;
+    for (const PlacementCase& c : {PlacementCase {"taller than the screen", tall}, PlacementCase {"off the right edge", offRight}}) {
+        SCOPED_TRACE(c.name);
+        TDocumentForm* form = h.Manager().CreateDocumentForm();
+        form->ApplyToolsLayout(LayoutWithPlacement(c.placement));
+        form->ShowForm();
+        h.Settle();
+        EXPECT_TRUE(screen.contains(form->frameGeometry())) << form->frameGeometry().top() << " " << form->frameGeometry().bottom();
+        const StatusPanel* status = form->findChild<StatusPanel*>();
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(screen.contains(QRect(status->mapToGlobal(QPoint(0, 0)), status->size())));
+        // What fits is kept: the width, and the left edge where the window is not too wide.
+        EXPECT_EQ(form->width(), c.placement.FormNormalRight - c.placement.FormNormalLeft);
+        if (c.placement.FormNormalRight <= 1280) EXPECT_EQ(form->geometry().left(), c.placement.FormNormalLeft);
+    }
+}
+
+TEST(DocumentFormPlacement, AMaximizedLayoutKeepsItsNormalRectangleFittedToComeBackTo) {
+    WindowHarness h;
+    h.workAreas = {{0, 24, 1280, 800}};
+    h.Start();
+    const QRect screen(0, 24, 1280, 776);
+    TDocumentForm* form = h.Manager().CreateDocumentForm();
+    form->ApplyToolsLayout(LayoutWithPlacement(TFormLayout {}));  // maximized, 20,20 to 1000,850
+    form->ShowForm();
+    h.Settle();
+    ASSERT_TRUE(form->isMaximized());
+    form->CaptureToolsLayout();
+    const TFormLayout& captured = form->ToolsLayout()->Placement;
+    EXPECT_TRUE(captured.FormMaximized);
+    EXPECT_EQ(captured.FormNormalLeft, 20);
+    EXPECT_EQ(captured.FormNormalRight, 1000);
+    EXPECT_GE(captured.FormNormalTop, 24);
+    EXPECT_LE(captured.FormNormalBottom, 800);
+
+    form->showNormal();
+    h.Settle();
+    EXPECT_TRUE(screen.contains(form->frameGeometry()));
+    EXPECT_EQ(form->geometry().left(), 20);
+    EXPECT_EQ(form->width(), 980);
 }
 
 }  // namespace

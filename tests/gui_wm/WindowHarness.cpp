@@ -148,7 +148,7 @@ void WindowHarness::Start() {
         setup.systemFolder = system.path().toStdString();
         setup.userFolder = user.path().toStdString();
         setup.autosaveToolsLayout = [this] { return autosave; };
-        setup.workAreas = [] { return std::vector<qev::TLayoutRect> {{0, 0, 1280, 1024}}; };
+        setup.workAreas = [this] { return workAreas; };
         setup.terminate = [this] { ++terminations; };
         setup.prompts = &prompts;
         return qev::CreateGUIManager(std::move(setup));

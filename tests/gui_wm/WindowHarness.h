@@ -112,6 +112,8 @@ struct WindowHarness {
     QTemporaryDir user, system, runtime;
     std::string logPath;
     bool autosave = true;
+    // The monitors' work areas the window manager sees.
+    std::vector<qev::TLayoutRect> workAreas {{0, 0, 1280, 1024}};
     int terminations = 0;
     std::vector<std::string> filesAsked;  // file tests of opened files, in order
     ScriptedPrompts prompts;
