@@ -136,6 +136,44 @@ TEST(WindowManager, PanelViewListsByDocumentKind) {
     EXPECT_EQ(listed(false), "Delta ");
 }
 
+TEST(WindowManager, OperationsOnTheActiveWindowDoNothingWithoutOne) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    ASSERT_EQ(h.Manager().GetActiveDocumentForm(), nullptr);
+    const std::string status = form->GetStatusPanelText(0);
+    const bool clientBar = form->IsStatusBarVisible(true);
+    const size_t logged = h.Log().size();
+
+    TGUIManager& m = h.Manager();
+    m.SetStatusText(-2, "Changed title");
+    m.SetStatusText(0, "Changed status");
+    EXPECT_STREQ(m.GetStatusText(0), "");
+    EXPECT_EQ(m.FindHotkey('N', 0, 0, kTrue32), 0);
+    EXPECT_EQ(m.HandleHotkey('N'), 0);
+    m.ExecuteFoundHotkey();
+    KeyMessage key {0x0100, 'N', 0, 0};
+    EXPECT_EQ(m.HandleKeyMessage(&key), 0);
+    m.PopupMenuByName("Anything");
+    EXPECT_FALSE(m.IsBarActive("Anything"));
+    m.SetBarActive("Anything", true);
+    m.SetStatusBarVisible(true, !clientBar);
+    EXPECT_FALSE(m.IsStatusBarVisible(true));
+    m.ShowCustomizeDialog();
+    m.SwitchEditorView(true);
+    m.FocusActiveView();
+    IServerDocumentView* view = reinterpret_cast<IServerDocumentView*>(1);
+    m.GetActiveDocumentView(&view);
+    EXPECT_EQ(view, nullptr);
+
+    EXPECT_EQ(form->windowTitle(), "Veltrana QEV");
+    EXPECT_EQ(form->GetStatusPanelText(0), status);
+    EXPECT_EQ(form->IsStatusBarVisible(true), clientBar);
+    EXPECT_FALSE(form->IsCustomizing());
+    EXPECT_EQ(h.Log().size(), logged);
+    EXPECT_TRUE(h.prompts.Calls().empty());
+}
+
 TEST(WindowManager, ShutDownWritesTheUserLayoutOnlyWhenThePreferenceSaysSo) {
     for (bool autosave : {true, false}) {
         WindowHarness h;
