@@ -20,9 +20,9 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
   chmod 700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR
 fi
+status=0
 DISPLAY=":$n" QT_QPA_PLATFORM=xcb QEV_SCREENSHOT="$BUILD/screenshot.png" QEV_SCREENSHOT_DELAY_MS=2500 \
-  timeout 120 "$BIN"
-status=$?
+  timeout 120 "$BIN" || status=$?
 if [[ -f "$BUILD/screenshot.png" ]]; then
   echo "QEV ran without a display; screenshot saved to $BUILD/screenshot.png"
 else
