@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "VfsTestSystem.h"
 #include "vfs/VFSFileSystemMgr.h"
@@ -72,6 +74,65 @@ TEST(VfsContract, StringFieldsAreCutToTheirCapacityAtACharacterBoundary) {
     char buffer[8];
     VfsCopyToBuffer(buffer, sizeof buffer, "abcdefghij");
     EXPECT_STREQ(buffer, "abcdefg");
+}
+
+// Itanium C++ ABI: a pointer to a virtual member function holds 1 + the byte offset of its
+// vtable entry (x86-64); on AArch64 the offset itself.
+template <class M>
+std::size_t VSlot(M member) {
+    struct Raw {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    } raw;
+    static_assert(sizeof(M) == sizeof(Raw));
+    std::memcpy(&raw, &member, sizeof raw);
+#if defined(__aarch64__) || defined(__arm__)
+    return raw.ptr / sizeof(void*);
+#else
+    return (raw.ptr - 1) / sizeof(void*);
+#endif
+}
+
+// Plug-ins bind the operations by position: a moved, inserted or dropped declaration fails here.
+TEST(VfsContract, EveryOperationSitsAtItsPosition) {
+    const struct {
+        const char* name;
+        std::size_t slot;
+        std::size_t expected;
+    } rows[] = {
+#define ROW(Iface, Member, Expected) {#Iface "::" #Member, VSlot(&Iface::Member), Expected}
+        ROW(IVirtualFileSystem, CreateFile, 3), ROW(IVirtualFileSystem, DeleteToRecycleBin, 4),
+        ROW(IVirtualFileSystem, DeleteFile, 5), ROW(IVirtualFileSystem, FindClose, 6),
+        ROW(IVirtualFileSystem, FindFirst, 7), ROW(IVirtualFileSystem, FindNext, 8),
+        ROW(IVirtualFileSystem, GetFileInfo, 9), ROW(IVirtualFileSystem, GetKind, 10),
+        ROW(IVirtualFileSystem, GetExternalPath, 11), ROW(IVirtualFileSystem, GetConnectionString, 12),
+        ROW(IVirtualFileSystem, ReadFile, 13), ROW(IVirtualFileSystem, MoveFile, 14),
+        ROW(IVirtualFileSystem, FileExists, 15), ROW(IVirtualFileSystem, RenameFile, 16),
+        ROW(IVirtualFileSystem, GetShortcutInfo, 17), ROW(IVirtualFileSystem, RestoreFromRecycleBin, 18),
+        ROW(IVirtualFileSystem, WriteFile, 19), ROW(IVirtualFileSystem, SetFileInfo, 20),
+        ROW(IVirtualFileSystem, Reserved21, 21), ROW(IVirtualFileSystem, MakeShortcut, 22),
+        ROW(IVirtualFileSystem, IsConnected, 23),
+
+        ROW(IVFSStream, Read, 3), ROW(IVFSStream, Write, 4), ROW(IVFSStream, Seek, 5),
+        ROW(IVFSStream, SetSize, 6), ROW(IVFSStream, CopyTo, 7),
+
+        ROW(IVFSMappingForm, Validate, 13), ROW(IVFSMappingForm, GetDisplayName, 14),
+        ROW(IVFSMappingForm, GetConnectionString, 15), ROW(IVFSMappingForm, SetOnChange, 16),
+#undef ROW
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.slot, r.expected) << r.name;
+    static_assert(sizeof(IVirtualFileSystem) == sizeof(void*));
+}
+
+TEST(VfsContract, InterfaceIdentitiesAreThePublishedOnes) {
+    auto text = [](const Guid& g) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", g.d1, g.d2, g.d3,
+                      g.d4[0], g.d4[1], g.d4[2], g.d4[3], g.d4[4], g.d4[5], g.d4[6], g.d4[7]);
+        return std::string(buf);
+    };
+    EXPECT_EQ(text(IID_IVirtualFileSystem), "FAAF0A76-9B24-48BF-905D-A50C997D4EF7");
+    EXPECT_EQ(text(IID_IVFSMappingForm), "72A8953A-8852-4B7C-B564-325099B63F01");
 }
 
 }  // namespace
