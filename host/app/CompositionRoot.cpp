@@ -12,6 +12,7 @@
 #include "host/extensions/FileExtensionManager.h"
 #include "host/extensions/FileExtensionServices.h"
 #include "host/extensions/VFSFileContent.h"
+#include "host/prefs/Preferences.h"
 #include "host/registry/RegistryServerDirectory.h"
 #include "host/startup/HostWindows.h"
 #include "platform/loader/DlLibraryLoader.h"
@@ -58,7 +59,6 @@ struct CompositionRoot::Parts {
     std::string systemFolder;
     DlLibraryLoader loader;
     RegistryServerDirectory servers;
-    DefaultPreferences preferences;
     TVFSFileServices vfsFiles;
     TFileExtensionManager extensions;
     FileExtensionServices files {vfsFiles, &extensions, OpenVFSFileContent};
@@ -71,6 +71,11 @@ struct CompositionRoot::Parts {
 
 CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::string> arguments)
     : parts_(std::make_unique<Parts>(std::move(systemFolder))), arguments_(std::move(arguments)) {
+    // The preferences find QEV.INI on this command line ("INIPATH="); the first entry stands for
+    // the program.
+    std::vector<std::string> commandLine {"qev"};
+    commandLine.insert(commandLine.end(), arguments_.begin(), arguments_.end());
+    SystemPreferences().SetCommandLine(std::move(commandLine));
     // What the flat exports reach beyond the client object.
     SetClientApiStartupWindows(&parts_->windows.Startup());
     SetProgramFileServices(&parts_->files);
@@ -87,7 +92,7 @@ ClientServiceSet CompositionRoot::Services() {
     ClientServiceSet s;
     s.loader = &parts_->loader;
     s.servers = &parts_->servers;
-    s.preferences = &parts_->preferences;
+    s.preferences = &SystemPreferences();
     s.files = &parts_->files;
     s.startupWindows = &parts_->windows.Startup();
     s.exceptions = &parts_->windows.Exceptions();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "host/prefs/IniPath.h"
+#include "host/prefs/IniUtil.h"
 #include "platform/registry/RegistryStore.h"
 #include "rtl/Rt_Util.h"
 
@@ -55,6 +57,16 @@ TSystemPreferences::TSystemPreferences(RegistryStore& store, bool dbcs) : store_
   useClientSystemFont = dbcs;
   dialogFont.name = dbcs ? "System" : "Helv";
   dialogFont.size = dbcs ? 10 : 8;
+}
+
+std::string TSystemPreferences::FindIniFolder() {
+  std::string folder;
+  if (commandLine_)
+    GetIniFolder(*commandLine_, folder);
+  else
+    GetIniFolder(folder);
+  SetIniFileName(folder + "/" + kIniFileName);
+  return folder;
 }
 
 void TSystemPreferences::Load() {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/core/ClientServices.h"
 
@@ -33,6 +35,13 @@ class TSystemPreferences final : public ClientPreferences {
 
   // The store must outlive the object. dbcs chooses the system-dependent defaults.
   explicit TSystemPreferences(RegistryStore& store, bool dbcs = false);
+
+  // The command line FindIniFolder reads; arguments[0] is the program. Until set, the program's
+  // own arguments.
+  void SetCommandLine(std::vector<std::string> arguments) { commandLine_ = std::move(arguments); }
+  // Finds QEV.INI ("INIPATH=<folder>" on the command line, else the user folder), makes it the
+  // file of the INI helpers (SetIniFileName) and gives its folder without a trailing separator.
+  std::string FindIniFolder() override;
 
   // Reads every value from the store; a missing value, one of the wrong type or one out of its
   // range keeps the current value. The font is read last; its styles only add (a style that
@@ -66,6 +75,7 @@ class TSystemPreferences final : public ClientPreferences {
 
  private:
   RegistryStore& store_;
+  std::optional<std::vector<std::string>> commandLine_;
 };
 
 // The program's preferences over UserRegistry(), with the defaults of this system.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
+#include "host/prefs/IniUtil.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -160,6 +162,33 @@ TEST(Preferences, AnInterruptedSaveLeavesTheOldFile) {
   old.Load();
   EXPECT_EQ(old.hideDelay, 100);
   EXPECT_EQ(old.dialogFont.name, "DejaVu Sans");
+}
+
+TEST(Preferences, FindingTheIniFolderMakesItsQevIniTheFileOfTheIniHelpers) {
+  QTemporaryDir dir;
+  const std::string user = qgetenv("XDG_CONFIG_HOME").toStdString() + "/Korbant";
+  const std::string chosen = dir.filePath("cfg").toStdString();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(chosen)));
+  struct Case {
+    std::vector<std::string> commandLine;
+    std::string folder;
+  } cases[] = {
+      {{"qev", "-RClient:QuitFromZelvin", "INIPATH=" + chosen + "/"}, chosen},
+      {{"qev", "somefile.txt"}, user},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    RegistryStore store(dir.filePath("Registry.txt").toStdString());
+    TSystemPreferences prefs(store);
+    prefs.SetCommandLine(c.commandLine);
+    EXPECT_EQ(prefs.FindIniFolder(), c.folder);
+    EXPECT_EQ(CurrentIniFileName(), c.folder + "/QEV.INI");
+    ASSERT_TRUE(WriteIniInteger(kWindowStatusSection, kInstallServerDlgViewStyle, 2));
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile(c.folder + "/QEV.INI", text));
+    EXPECT_NE(text.find("InstallServerDlg ViewStyle=2"), std::string::npos);
+  }
+  SetIniFileName("");
 }
 
 }  // namespace
