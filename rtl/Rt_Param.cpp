@@ -149,7 +149,8 @@ std::string StripReservedParameters(std::string_view parameters) {
         const std::size_t eq = pair.find('=');
         bool reserved = false;
         if (eq != std::string_view::npos) {
-            const std::string_view name = TrimText(pair.substr(0, eq));
+            // The name as a reader sees it: its first 255 bytes, trimmed.
+            const std::string_view name = TrimText(CutUtf8(pair.substr(0, eq), kMaxParameterText));
             for (std::string_view r : kReservedNames) reserved = reserved || SameUpper(name, r);
         }
         if (!reserved) {

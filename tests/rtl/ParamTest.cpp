@@ -146,6 +146,11 @@ TEST(ParameterStrings, ReservedNamesAreStrippedFromOutsideText) {
     const std::string text = StripReservedParameters("_UpdateHandler_=1;2") + "|_UpdateHandler_=7;8";
     ASSERT_TRUE(GetParameter(text.c_str(), "_UpdateHandler_", value));
     EXPECT_EQ(value, "7;8");
+    // A name is read as its first 255 bytes: blanks that push a tail past them hide nothing.
+    const std::string padded = "_GetList_" + std::string(250, ' ') + "tail=140737488355328|A=1";
+    ASSERT_TRUE(GetParameter(padded.c_str(), "_GetList_", value));
+    EXPECT_EQ(value, "140737488355328");
+    EXPECT_EQ(StripReservedParameters(padded), "A=1");
 }
 
 }  // namespace
