@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "FallbackServices.h"
 #include "gui/commands/FormCommands.h"
 #include "gui/docform/DocumentForm.h"
 #include "gui/docform/StatusPanel.h"

@@ -1,6 +1,6 @@
 // The program's composition root: owns the services the client singleton is built from and
-// hands them over. Each service is one member here; replace a fallback by the real service in
-// one place.
+// hands them over. Each service is one member here (the preferences are the program-wide
+// object of host/prefs).
 #pragma once
 
 #include <memory>
