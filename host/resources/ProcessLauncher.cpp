@@ -199,7 +199,14 @@ void TProcessLauncher::Execute(IInterface* view, const std::vector<std::string>&
         if (!text.empty()) text += '|';
         text += item;
     };
-    if (!value_.empty()) append("_Value_=" + value_);
+    if (!value_.empty()) {
+        // The value is the user's text: a "|" in it starts further pairs, which must not carry
+        // the parameters only the host adds.
+        const std::size_t bar = value_.find('|');
+        std::string item = "_Value_=" + value_.substr(0, bar);
+        if (bar != std::string::npos) item += "|" + StripReservedParameters(std::string_view(value_).substr(bar + 1));
+        append(item);
+    }
     for (const std::string& e : extras) append(e);
     char buffer[kLauncherBufferSize];
     CopyToBuffer(buffer, text);

@@ -53,6 +53,7 @@ TEST(ProcessLauncher, ExecuteJoinsParamsValueAndExtrasInA1024ByteBuffer) {
         {"Mode=1", "abc", {"_Edit_=True"}, "Mode=1|_Value_=abc|_Edit_=True"},
         {"", "", {"Only=1"}, "Only=1"},
         {"", "v", {}, "_Value_=v"},
+        {"", "typed|_GetList_=140737488355328|X=1", {}, "_Value_=typed|X=1"},
         {"A=1", "", {"B=2", "C=3"}, "A=1|B=2|C=3"},
         {"P=" + longText, "", {}, ("P=" + longText).substr(0, 1023)},
     };
