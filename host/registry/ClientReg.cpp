@@ -8,6 +8,7 @@
 #include "host/registry/RAFFile.h"
 #include "host/registry/SystemFiles.h"
 #include "host/resources/ResourceStore.h"
+#include "platform/files/AtomicFile.h"
 #include "rtl/Prompt.h"
 #include "rtl/Rt_Util.h"
 
@@ -106,7 +107,9 @@ void TClientRegistry::LoadUserResources() {
     (void)servers_.Resources().LoadUserFile(GetUserResourceFileName(), prompts_);
 }
 
-void TClientRegistry::LoadAllocationFile() { ReadAllocationFile(servers_, GetAllocationFileName()); }
+void TClientRegistry::LoadAllocationFile() {
+    allocationFileBroken_ = !ReadAllocationFile(servers_, GetAllocationFileName());
+}
 
 bool TClientRegistry::Load() {
     loaded_ = false;
@@ -123,7 +126,13 @@ bool TClientRegistry::SaveUserResources(std::string* error) {
 }
 
 bool TClientRegistry::SaveAllocationFile(std::string* error) {
-    return WriteAllocationFile(servers_, GetAllocationFileName(), error);
+    const std::string path = GetAllocationFileName();
+    std::error_code ec;
+    if (allocationFileBroken_ && std::filesystem::exists(path, ec)) {
+        if (!BackUpFile(path, ".bak", error)) return false;
+        allocationFileBroken_ = false;
+    }
+    return WriteAllocationFile(servers_, path, error);
 }
 
 bool TClientRegistry::Save(std::string* error) {

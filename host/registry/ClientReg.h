@@ -71,6 +71,7 @@ private:
     PromptService* prompts_;
     std::vector<std::string> loading_;
     bool loaded_ = false;
+    bool allocationFileBroken_ = false;  // kept as a backup before it is written again
 };
 
 }  // namespace qev

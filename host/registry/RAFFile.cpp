@@ -102,29 +102,30 @@ bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
 
 }  // namespace
 
-void ReadAllocationText(TInstalledServers& servers, const std::string& text) {
+bool ReadAllocationText(TInstalledServers& servers, const std::string& text) {
     std::istringstream in(text);
     std::string first;
-    if (!std::getline(in, first)) return;
+    if (!std::getline(in, first)) return true;
     std::string upper = first, header = kHeader;
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     for (char& c : header)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (upper.find(header) == std::string::npos) return;
+    if (upper.find(header) == std::string::npos) return false;
     std::string second;
     std::getline(in, second);
     WordReader words(in);
     std::string word;
     while (words.Next(word)) {
-        if (Is(word, "Server") && !ReadServerBlock(servers, words)) return;
+        if (Is(word, "Server") && !ReadServerBlock(servers, words)) return false;
     }
+    return true;
 }
 
-void ReadAllocationFile(TInstalledServers& servers, const std::string& path) {
+bool ReadAllocationFile(TInstalledServers& servers, const std::string& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return;
-    ReadAllocationText(servers, DecodeLegacyText(bytes));
+    if (!ReadWholeFile(path, bytes)) return true;
+    return ReadAllocationText(servers, DecodeLegacyText(bytes));
 }
 
 std::string FormatAllocationFile(const TInstalledServers& servers) {

@@ -20,10 +20,12 @@ class TInstalledServers;
 
 // Applies the file to the registry: only adds bars and sets types and start-up modes. A
 // missing file or a file without the header changes nothing; blocks of servers that are not
-// installed, and Editor blocks of kinds the server does not have, are skipped.
-void ReadAllocationFile(TInstalledServers& servers, const std::string& path);
-// Applies the text of a file.
-void ReadAllocationText(TInstalledServers& servers, const std::string& text);
+// installed, and Editor blocks of kinds the server does not have, are skipped. The result is
+// false when a file is there but its reading broke off (no header, a block that ends the
+// reading): what follows the break would be lost when the file is written again.
+bool ReadAllocationFile(TInstalledServers& servers, const std::string& path);
+// Applies the text of a file; the same result.
+bool ReadAllocationText(TInstalledServers& servers, const std::string& text);
 
 // The file text for the registry: every server in registry order, every kind, and every bar
 // the kind lists (also those whose trees were not loaded in this run). Lines end in CR LF.

@@ -131,7 +131,8 @@ TEST_F(AllocationFile, Reading) {
 
 TEST_F(AllocationFile, WrongHeaderChangesNothing) {
     const std::string before = FormatAllocationFile(servers);
-    ReadAllocationText(servers, "Resource Allocation File - Version 1.0\r\n\r\nServer 'Plenorin' StartupMode 0 EndServer");
+    EXPECT_FALSE(
+        ReadAllocationText(servers, "Resource Allocation File - Version 1.0\r\n\r\nServer 'Plenorin' StartupMode 0 EndServer"));
     EXPECT_EQ(FormatAllocationFile(servers), before);
 }
 

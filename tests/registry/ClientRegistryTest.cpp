@@ -180,4 +180,35 @@ TEST_F(ClientRegistrySave, FailedWriteKeepsTheOldFiles) {
     EXPECT_EQ(qevtest::ReadText(folder.UserFile("QEV.RAF")), oldRaf);
 }
 
+// A file whose reading broke off would lose what follows the break when it is written again:
+// it is kept beside the new one. A file read to its end is simply replaced.
+TEST_F(ClientRegistrySave, BrokenAllocationFileIsBackedUpBeforeItIsReplaced) {
+    const std::string header = "Resource Allocation File - Version 2.0\r\n\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool backedUp;
+    } rows[] = {
+        {"clean", header + "Server 'Plenorin' StartupMode 0 EndServer\r\n", false},
+        {"server no longer installed", header + "Server 'Gone' StartupMode 0 EndServer\r\n", false},
+        {"unknown window kind", header + "Server 'Client' StartupMode 0 Editor 'NOSUCHKIND' AvailableBars End "
+                                         "EndServer\r\nServer 'Plenorin' StartupMode 0 EndServer\r\n", false},
+        {"block without StartupMode", header + "Server 'Client' Editor 'DefaultEditor' EndServer\r\n"
+                                               "Server 'Plenorin' StartupMode 0 EndServer\r\n", true},
+        {"another version", "Resource Allocation File - Version 3.0\r\n\r\nServer 'Plenorin' StartupMode 0 EndServer", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = folder.UserFile("QEV.RAF");
+        std::filesystem::remove(path + ".bak");
+        qevtest::WriteText(path, row.text);
+        LoadedRegistry reg(folder);
+        ASSERT_TRUE(reg.loader.Load());
+        ASSERT_TRUE(reg.loader.Save());
+        EXPECT_EQ(std::filesystem::exists(path + ".bak"), row.backedUp);
+        if (row.backedUp) EXPECT_EQ(qevtest::ReadText(path + ".bak"), row.text);
+        EXPECT_EQ(qevtest::ReadText(path).rfind(header, 0), 0u);
+    }
+}
+
 }  // namespace
