@@ -190,4 +190,46 @@ TEST_F(CopierTest, ImportingAFolderKeepsItAFolderAndGivesItsFilesTheirOwnEditorN
     EXPECT_EQ(Get("Docs:\\Dst\\Src\\a.sch"), "a");
 }
 
+// A drive's root names its whole content: its copy is the target folder itself, so the drive's
+// items land straight in it (the folder is made when missing), and a root is never copied into
+// its own drive.
+TEST_F(CopierTest, AWholeDriveCopiesIntoAnOperatingSystemFolder) {
+    // The test drive keeps its names in lower case.
+    Put("Docs:\\top.sch", "top");
+    VFS_CreateDir("Docs:\\lib");
+    VFS_CreateDir("Docs:\\lib\\empty");
+    Put("Docs:\\lib\\part.bin", std::string(3000, '\x7f'));
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("kept"));
+    ASSERT_TRUE(WriteFileAtomically(Os("kept/top.sch"), "older and longer"));
+
+    for (const char* root : {"Docs:\\", "Docs:"}) {
+        for (const char* folder : {"kept", "made"}) {
+            SCOPED_TRACE(std::string(root) + " into " + folder);
+            const Result r = Copy(root, Host(folder));
+            EXPECT_FALSE(r.failed);
+            EXPECT_EQ(VFS_IOResult(), 0);
+            EXPECT_EQ(r.newName, Host(folder) + "\\");
+            const std::string f = std::string(folder) + "/";
+            EXPECT_EQ(QDir(tmp.path() + "/" + folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                      (QStringList{"lib", "top.sch"}));
+            EXPECT_EQ(OsText(f + "top.sch"), "top");
+            EXPECT_TRUE(OsText(f + "lib/part.bin") == std::string(3000, '\x7f'));
+            EXPECT_TRUE(QDir(tmp.path() + "/" + folder + "/lib/empty").exists());
+        }
+        ASSERT_TRUE(QDir(tmp.path() + "/made").removeRecursively());
+    }
+
+    for (const char* into : {"Docs:\\", "Docs:", "Docs:\\lib", "docs:\\lib\\empty\\"}) {
+        EXPECT_TRUE(Copy("Docs:\\", into).failed) << into;
+        EXPECT_EQ(VFS_IOResult(), 0) << into;
+    }
+    // A root cannot be given up, so it is not moved either.
+    EXPECT_TRUE(Move("Docs:\\", Host("moved")).failed);
+    EXPECT_EQ(VFS_IOResult(), 0);
+    EXPECT_FALSE(QDir(tmp.path() + "/moved").exists());
+    EXPECT_EQ(Get("Docs:\\top.sch"), "top");
+    EXPECT_FALSE(VFS_IsValidPath("Docs:\\lib\\top.sch"));
+    EXPECT_FALSE(VFS_IsValidPath("Docs:\\Copy of "));
+}
+
 }  // namespace

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <map>
 
 #include "platform/files/AtomicFile.h"
 #include "vfs/VFS.h"
+#include "vfs/VFSMemoryStream.h"
 #include "vfs/files/VFSCopier.h"
 
 using namespace qev;
@@ -65,6 +69,53 @@ TEST_F(VaultCopyTest, FilesAndFoldersTravelBothWaysByteForByte) {
     VFS_ExportToFileEx(drive + ":\\Board\\Copy of Main.sch", Os("exported.sch"), nullptr, false, failed, newName);
     EXPECT_FALSE(failed);
     EXPECT_EQ(OsText("exported.sch"), std::string(3000, 'm'));
+}
+
+// The whole database, named by its drive's root, lands in an operating-system folder: every
+// folder and file with its content, the recycle bin (a system item) left behind.
+TEST_F(VaultCopyTest, AWholeDatabaseDriveCopiesIntoAFolder) {
+    std::string big;
+    for (int i = 0; i < 50000; ++i) big.push_back(static_cast<char>((i * 13) ^ (i >> 3)));
+    const std::map<std::string, std::string> tree {{"Board", "<folder>"},
+                                                   {"Board/Main.sch", "schematic"},
+                                                   {"Board/Parts", "<folder>"},
+                                                   {"Board/Parts/R1.bin", big},
+                                                   {"Board/Parts/Empty", "<folder>"},
+                                                   {"Notes.txt", ""}};
+    for (const auto& [path, content] : tree) {
+        std::string full = drive + ":\\" + path;
+        std::replace(full.begin(), full.end(), '/', '\\');
+        if (content == "<folder>") {
+            ASSERT_TRUE(VFS_CreateDir(full)) << full;
+            continue;
+        }
+        (void)VFSCreateFile(full, "TEXT", "");
+        ComPtr<IVirtualFileSystem> fs = GetFileSystemForPath(full);
+        std::string data = content;
+        TVFSMemoryStream stream(data);
+        ASSERT_TRUE(fs && fs->WriteFile(full.c_str(), &stream)) << full;
+    }
+    (void)VFS_IOResult();
+
+    bool failed = true;
+    std::string newName;
+    VFS_CopyFileEx(drive + ":\\", host + "whole", nullptr, false, failed, newName);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(VFS_IOResult(), 0);
+    EXPECT_EQ(newName, host + "whole\\");
+
+    std::map<std::string, std::string> copied;
+    const QDir whole(tmp.path() + "/whole");
+    QDirIterator it(whole.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const std::string rel = whole.relativeFilePath(path).toStdString();
+        copied[rel] = it.fileInfo().isDir() ? "<folder>" : OsText("whole/" + rel);
+    }
+    std::string names;
+    for (const auto& [path, content] : copied) names += path + " (" + std::to_string(content.size()) + ")\n";
+    EXPECT_TRUE(copied == tree) << names;
 }
 
 }  // namespace

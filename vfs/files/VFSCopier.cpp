@@ -67,6 +67,7 @@ bool TVFSCopier::ResolveSource() {
     (void)sourceFS_->GetFileInfo(sourcePath_.c_str(), &info, kVfsMaskAttributes, 0);
     isFolder_ = (info.Attributes & kVfsAttrFolder) != 0;
     isSystem_ = (info.Attributes & kVfsAttrSystem) != 0;
+    isRoot_ = isFolder_ && VFS_IsNullAddress(sourcePath_);
     return true;
 }
 
@@ -102,6 +103,8 @@ bool TVFSCopier::TargetNameIsValid() const {
     auto plain = [](std::string_view name) {
         return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("\\:\0", 3)) == std::string_view::npos;
     };
+    // A root has no name of its own: its copy is the target folder itself.
+    if (isRoot_ && nameFromSource_ && targetName_.empty()) return true;
     if (!plain(targetName_)) return false;
     // On an operating-system folder a "/" would be a separator: a source name holding one is
     // refused rather than silently changed.
@@ -119,7 +122,9 @@ bool TVFSCopier::Execute(const void*) {
 
     if (isFolder_ && makeLink_) return false;
     if (isSystem_) return false;
-    if (isFolder_ && StartsWithNoCase(targetFolder_, sourcePath_ + "\\")) return false;
+    if (isFolder_ && StartsWithNoCase(targetFolder_, IncludeTrailingBackslashVFS(sourcePath_))) return false;
+    // A root cannot be given up after its copy.
+    if (isRoot_ && isMove_) return false;
 
     ChooseTargetName();
     if (!TargetNameIsValid()) {
@@ -165,7 +170,10 @@ bool TVFSCopier::CopyItem() {
         // that a failed copy leaves it as it was.
         const bool create = isFolder_ ? !exists : !(exists && targetIsOs_ && !VFS_IsDirectory(targetPath));
         (void)VFS_IOResult();
-        if (create && !targetFS_->CreateFile(targetPath.c_str(), &target)) return false;
+        // The copy of a root is the target folder, named without its trailing "\".
+        const std::string createPath = ExcludeTrailingBackslashVFS(targetPath);
+        VfsSetString(target.Name, VFS_ExtractFileName(createPath));
+        if (create && !targetFS_->CreateFile(createPath.c_str(), &target)) return false;
         if (!isFolder_) {
             std::string content;
             TVFSMemoryStream stream(content);
@@ -184,7 +192,7 @@ bool TVFSCopier::CopyItem() {
 
 bool TVFSCopier::CopyFolderItems() {
     TVFS_SearchRec rec{};
-    const std::string folder = sourcePath_ + "\\";
+    const std::string folder = IncludeTrailingBackslashVFS(sourcePath_);
     const std::string into = TargetPath();
     bool complete = true;
     std::int32_t found = VFS_FindFirst(folder + "*", kEveryAttribute, rec);

@@ -18,9 +18,11 @@ public:
     TVFSCopier(bool isMove, bool makeLink, bool import, bool copyFlag, const std::string& source,
                const std::string& targetFolder, const std::string& targetName);
 
-    // Runs the job once. false when it was refused (folder link, system item, folder into itself,
-    // empty target folder, an item name that cannot be a file name) or failed; failures of drives,
-    // reads and writes also set code 2. options has no effect.
+    // Runs the job once. A drive's root ("D:\") is copied as the target folder itself: the
+    // drive's items land in targetFolder. false when it was refused (folder link, system item,
+    // folder into itself, a root into its own drive or moved, empty target folder, an item name
+    // that cannot be a file name) or failed; failures of drives, reads and writes also set
+    // code 2. options has no effect.
     [[nodiscard]] bool Execute(const void* options = nullptr);
 
     // TargetFolder + TargetName.
@@ -43,6 +45,7 @@ private:
     bool copyFlag_;
     bool isFolder_ = false;
     bool isSystem_ = false;
+    bool isRoot_ = false;  // the source is a drive's root ("D:\" or "D:")
     bool alreadyInPlace_ = false;
     bool targetIsOs_ = false;
     bool nameFromSource_ = false;
