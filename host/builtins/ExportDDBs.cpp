@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::int32_t kPushStatus = -3;
 constexpr std::int32_t kPopStatus = -4;
-constexpr std::int32_t kEveryAttribute = 63;
 
 // Unmaps the temporary drive however the copy ends.
 struct MappedDrive {
@@ -21,26 +20,6 @@ struct MappedDrive {
         if (!name.empty()) VFS_UnMapVirtualDrive(name);
     }
 };
-
-// The whole drive into the folder: the items of its root one by one, as the copier copies a
-// folder's items (the root itself has no name to copy it under). Items the copier refuses
-// (system items) are passed over; a failure that sets the result code ends it.
-bool CopyDriveInto(const std::string& drive, const std::string& targetFolder) {
-    const std::string root = drive + ":\\";
-    std::vector<std::string> names;
-    TVFS_SearchRec rec {};
-    for (std::int32_t found = VFS_FindFirst(root + "*", kEveryAttribute, rec); found == 0; found = VFS_FindNext(rec))
-        names.emplace_back(VfsGetString(rec.Info.Name));
-    VFS_FindClose(rec);
-    (void)VFS_IOResult();
-    for (const std::string& name : names) {
-        bool failed = true;
-        std::string newName;
-        VFS_CopyFileEx(root + name, targetFolder, nullptr, false, failed, newName);
-        if (VFS_IOResult() != 0) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -80,7 +59,11 @@ int ExportDesignDatabases(const std::vector<std::string>& databaseFiles, const D
         const std::filesystem::path folder(target);
         if (!std::filesystem::is_directory(folder, ec)) std::filesystem::create_directory(folder, ec);
 
-        if (CopyDriveInto(drive.name, target)) ++exported;
+        // The whole drive, named by its root, into the folder; the copier reports its errors.
+        bool failed = true;
+        std::string newName;
+        VFS_CopyFileEx(drive.name + ":\\", target, nullptr, false, failed, newName);
+        if (!failed) ++exported;
     }
     return exported;
 }
