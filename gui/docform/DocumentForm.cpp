@@ -23,6 +23,7 @@
 #include "host/core/ClientGUIManager.h"
 #include "host/core/InternalClient.h"
 #include "platform/keys/KeyTranslation.h"
+#include "platform/windowsystem/WindowSystem.h"
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Param.h"
 #include "rtl/Rt_Util.h"
@@ -62,6 +63,13 @@ std::vector<TLayoutRect> WorkAreas() {
     return areas;
 }
 
+std::function<bool()>& CanMaximizeSource() {
+    static std::function<bool()> source;
+    return source;
+}
+
+bool CanMaximize() { return CanMaximizeSource() ? CanMaximizeSource()() : WindowSystemMaximizesWindows(); }
+
 TLayoutRect ToLayoutRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 QRect ToQRect(const TLayoutRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
@@ -92,6 +100,7 @@ std::vector<char> SendProcess(const char* process, const std::string& text, std:
 
 void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder) { BarBuilder() = std::move(builder); }
 void SetDocumentFormWorkAreas(DocumentFormWorkAreas workAreas) { WorkAreaSource() = std::move(workAreas); }
+void SetDocumentFormCanMaximize(std::function<bool()> canMaximize) { CanMaximizeSource() = std::move(canMaximize); }
 void SetCustomizeDialogFactory(CustomizeDialogFactory factory) { DialogFactory() = std::move(factory); }
 QWidget* CurrentCustomizeDialog() { return CustomizeDialogSlot().data(); }
 
@@ -158,10 +167,11 @@ void TDocumentForm::CaptureToolsLayout() {
     TFormLayout& p = layout_->Placement;
     // Placement is the normal (restored) geometry of the window's client area in screen
     // coordinates; the maximized position has no meaning here and is kept as read.
-    const QRect normal = isMaximized() && normalPlacement_.isValid() ? normalPlacement_
-                         : normalGeometry().isValid()                ? normalGeometry()
-                                                                     : geometry();
-    p.FormMaximized = isMaximized();
+    const bool maximizedByHand = handMaximized_.isValid() && geometry() == handMaximized_;
+    const QRect normal = maximizedByHand              ? handNormal_
+                         : normalGeometry().isValid() ? normalGeometry()
+                                                      : geometry();
+    p.FormMaximized = isMaximized() || maximizedByHand;
     p.FormNormalLeft = normal.left();
     p.FormNormalTop = normal.top();
     p.FormNormalRight = normal.left() + normal.width();
@@ -190,8 +200,22 @@ void TDocumentForm::ShowForm() {
 
 QMargins TDocumentForm::FrameMargins() const {
     const QRect client = geometry(), frame = frameGeometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
+    const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                     frame.bottom() - client.bottom());
+    // While a window is being created the frame may not be known yet.
+    constexpr int kLargest = 256;
+    const auto sane = [](int v) { return v >= 0 && v <= kLargest; };
+    return sane(m.left()) && sane(m.top()) && sane(m.right()) && sane(m.bottom()) ? m : QMargins();
+}
+
+void TDocumentForm::MaximizeByHand() {
+    const QMargins frame = FrameMargins();
+    const std::vector<TLayoutRect> areas = WorkAreas();
+    if (const TLayoutRect* area = WorkAreaOf(ToLayoutRect(handNormal_.marginsAdded(frame)), areas)) {
+        const QRect whole = ToQRect(*area).marginsRemoved(frame);
+        if (whole.width() > 0 && whole.height() > 0 && whole != geometry()) setGeometry(whole);
+    }
+    handMaximized_ = geometry();
 }
 
 void TDocumentForm::FitIntoWorkArea() {
@@ -207,23 +231,24 @@ void TDocumentForm::ApplyWindowPlacement() {
     startPage_->hide();
     if (normal.width() > 0 && normal.height() > 0) setGeometry(normal);
     FitIntoWorkArea();
-    normalPlacement_ = geometry();
-    if (placement.FormMaximized) {
-        const QMargins frame = FrameMargins();
-        if (const TLayoutRect* area = WorkAreaOf(ToLayoutRect(geometry().marginsAdded(frame)), WorkAreas())) {
-            const QRect whole = ToQRect(*area).marginsRemoved(frame);
-            if (whole.width() > 0 && whole.height() > 0) setGeometry(whole);
-        }
-        placing_ = true;
+    handMaximized_ = QRect();
+    if (placement.FormMaximized && !CanMaximize()) {
+        // Nothing would maximize the window: it is given the whole work area of its monitor and
+        // counts as maximized while it keeps that geometry; the normal rectangle is kept.
+        handNormal_ = geometry();
+        MaximizeByHand();
+        showNormal();
+        // Once shown the frame is known: the window is fitted again with it, unless it moved.
+        QTimer::singleShot(0, this, [this] {
+            if (handMaximized_.isValid() && geometry() == handMaximized_) MaximizeByHand();
+        });
+    } else if (placement.FormMaximized) {
         showMaximized();
-        placing_ = false;
     } else {
         showNormal();
         // The frame is known once the window is shown: fitted again with it.
         QTimer::singleShot(0, this, [this] {
-            if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-            FitIntoWorkArea();
-            normalPlacement_ = geometry();
+            if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) FitIntoWorkArea();
         });
     }
     UpdateStartPageVisibility();
@@ -554,20 +579,6 @@ void TDocumentForm::changeEvent(QEvent* event) {
     }
     if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized))
         stateBeforeMinimize_ = windowState();
-    if (event->type() == QEvent::WindowStateChange && !placing_) {
-        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-        const Qt::WindowStates now = windowState();
-        const auto plain = [](Qt::WindowStates s) { return !(s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)); };
-        if ((now & Qt::WindowMaximized) && plain(old)) {
-            // Maximized by the user: the rectangle to come back to is the one it had.
-            normalPlacement_ = normalGeometry().isValid() ? normalGeometry() : geometry();
-        } else if ((old & Qt::WindowMaximized) && !(old & Qt::WindowMinimized) && plain(now) && normalPlacement_.isValid()) {
-            // The window was given the whole work area before it was maximized; it returns to
-            // its normal rectangle.
-            setGeometry(normalPlacement_);
-            FitIntoWorkArea();
-        }
-    }
 }
 
 void TDocumentForm::BroadcastFormNotification(std::int32_t code) {

@@ -48,10 +48,10 @@ public:
     void CaptureToolsLayout();
     [[nodiscard]] TToolsLayout* ToolsLayout() const { return layout_.get(); }
     // Shows the window: status texts reset, caption, then the placement of the layout, fitted
-    // into the work area of its monitor (moved in, then shrunk where still too large). A
-    // maximized placement first gives the window the whole work area, so that it fills the
-    // screen also where nothing maximizes windows (no window manager); the layout's normal
-    // rectangle, fitted, is what the window returns to and what CaptureToolsLayout records.
+    // into the work area of its monitor (moved in, then shrunk where still too large). Where the
+    // window system cannot maximize windows (no window manager), a maximized placement gives the
+    // window the whole work area instead; while it keeps that geometry CaptureToolsLayout
+    // records it as maximized with the layout's normal rectangle, fitted.
     void ShowForm();
 
     // ---- documents
@@ -140,6 +140,8 @@ private:
     [[nodiscard]] QMargins FrameMargins() const;
     // Moves the window into the work area of its monitor, then shrinks it where still too large.
     void FitIntoWorkArea();
+    // Gives the window the whole work area of the monitor of its normal rectangle.
+    void MaximizeByHand();
     std::string DocumentListParameters() const;
     void BroadcastFormNotification(std::int32_t code);
 
@@ -163,9 +165,8 @@ private:
     bool destroying_ = false;
     bool closing_ = false;
     QElapsedTimer minimizeRefused_;
-    // The normal rectangle while the window is maximized; invalid before the first placement.
-    QRect normalPlacement_;
-    bool placing_ = false;
+    // A maximized placement done by hand: the geometry given and the normal rectangle kept.
+    QRect handMaximized_, handNormal_;
     qint64 lastCommandRefresh_ = -1;
     Qt::WindowStates stateBeforeMinimize_ = Qt::WindowNoState;
 };
@@ -179,6 +180,8 @@ void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder);
 // are placed into. Empty: the available geometry of the screens.
 using DocumentFormWorkAreas = std::function<std::vector<TLayoutRect>()>;
 void SetDocumentFormWorkAreas(DocumentFormWorkAreas workAreas);
+// Whether the window system maximizes windows. Empty: WindowSystemMaximizesWindows().
+void SetDocumentFormCanMaximize(std::function<bool()> canMaximize);
 
 // Makes the customisation dialog for a window (modeless; it calls EndCustomize when it closes).
 // Without a factory no dialog opens.

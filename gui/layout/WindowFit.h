@@ -9,7 +9,7 @@
 namespace qev {
 
 // The work area a window belongs to: the one its rectangle overlaps most, else the one nearest to
-// its top-left corner. nullptr when there are none.
+// its top-left corner. Points into workAreas (valid while it lives); nullptr when there are none.
 [[nodiscard]] const TLayoutRect* WorkAreaOf(const TLayoutRect& window, const std::vector<TLayoutRect>& workAreas);
 
 // The window rectangle (frame included) moved into its work area, then shrunk to it where it is

@@ -208,29 +208,46 @@ TEST(DocumentFormPlacement, TheWindowAndItsStatusBarFitTheScreenItsLayoutWasMade
     }
 }
 
-TEST(DocumentFormPlacement, AMaximizedLayoutKeepsItsNormalRectangleFittedToComeBackTo) {
+TEST(DocumentFormPlacement, AMaximizedLayoutFillsTheWorkAreaWhereNothingMaximizesAndKeepsItsNormalRectangle) {
     WindowHarness h;
-    h.workAreas = {{0, 24, 1280, 800}};
+    h.workAreas = {{0, 24, 1280, 800}, {1280, 0, 3200, 1080}};
     h.Start();
-    const QRect screen(0, 24, 1280, 776);
-    TDocumentForm* form = h.Manager().CreateDocumentForm();
-    form->ApplyToolsLayout(LayoutWithPlacement(TFormLayout {}));  // maximized, 20,20 to 1000,850
-    form->ShowForm();
-    h.Settle();
-    ASSERT_TRUE(form->isMaximized());
-    form->CaptureToolsLayout();
-    const TFormLayout& captured = form->ToolsLayout()->Placement;
-    EXPECT_TRUE(captured.FormMaximized);
-    EXPECT_EQ(captured.FormNormalLeft, 20);
-    EXPECT_EQ(captured.FormNormalRight, 1000);
-    EXPECT_GE(captured.FormNormalTop, 24);
-    EXPECT_LE(captured.FormNormalBottom, 800);
+    SetDocumentFormCanMaximize([] { return false; });
+    struct Case {
+        const char* name;
+        int left, top, right, bottom;
+        QRect area;
+    };
+    for (const Case& c : {Case {"shipped placement", 20, 20, 1000, 850, QRect(0, 24, 1280, 776)},
+                          Case {"on the second monitor", 1400, 100, 2000, 700, QRect(1280, 0, 1920, 1080)}}) {
+        SCOPED_TRACE(c.name);
+        TFormLayout placement;  // maximized
+        placement.FormNormalLeft = c.left;
+        placement.FormNormalTop = c.top;
+        placement.FormNormalRight = c.right;
+        placement.FormNormalBottom = c.bottom;
+        TDocumentForm* form = h.Manager().CreateDocumentForm();
+        form->ApplyToolsLayout(LayoutWithPlacement(placement));
+        form->ShowForm();
+        h.Settle();
+        EXPECT_TRUE(c.area.contains(form->frameGeometry()));
+        EXPECT_EQ(form->frameGeometry().size(), c.area.size());
 
-    form->showNormal();
-    h.Settle();
-    EXPECT_TRUE(screen.contains(form->frameGeometry()));
-    EXPECT_EQ(form->geometry().left(), 20);
-    EXPECT_EQ(form->width(), 980);
+        // What is saved is still a maximized window with its normal rectangle, fitted.
+        form->CaptureToolsLayout();
+        const TFormLayout& captured = form->ToolsLayout()->Placement;
+        EXPECT_TRUE(captured.FormMaximized);
+        EXPECT_EQ(captured.FormNormalLeft, c.left);
+        EXPECT_EQ(captured.FormNormalRight, c.right);
+        EXPECT_GE(captured.FormNormalTop, c.area.top());
+        EXPECT_LE(captured.FormNormalBottom, c.area.bottom() + 1);
+
+        // Moved away from the whole work area, the window is no longer maximized.
+        form->move(form->x() + 10, form->y());
+        form->CaptureToolsLayout();
+        EXPECT_FALSE(form->ToolsLayout()->Placement.FormMaximized);
+    }
+    SetDocumentFormCanMaximize({});
 }
 
 }  // namespace
