@@ -1,6 +1,8 @@
 #include "host/registry/RAFFile.h"
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "host/registry/InstalledServers.h"
 #include "platform/files/AtomicFile.h"
@@ -63,6 +65,17 @@ bool SkipEditorBlock(WordReader& words) {
     return true;
 }
 
+// The bars of an Editor block, as the kind had them when the file was written. Taken one by one,
+// a menu the file lists as another type before any toolbar is there would stay the menu; so the
+// bars are made available first, then the menu is given, then the other types.
+void ApplyBars(TServerWindowKind& kind, const std::vector<std::pair<std::string, int>>& bars) {
+    for (const auto& [id, type] : bars) kind.SetBarAvailable(id, true);
+    for (const auto& [id, type] : bars)
+        if (type == btMenu) kind.SetBarType(id, btMenu);
+    for (const auto& [id, type] : bars)
+        if (type != btMenu) kind.SetBarType(id, type);
+}
+
 // false ends the reading of the whole file.
 bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
     std::string word;
@@ -88,14 +101,22 @@ bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
             if (!SkipEditorBlock(words)) return true;
             continue;
         }
+        std::vector<std::pair<std::string, int>> bars;
         std::string bar;
+        bool cut = false;
         while (words.Next(bar) && !Is(bar, "End")) {
             std::string type;
             if (!words.Next(type)) {
-                kind->SetBarAvailable(bar, true);
-                return true;
+                cut = true;
+                break;
             }
-            kind->SetBarType(bar, Is(type, "Menu") ? btMenu : Is(type, "Toolbar") ? btToolbar : btHotkeyTable);
+            bars.emplace_back(bar, Is(type, "Menu") ? btMenu : Is(type, "Toolbar") ? btToolbar : btHotkeyTable);
+        }
+        ApplyBars(*kind, bars);
+        if (cut) {
+            // The file ends after the bar's name: the bar is kept, its type is not known.
+            kind->SetBarAvailable(bar, true);
+            return true;
         }
     }
 }

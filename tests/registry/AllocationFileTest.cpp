@@ -77,6 +77,24 @@ TEST_F(AllocationFile, RoundTripIntoAFreshRegistry) {
     EXPECT_EQ(FormatAllocationFile(fresh.servers), text);
 }
 
+TEST_F(AllocationFile, OldMenuWrittenAsAnotherTypeBeforeAnyToolbarReadsBack) {
+    // The menu became a shortcut table after bars were added: written first in its block, it
+    // is listed before the toolbar that was there when it was demoted.
+    TServerWindowKind& k = Kind("TESTDOC");
+    k.SetBarType("TLAdded", btToolbar);
+    k.SetBarType("MNTestMenu", btHotkeyTable);
+    k.SetBarType("MNNew", btMenu);
+    ASSERT_EQ(k.GetBarType("MNTestMenu"), btHotkeyTable);
+    const std::string text = FormatAllocationFile(servers);
+
+    AllocationFile fresh;
+    fresh.SetUp();
+    EXPECT_TRUE(ReadAllocationText(fresh.servers, text));
+    EXPECT_EQ(fresh.Kind("TESTDOC").GetBarType("MNTestMenu"), btHotkeyTable);
+    EXPECT_EQ(fresh.Kind("TESTDOC").GetBarType("MNNew"), btMenu);
+    EXPECT_EQ(FormatAllocationFile(fresh.servers), text);
+}
+
 TEST_F(AllocationFile, Reading) {
     struct Row {
         const char* name;
