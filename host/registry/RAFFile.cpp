@@ -121,6 +121,15 @@ bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
     }
 }
 
+// The file has no escape for quotes: a bar whose ID holds one, begins with a separator or reads
+// as the end of the list would come back as other bars. Such a bar is left out; its install
+// file still declares it at the next start.
+bool ReadsBackAsBar(const std::string& id) {
+    if (id.empty() || id.find('\'') != std::string::npos || Is(id, "End")) return false;
+    const char c = id.front();
+    return !(c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '(' || c == ')' || c == ',');
+}
+
 }  // namespace
 
 bool ReadAllocationText(TInstalledServers& servers, const std::string& text) {
@@ -162,6 +171,7 @@ std::string FormatAllocationFile(const TInstalledServers& servers) {
             out += "     Editor '" + kind->Name + "'\r\n";
             out += "          AvailableBars\r\n";
             for (const TBarEntry& bar : kind->Bars()) {
+                if (!ReadsBackAsBar(bar.id)) continue;
                 const char* type = bar.type == btMenu ? "Menu" : bar.type == btToolbar ? "Toolbar" : "HotkeyTable";
                 out += "               '" + bar.id + "' " + type + "\r\n";
             }

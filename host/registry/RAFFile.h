@@ -28,7 +28,8 @@ bool ReadAllocationFile(TInstalledServers& servers, const std::string& path);
 bool ReadAllocationText(TInstalledServers& servers, const std::string& text);
 
 // The file text for the registry: every server in registry order, every kind, and every bar
-// the kind lists (also those whose trees were not loaded in this run). Lines end in CR LF.
+// the kind lists (also those whose trees were not loaded in this run) except those whose IDs
+// the file cannot hold (a quote, a leading separator, "End"). Lines end in CR LF.
 [[nodiscard]] std::string FormatAllocationFile(const TInstalledServers& servers);
 // Writes it atomically; false (error says why) when it could not be written, and the old file
 // then stays as it was.

@@ -95,6 +95,21 @@ TEST_F(AllocationFile, OldMenuWrittenAsAnotherTypeBeforeAnyToolbarReadsBack) {
     EXPECT_EQ(FormatAllocationFile(fresh.servers), text);
 }
 
+TEST_F(AllocationFile, BarsTheFileCannotHoldAreLeftOutAndTheRestReadsBack) {
+    TServerWindowKind& k = Kind("TESTDOC");
+    for (const char* id : {"HK'Quote", " TLBlank", "(TLParen", "end", "TLAfter"}) k.SetBarType(id, btHotkeyTable);
+    const std::string text = FormatAllocationFile(servers);
+    EXPECT_EQ(text.find("Quote"), std::string::npos);
+    EXPECT_EQ(text.find("TLBlank"), std::string::npos);
+    EXPECT_EQ(text.find("TLParen"), std::string::npos);
+
+    AllocationFile fresh;
+    fresh.SetUp();
+    EXPECT_TRUE(ReadAllocationText(fresh.servers, text));
+    EXPECT_EQ(fresh.Kind("TESTDOC").GetBarType("TLAfter"), btHotkeyTable);
+    EXPECT_EQ(FormatAllocationFile(fresh.servers), text);
+}
+
 TEST_F(AllocationFile, Reading) {
     struct Row {
         const char* name;
