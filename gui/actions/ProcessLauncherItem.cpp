@@ -5,6 +5,7 @@
 #include "host/resources/LauncherServices.h"
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ResourceRegistry.h"
+#include "rtl/ColorText.h"
 
 #include <QStringList>
 
@@ -68,11 +69,31 @@ const QStringList& FontSizes() {
     return sizes;
 }
 
+const QStringList& BasicColors() {
+    static const QStringList colors = [] {
+        QStringList names;
+        for (TColor c : {RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0), RGB(0, 0, 128),
+                         RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128), RGB(192, 192, 192), RGB(255, 0, 0),
+                         RGB(0, 255, 0), RGB(255, 255, 0), RGB(0, 0, 255), RGB(255, 0, 255), RGB(0, 255, 255),
+                         RGB(255, 255, 255)})
+            names << QString::fromStdString(ColorToString(c));
+        return names;
+    }();
+    return colors;
+}
+
 }  // namespace
 
 TLauncherComboItem::TLauncherComboItem(bars::BarManager& manager, bars::ItemId id) : bars::ComboItem(manager, id) {
     onChange = [this](bars::ComboItem& item) {
-        if (launcher_) launcher_->SetValue(item.Text().toStdString());
+        if (!launcher_) return;
+        if (!IsColorCombo()) {
+            launcher_->SetValue(item.Text().toStdString());
+            return;
+        }
+        // Whatever form the colour was chosen in, the server receives its one text.
+        if (const std::optional<TColor> color = StringToColor(item.Text().toStdString()))
+            launcher_->SetValue(ColorToString(*color));
     };
     onClick = [this](bars::BarItem&) {
         if (launcher_ && kindName_ != kColorComboKind) launcher_->ExecuteEdit(CurrentViewOf(*launcher_));
@@ -86,11 +107,14 @@ TLauncherComboItem::~TLauncherComboItem() { SetProcessLauncher(nullptr); }
 
 bool TLauncherComboItem::IsTextCombo() const { return kindName_ == kComboKind; }
 
+bool TLauncherComboItem::IsColorCombo() const { return kindName_ == kColorComboKind; }
+
 void TLauncherComboItem::SetKindName(const std::string& kind) {
     kindName_ = kind;
     if (kind == kColorComboKind) {
         SetStyle(bars::ComboKind::Color);
         SetShowCustomColorButton(true);
+        SetItems(BasicColors());
     } else if (kind == kFontNameComboKind) {
         SetStyle(bars::ComboKind::FontName);
     } else if (kind == kFontSizeComboKind) {
@@ -123,7 +147,25 @@ void TLauncherComboItem::SetProcessLauncher(TProcessLauncher* launcher) {
     }
 }
 
-void TLauncherComboItem::SetState(const std::string& text) { SetText(QString::fromStdString(text)); }
+void TLauncherComboItem::SetState(const std::string& text) {
+    if (!IsColorCombo()) {
+        SetText(QString::fromStdString(text));
+        return;
+    }
+    if (text.empty()) {
+        SetText(QString());
+        return;
+    }
+    // A server's text that names no colour must not take the combo down with it: it is ignored.
+    if (const std::optional<TColor> color = StringToColor(text)) SetText(QString::fromStdString(ColorToString(*color)));
+}
+
+void TLauncherComboItem::ChooseColor(TColor color) { UserChanged(QString::fromStdString(ColorToString(color))); }
+
+std::optional<TColor> TLauncherComboItem::SelectedColor() const {
+    if (!IsColorCombo()) return std::nullopt;
+    return StringToColor(Text().toStdString());
+}
 
 void TLauncherComboItem::RefreshList() {
     if (!launcher_) return;

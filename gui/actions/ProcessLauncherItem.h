@@ -2,6 +2,9 @@
 // of tool bars. Each passes the value the user chooses to its launcher ("_Value_") and shows
 // the value the launcher reports.
 //
+// The colour combo's value is the colour as text (rtl/ColorText.h): its name, such as "clRed",
+// where it has one, else "$" and eight hex digits. Its list offers the basic colours by name.
+//
 // The list of a text combo ("Combo") comes from its server. The host runs the item's launcher
 // with the current view and one extra parameter "_GetList_=<address>": the decimal address of a
 // variable of type char* that holds nullptr when the call starts. During that call (the
@@ -15,8 +18,10 @@
 #pragma once
 
 #include "gui/bars/model/BarComboItem.h"
+#include "rtl/SysColors.h"
 #include "rtl/abi/AbiTypes.h"
 
+#include <optional>
 #include <string>
 
 namespace qev {
@@ -55,7 +60,15 @@ public:
     std::uint32_t AddRef() noexcept override { return 1; }
     std::uint32_t Release() noexcept override { return 1; }
     void SetProcessLauncher(TProcessLauncher* launcher) override;
+    // The colour combo shows the colour the text names (a text naming none leaves it as it
+    // was) and clears its text for an empty one; the others show the text.
     void SetState(const std::string& text) override;
+
+    // "ColorCombo": the user chose a colour (from the list or a colour dialog); its text goes to
+    // the launcher.
+    void ChooseColor(TColor color);
+    // The colour shown, nothing while the text names none.
+    [[nodiscard]] std::optional<TColor> SelectedColor() const;
 
     // "Combo": runs the launcher with "_GetList_" and takes the list the server stores through
     // the address (see above); the items stay as they were when it stores nothing.
@@ -65,6 +78,7 @@ private:
     friend struct LauncherItemBindings;
     void LauncherGone() { launcher_ = nullptr; }
     [[nodiscard]] bool IsTextCombo() const;
+    [[nodiscard]] bool IsColorCombo() const;
 
     std::string kindName_;
     TProcessLauncher* launcher_ = nullptr;

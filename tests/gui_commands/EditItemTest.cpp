@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace qevtest {
 namespace {
@@ -60,6 +61,51 @@ TEST_F(CommandsEditItems, ValuesFromTheServerShowWithoutRunningTheCommandAgain) 
     ClearLog();
     box->SetState("75");
     EXPECT_EQ(box->Text(), "75");
+    EXPECT_TRUE(ZoomCalls().empty());
+}
+
+TEST_F(CommandsEditItems, AChosenColourReachesTheServerAsItsNameOrHexText) {
+    auto* launcher = Resources().CreateUser<qev::TProcessLauncher>();
+    ASSERT_TRUE(launcher->SetField("Command", "TestServer:Zoom"));
+    ASSERT_TRUE(launcher->SetField("Params", "How=Colour"));
+    ASSERT_TRUE(launcher->SetField("EditorKind", "ColorCombo"));
+    TestWindow w;
+    auto* combo = dynamic_cast<qev::TLauncherComboItem*>(&qev::MakeLauncherItem(*launcher, w.manager));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->Items().contains("clRed"));
+
+    struct Choice {
+        std::function<void()> choose;
+        const char* value;
+    };
+    const Choice choices[] = {
+        {[&] { combo->ChooseColor(qev::RGB(255, 0, 0)); }, "clRed"},
+        {[&] { combo->ChooseColor(qev::RGB(1, 2, 3)); }, "$00030201"},
+        {[&] { combo->ChooseColor(qev::clBtnFace); }, "clBtnFace"},
+        // Picked from the list, or given in another form, the server still gets the one text.
+        {[&] { combo->UserChanged("clNavy"); }, "clNavy"},
+        {[&] { combo->UserChanged("$0000FF00"); }, "clLime"},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.value);
+        ClearLog();
+        c.choose();
+        const auto calls = ZoomCalls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_NE(calls[0].find(std::string("How=Colour|_Value_=") + c.value + "\""), std::string::npos) << calls[0];
+        EXPECT_EQ(launcher->Value(), c.value);
+    }
+
+    // Values the server reports show as colours without running the command.
+    ClearLog();
+    combo->SetState("255");
+    EXPECT_EQ(combo->Text(), "clRed");
+    EXPECT_EQ(combo->SelectedColor(), qev::RGB(255, 0, 0));
+    combo->SetState("not a colour");
+    EXPECT_EQ(combo->Text(), "clRed");
+    combo->SetState("");
+    EXPECT_EQ(combo->Text(), "");
+    EXPECT_EQ(combo->SelectedColor(), std::nullopt);
     EXPECT_TRUE(ZoomCalls().empty());
 }
 
