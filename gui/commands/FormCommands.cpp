@@ -4,12 +4,15 @@
 #include <QGuiApplication>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "gui/barbuilder/BarBuilder.h"
 #include "gui/docform/DocumentForm.h"
 #include "gui/images/ClientImageList.h"
 #include "host/registry/InstalledServers.h"
 #include "host/registry/RegistryServerDirectory.h"
+#include "host/registry/ServerWindowKind.h"
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/ResourceRegistry.h"
 #include "host/resources/ResourceStore.h"
@@ -90,6 +93,17 @@ void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers) {
     SetCommandImageResolver([](const std::string& name) { return FindButtonBitmapFile(name); });
     SetDocumentFormBarBuilder([](TDocumentForm& form) {
         if (TInstalledServers* s = Servers()) FormCommands::Of(form).RebuildBars(*s);
+    });
+    SetDocumentFormToolbarLister([](TDocumentForm& form) -> std::optional<std::vector<DocumentFormToolbar>> {
+        TInstalledServers* s = Servers();
+        TServerWindowKind* kind = s ? s->FindWindowKind(form.CurrentWindowKind()) : nullptr;
+        if (!kind) return std::nullopt;
+        std::vector<std::pair<std::string, TPLTree*>> trees;
+        kind->GetBarTrees(trees);
+        std::vector<DocumentFormToolbar> toolbars;
+        for (const auto& [id, tree] : trees)
+            if (kind->GetBarType(id) == btToolbar) toolbars.push_back({id, tree->Caption()});
+        return toolbars;
     });
 }
 

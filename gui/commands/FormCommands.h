@@ -45,8 +45,9 @@ private:
     TToolsLayout emptyLayout_;  // while the window has no layout of its own
 };
 
-// Makes every document window build its bars with the program's bar builder. servers gives the
-// installed servers (nullptr while there are none); empty: the program's registry.
+// Makes every document window build its bars with the program's bar builder and list the tool
+// bars of its window kind in its tool-bar menu. servers gives the installed servers (nullptr
+// while there are none); empty: the program's registry.
 void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers = {});
 
 // The shortcut keys of the IGUIManager interface, on the active window (nullptr: none). Shift,

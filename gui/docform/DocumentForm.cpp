@@ -16,6 +16,8 @@
 
 #include "gui/actions/CommandStateRefresh.h"
 #include "gui/bars/DockControl.h"
+#include "gui/bars/model/BarAction.h"
+#include "gui/bars/model/PopupMenu.h"
 #include "gui/docform/DocumentArea.h"
 #include "gui/docform/StatusPanel.h"
 #include "gui/layout/WindowFit.h"
@@ -36,6 +38,11 @@ namespace {
 DocumentFormBarBuilder& BarBuilder() {
     static DocumentFormBarBuilder builder;
     return builder;
+}
+
+DocumentFormToolbarLister& ToolbarLister() {
+    static DocumentFormToolbarLister lister;
+    return lister;
 }
 
 CustomizeDialogFactory& DialogFactory() {
@@ -101,6 +108,7 @@ std::vector<char> SendProcess(const char* process, const std::string& text, std:
 void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder) { BarBuilder() = std::move(builder); }
 void SetDocumentFormWorkAreas(DocumentFormWorkAreas workAreas) { WorkAreaSource() = std::move(workAreas); }
 void SetDocumentFormCanMaximize(std::function<bool()> canMaximize) { CanMaximizeSource() = std::move(canMaximize); }
+void SetDocumentFormToolbarLister(DocumentFormToolbarLister lister) { ToolbarLister() = std::move(lister); }
 void SetCustomizeDialogFactory(CustomizeDialogFactory factory) { DialogFactory() = std::move(factory); }
 QWidget* CurrentCustomizeDialog() { return CustomizeDialogSlot().data(); }
 
@@ -134,6 +142,7 @@ TDocumentForm::TDocumentForm()
     barHost_ = std::make_unique<bars::BarHost>(barManager_, *this);
     connect(barHost_.get(), &bars::BarHost::DocksChanged, this, [this] { LayoutCentralArea(); });
     connect(&barManager_, &bars::BarManager::CustomizeRequested, this, [this] { ShowCustomizeDialog(); });
+    barHost_->onShowToolbarsPopup = [this](bars::Bar*, bars::PopupMenu& menu) { FillToolbarsPopup(menu); };
     connect(&barManager_, &bars::BarManager::BarVisibleChanged, this, [this](bars::BarId id) {
         if (!layout_ || !isVisible()) return;
         bars::Bar* bar = barManager_.FindBar(id);
@@ -410,6 +419,46 @@ void TDocumentForm::SetBarActive(const std::string& barName, bool active) {
         bar->SetVisible(active);
     else
         RebuildBars();
+}
+
+void TDocumentForm::FreeToolbarMenuItems() {
+    for (bars::ItemId id : toolbarMenuItems_) barManager_.DestroyItem(id);
+    toolbarMenuItems_.clear();
+    toolbarMenuActions_.clear();
+}
+
+bool TDocumentForm::FillMenuWithToolbars(bars::ItemLinks& links) {
+    const std::optional<std::vector<DocumentFormToolbar>> toolbars =
+        ToolbarLister() ? ToolbarLister()(*this) : std::nullopt;
+    if (!toolbars) return false;
+    if (!layout_) layout_ = std::make_unique<TToolsLayout>();
+    for (const DocumentFormToolbar& toolbar : *toolbars) {
+        const bool active = layout_->FindOrAddBarLayout(toolbar.name).BarActive;
+        // The check mark is an action's state; the action lives as long as the entry.
+        auto action = std::make_unique<bars::BarAction>();
+        action->SetChecked(active);
+        auto& item = barManager_.CreateItem<bars::ButtonItem>();
+        item.SetCheckStyle(true);
+        item.SetCaption(QString::fromStdString(toolbar.caption));
+        item.SetAction(action.get());
+        item.onClick = [this, name = toolbar.name, active](bars::BarItem&) { SetBarActive(name, !active); };
+        links.Add(item.Id());
+        toolbarMenuItems_.push_back(item.Id());
+        toolbarMenuActions_.push_back(std::move(action));
+    }
+    return true;
+}
+
+void TDocumentForm::FillToolbarsPopup(bars::PopupMenu& menu) {
+    FreeToolbarMenuItems();
+    menu.Links().Clear();
+    if (!FillMenuWithToolbars(menu.Links())) return;
+    auto& customize = barManager_.CreateItem<bars::ButtonItem>();
+    customize.SetCheckStyle(false);
+    customize.SetCaption("Customize...");
+    customize.onClick = [this](bars::BarItem&) { ShowCustomizeDialog(); };
+    menu.Links().Add(customize.Id()).SetBeginGroup(true);
+    toolbarMenuItems_.push_back(customize.Id());
 }
 
 bool TDocumentForm::UpdateCommandStates(qint64 nowMs) {

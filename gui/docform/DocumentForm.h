@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@
 class QTimer;
 
 namespace qev {
+
+namespace bars {
+class BarAction;
+class ItemLinks;
+class PopupMenu;
+}  // namespace bars
 
 class CommandStateRefresher;
 class DocumentArea;
@@ -91,6 +98,15 @@ public:
     // are rebuilt.
     void RefreshResources(const std::string& kindName);
     void SetBarActive(const std::string& barName, bool active);
+    // The menu of bars on the bar manager's bars and dock sites: a check entry per tool bar of
+    // the current window kind (FillMenuWithToolbars), then "Customize..." beginning a group.
+    // Nothing at all when no window kind is known. The entries of the menu shown before are
+    // freed first; the last ones live until the next menu or the window's end.
+    void FillToolbarsPopup(bars::PopupMenu& menu);
+    // The check entries alone: captioned with the bar's caption, checked as the layout's
+    // BarActive of the bar says (a layout record is added where missing); choosing one switches
+    // the bar with SetBarActive. Returns false when no window kind is known (nothing added).
+    bool FillMenuWithToolbars(bars::ItemLinks& links);
     // Refreshes the states of the items on the shown bars (each action asks its command once),
     // at most once every 500 ms and only while the window is active; true when a pass ran. nowMs:
     // a monotonic clock; a time before the last pass counts as due. While the window is active a
@@ -144,6 +160,7 @@ private:
     void MaximizeByHand();
     std::string DocumentListParameters() const;
     void BroadcastFormNotification(std::int32_t code);
+    void FreeToolbarMenuItems();
 
     bars::BarManager barManager_;
     std::unique_ptr<CommandStateRefresher> commandStates_;
@@ -169,12 +186,26 @@ private:
     QRect handMaximized_, handNormal_;
     qint64 lastCommandRefresh_ = -1;
     Qt::WindowStates stateBeforeMinimize_ = Qt::WindowNoState;
+    // The entries of the last tool-bar menu and the actions that show their check marks.
+    std::vector<bars::ItemId> toolbarMenuItems_;
+    std::vector<std::unique_ptr<bars::BarAction>> toolbarMenuActions_;
 };
 
 // The program's bar builder: fills a window's bar manager from the resource trees of its current
 // window kind and its layout. The window calls it inside its update brackets.
 using DocumentFormBarBuilder = std::function<void(TDocumentForm& form)>;
 void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder);
+
+// The tool bars the tool-bar menu lists for a window: those of its current window kind that
+// exist as resource trees, in the kind's order, by bar name (the tree's ID) and caption.
+// Nothing when no window kind is known for the window.
+struct DocumentFormToolbar {
+    std::string name;
+    std::string caption;
+};
+using DocumentFormToolbarLister = std::function<std::optional<std::vector<DocumentFormToolbar>>(TDocumentForm& form)>;
+// Without a lister no window kind is known to the menu: it stays empty.
+void SetDocumentFormToolbarLister(DocumentFormToolbarLister lister);
 
 // The work areas of the monitors (screen coordinates, right and bottom exclusive) that windows
 // are placed into. Empty: the available geometry of the screens.

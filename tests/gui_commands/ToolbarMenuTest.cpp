@@ -1,0 +1,145 @@
+// The menu of bars a document window shows on its bars and dock sites: one check entry per tool
+// bar of its window kind, then "Customize..."; choosing an entry switches the bar through the
+// window's tools layout.
+#include "CommandsFixture.h"
+
+#include <QWidget>
+
+#include "gui/bars/BarHost.h"
+#include "gui/bars/model/PopupMenu.h"
+#include "gui/commands/FormCommands.h"
+#include "gui/docform/DocumentForm.h"
+#include "host/registry/ServerWindowKind.h"
+
+namespace qevtest {
+namespace {
+
+class CommandsToolbarMenu : public CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        qev::InstallDocumentFormCommands([this] { return servers_.get(); });
+        // The default kind gets the test server's tool bar and a bar that is no tree.
+        Kind("DefaultEditor").SetBarAvailable("TLTest", true);
+        Kind("DefaultEditor").SetBarAvailable("TLNoTree", true);
+    }
+    void TearDown() override {
+        qev::SetDocumentFormBarBuilder({});
+        qev::SetDocumentFormToolbarLister({});
+        qev::SetCustomizeDialogFactory({});
+        CommandsTest::TearDown();
+    }
+
+    // The entries of a menu the window fills through its bar layer's hook: the caption, ":on"
+    // for a checked entry, "|" before an entry that begins a group.
+    static std::vector<std::string> Entries(qev::TDocumentForm& form, qev::bars::PopupMenu& menu) {
+        form.BarHost().onShowToolbarsPopup(nullptr, menu);
+        std::vector<std::string> out;
+        for (int i = 0; i < menu.Links().Count(); ++i) {
+            const qev::bars::ItemLink& link = menu.Links().At(i);
+            const qev::bars::BarItem* item = link.Item();
+            if (!item) continue;
+            out.push_back((link.BeginGroup() ? "|" : "") + item->Caption().toStdString() + (item->Checked() ? ":on" : ""));
+        }
+        return out;
+    }
+    static qev::bars::LinkId LinkOf(qev::bars::PopupMenu& menu, const char* caption) {
+        for (int i = 0; i < menu.Links().Count(); ++i)
+            if (const qev::bars::BarItem* item = menu.Links().At(i).Item(); item && item->Caption() == caption)
+                return menu.Links().At(i).Id();
+        ADD_FAILURE() << "no entry " << caption;
+        return 0;
+    }
+    static std::unique_ptr<qev::TToolsLayout> LayoutWith(const char* inactiveBar) {
+        auto layout = std::make_unique<qev::TToolsLayout>();
+        layout->FindOrAddBarLayout(inactiveBar).BarActive = false;
+        return layout;
+    }
+};
+
+TEST_F(CommandsToolbarMenu, EntriesAreTheKindsToolBarsCheckedAsTheyAreShown) {
+    qev::TDocumentForm form;
+    form.ApplyToolsLayout(LayoutWith("TLTest"));
+    ASSERT_TRUE(form.BarManager().BarByName("TLStandard")->Visible());
+    ASSERT_EQ(form.BarManager().BarByName("TLTest"), nullptr);
+    // The menu and shortcut table of the kind and the bar without a tree are not listed.
+    qev::bars::PopupMenu menu(form.BarManager());
+    EXPECT_EQ(Entries(form, menu), (std::vector<std::string> {"Standard:on", "Test Tools", "|Customize..."}));
+
+    // The same list without the last entry, for other menus.
+    qev::bars::PopupMenu bare(form.BarManager());
+    ASSERT_TRUE(form.FillMenuWithToolbars(bare.Links()));
+    EXPECT_EQ(bare.Links().Count(), 2);
+}
+
+TEST_F(CommandsToolbarMenu, ChoosingAnEntrySwitchesTheBarAndRecordsItInTheLayout) {
+    qev::TDocumentForm form;
+    form.ApplyToolsLayout(LayoutWith("TLTest"));
+    qev::TToolsLayout& layout = *form.ToolsLayout();
+
+    std::vector<qev::bars::ItemId> firstItems;
+    {
+        qev::bars::PopupMenu menu(form.BarManager());
+        Entries(form, menu);
+        for (int i = 0; i < menu.Links().Count(); ++i) firstItems.push_back(menu.Links().At(i).ItemIdent());
+        form.BarHost().ClickLink(LinkOf(menu, "Standard"));
+    }
+    EXPECT_FALSE(form.BarManager().BarByName("TLStandard")->Visible());
+    EXPECT_FALSE(layout.BarLayoutByName("TLStandard")->BarActive);
+
+    {
+        qev::bars::PopupMenu menu(form.BarManager());
+        EXPECT_EQ(Entries(form, menu), (std::vector<std::string> {"Standard", "Test Tools", "|Customize..."}));
+        // The entries of the menu shown before are gone.
+        for (qev::bars::ItemId id : firstItems) EXPECT_EQ(form.BarManager().FindItem(id), nullptr);
+        // A bar never built so far is built and shown.
+        form.BarHost().ClickLink(LinkOf(menu, "Test Tools"));
+    }
+    ASSERT_NE(form.BarManager().BarByName("TLTest"), nullptr);
+    EXPECT_TRUE(form.BarManager().BarByName("TLTest")->Visible());
+    EXPECT_TRUE(layout.BarLayoutByName("TLTest")->BarActive);
+
+    {
+        qev::bars::PopupMenu menu(form.BarManager());
+        EXPECT_EQ(Entries(form, menu), (std::vector<std::string> {"Standard", "Test Tools:on", "|Customize..."}));
+        form.BarHost().ClickLink(LinkOf(menu, "Standard"));
+    }
+    EXPECT_TRUE(form.BarManager().BarByName("TLStandard")->Visible());
+    EXPECT_TRUE(layout.BarLayoutByName("TLStandard")->BarActive);
+}
+
+TEST_F(CommandsToolbarMenu, CustomizeOpensTheDialogOnlyWhereOneCanBeMade) {
+    qev::TDocumentForm form;
+    form.ApplyToolsLayout(std::make_unique<qev::TToolsLayout>());
+    {
+        qev::bars::PopupMenu menu(form.BarManager());
+        Entries(form, menu);
+        form.BarHost().ClickLink(LinkOf(menu, "Customize..."));
+    }
+    EXPECT_FALSE(form.IsCustomizing());
+    EXPECT_EQ(qev::CurrentCustomizeDialog(), nullptr);
+
+    qev::SetCustomizeDialogFactory([](qev::TDocumentForm&) { return new QWidget; });
+    {
+        qev::bars::PopupMenu menu(form.BarManager());
+        Entries(form, menu);
+        form.BarHost().ClickLink(LinkOf(menu, "Customize..."));
+    }
+    EXPECT_TRUE(form.IsCustomizing());
+    QWidget* dialog = qev::CurrentCustomizeDialog();
+    ASSERT_NE(dialog, nullptr);
+    form.EndCustomize();
+    delete dialog;
+}
+
+TEST_F(CommandsToolbarMenu, NoWindowKindKnownGivesAnEmptyMenu) {
+    qev::InstallDocumentFormCommands([] { return static_cast<qev::TInstalledServers*>(nullptr); });
+    qev::TDocumentForm form;
+    form.ApplyToolsLayout(std::make_unique<qev::TToolsLayout>());
+    qev::bars::PopupMenu menu(form.BarManager());
+    EXPECT_TRUE(Entries(form, menu).empty());
+    EXPECT_EQ(menu.Links().Count(), 0);
+}
+
+}  // namespace
+}  // namespace qevtest
