@@ -51,7 +51,12 @@ const std::string& SystemFolder() {
         char pattern[] = "/tmp/qev-fuzz-ins-XXXXXX";
         const char* made = mkdtemp(pattern);
         if (!made) std::abort();
-        const std::string system = std::string(made) + "/System";
+        static const std::string root = made;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        });
+        const std::string system = root + "/System";
         if (!std::filesystem::create_directory(system)) std::abort();
         std::ifstream in(QEV_MAIN_INSTALL_FILE, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
