@@ -1,8 +1,13 @@
 #include "host/tokenizer/FileTokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <typeindex>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/LegacyText.h"
@@ -13,6 +18,13 @@ namespace qev {
 namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// The characters that end a word: tab, blank and "=".
+constexpr std::array<bool, 256> kEndsWord = [] {
+  std::array<bool, 256> ends {};
+  ends['\t'] = ends[' '] = ends['='] = true;
+  return ends;
+}();
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -157,6 +169,16 @@ void TFileTokenizer::ReadQuotedString() {
   value.clear();
   const char* const line = text_.data();
   std::size_t i = restBegin_ + 1;
+  // Mostly the string holds no doubled quote and goes straight into the token.
+  if (const void* hit = std::memchr(line + i, '\'', restEnd_ - i)) {
+    const auto quote = static_cast<std::size_t>(static_cast<const char*>(hit) - line);
+    if (quote + 1 >= restEnd_ || line[quote + 1] != '\'') {
+      tokenKind_ = tkString;
+      tokenText_.assign(line + i, quote - i);
+      restBegin_ = quote + 1;
+      return;
+    }
+  }
   while (i < restEnd_) {
     const void* hit = std::memchr(line + i, '\'', restEnd_ - i);
     if (!hit) break;
@@ -186,9 +208,10 @@ void TFileTokenizer::ReadWord() {
     tokenText_ = "=";
     ++restBegin_;
   } else {
+    const char* const line = text_.data();
     std::size_t end = restBegin_;
-    while (end < restEnd_ && text_[end] != '\t' && text_[end] != ' ' && text_[end] != '=') ++end;
-    tokenText_.assign(text_, restBegin_, end - restBegin_);
+    while (end < restEnd_ && !kEndsWord[static_cast<unsigned char>(line[end])]) ++end;
+    tokenText_.assign(line + restBegin_, end - restBegin_);
     restBegin_ = end;
     if (ParseInteger(tokenText_, intValue_)) {
       tokenKind_ = tkInteger;
@@ -196,15 +219,17 @@ void TFileTokenizer::ReadWord() {
     }
   }
   tokenKind_ = tkString;
-  if (!keywordsBuilt_) BuildKeywordTable();
+  if (!keywords_) BuildKeywordTable();
+  const std::vector<Keyword>& keywords = keywords_->keywords;
+  const std::vector<std::size_t>& byLength = keywords_->byLength;
   const std::size_t length = tokenText_.size();
-  if (length == 0 || length >= keywordsByLength_.size()) return;
+  if (length == 0 || length >= byLength.size()) return;
   // Keywords of the word's length, in ascending code order: the first expected one that
   // matches wins, else the first that matches.
   int firstMatch = -1;
   const char first = AsciiLower(tokenText_[0]);
-  for (std::size_t k = keywordsByLength_[length - 1]; k < keywordsByLength_[length]; ++k) {
-    const Keyword& keyword = keywords_[k];
+  for (std::size_t k = byLength[length - 1]; k < byLength[length]; ++k) {
+    const Keyword& keyword = keywords[k];
     // Files mostly spell keywords as the table does: an exact comparison settles those.
     if (keyword.folded[0] != first) continue;
     if (tokenText_ != keyword.text && !SameAsciiIgnoringCase(tokenText_, keyword.folded)) continue;
@@ -218,7 +243,16 @@ void TFileTokenizer::ReadWord() {
 }
 
 void TFileTokenizer::BuildKeywordTable() {
-  keywordsBuilt_ = true;
+  // Every file of a kind has the same keywords: the table is made by the first tokenizer of a
+  // class and kept for the program's life.
+  static std::mutex mutex;
+  static std::map<std::type_index, std::unique_ptr<const KeywordTable>> tables;
+  const std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<const KeywordTable>& cached = tables[std::type_index(typeid(*this))];
+  if (cached) {
+    keywords_ = cached.get();
+    return;
+  }
   std::vector<Keyword> byCode;
   std::size_t longest = 0;
   const int last = GetLastKeyword();
@@ -230,17 +264,20 @@ void TFileTokenizer::BuildKeywordTable() {
     longest = std::max(longest, text.size());
     byCode.push_back({std::move(text), std::move(folded), code});
   }
-  // Grouped by length, codes ascending within a length: keywordsByLength_[n - 1] to
-  // keywordsByLength_[n] are the keywords n characters long.
-  keywordsByLength_.assign(longest + 1, 0);
-  for (const Keyword& k : byCode) ++keywordsByLength_[k.text.size()];
-  for (std::size_t n = 1; n <= longest; ++n) keywordsByLength_[n] += keywordsByLength_[n - 1];
-  keywords_.resize(byCode.size());
-  std::vector<std::size_t> next(keywordsByLength_.begin(), keywordsByLength_.end());
+  auto table = std::make_unique<KeywordTable>();
+  // Grouped by length, codes ascending within a length.
+  std::vector<std::size_t>& byLength = table->byLength;
+  byLength.assign(longest + 1, 0);
+  for (const Keyword& k : byCode) ++byLength[k.text.size()];
+  for (std::size_t n = 1; n <= longest; ++n) byLength[n] += byLength[n - 1];
+  table->keywords.resize(byCode.size());
+  std::vector<std::size_t> next(byLength.begin(), byLength.end());
   for (Keyword& k : byCode) {
     const std::size_t n = k.text.size();
-    keywords_[next[n - 1]++] = std::move(k);
+    table->keywords[next[n - 1]++] = std::move(k);
   }
+  keywords_ = table.get();
+  cached = std::move(table);
 }
 
 bool TFileTokenizer::MatchKeyword(int code) {

@@ -111,8 +111,9 @@ class TFileTokenizer {
 
  protected:
   // The keyword text of code; empty when the code has none. The base knows "End" (0) and "="
-  // (1). Subclasses answer for their own codes and pass the others on. The texts are asked for
-  // once, at the first word read, and must not change afterwards.
+  // (1). Subclasses answer for their own codes and pass the others on. The texts belong to the
+  // class: they are asked for at the first word a tokenizer of that class reads, and the table
+  // made of them serves every later tokenizer of the same class.
   virtual std::string GetKeywordText(int code) const;
   // The highest keyword code (0 to 255); 5 in the base.
   virtual int GetLastKeyword() const;
@@ -151,15 +152,18 @@ class TFileTokenizer {
   // Line ends found ahead of next_ (valid while not below it).
   std::size_t nextLf_ = 0;
   std::size_t nextCr_ = 0;
-  // The keyword texts ordered by length, codes ascending within a length.
+  // The keyword texts ordered by length, codes ascending within a length; built once per class.
   struct Keyword {
     std::string text;
     std::string folded;  // ASCII lower case
     int code;
   };
-  std::vector<Keyword> keywords_;
-  std::vector<std::size_t> keywordsByLength_;
-  bool keywordsBuilt_ = false;
+  struct KeywordTable {
+    std::vector<Keyword> keywords;
+    // keywords[byLength[n - 1]] to keywords[byLength[n]] are the keywords n characters long.
+    std::vector<std::size_t> byLength;
+  };
+  const KeywordTable* keywords_ = nullptr;
   std::string scratch_;  // quoted strings are built here, sparing an allocation per token
 };
 
