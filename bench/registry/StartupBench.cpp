@@ -1,7 +1,7 @@
 // Time from the start of the program to its first idle pass and a clean quit, with 1 installed
 // server and with 200 (each with 50 processes and its own resource file), measured in the same
 // run. Resource files are read when a server first starts, so the 200 should cost little more
-// than the one. Prints the ratio at the end.
+// than the one. Prints the median ratio at the end.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -10,11 +10,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,25 +90,47 @@ private:
     std::string root_;
 };
 
-double gOne = 0, gMany = 0;
+double gOne = 0, gMany = 0, gRatio = 0;
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Each iteration runs both cases back to back, alternating which goes first, so that a burst of
+// load on the machine falls on both; the ratio reported is the median of the iterations' ratios.
 void BM_StartToIdleAndQuit(benchmark::State& state) {
     static Installation one(1), many(200);
-    Clock::duration totalOne {}, totalMany {};
+    // Warm-up: caches, and the allocation files that later starts read.
+    (void)one.RunOnce();
+    (void)many.RunOnce();
+    std::vector<double> oneMs, manyMs, ratios;
+    bool oneFirst = true;
     for (auto _ : state) {
-        totalOne += one.RunOnce();
-        totalMany += many.RunOnce();
+        double a, b;
+        if (oneFirst) {
+            a = Ms(one.RunOnce());
+            b = Ms(many.RunOnce());
+        } else {
+            b = Ms(many.RunOnce());
+            a = Ms(one.RunOnce());
+        }
+        oneFirst = !oneFirst;
+        oneMs.push_back(a);
+        manyMs.push_back(b);
+        ratios.push_back(b / a);
     }
-    const double n = static_cast<double>(state.iterations());
-    const double oneMs = std::chrono::duration<double, std::milli>(totalOne).count() / n;
-    const double manyMs = std::chrono::duration<double, std::milli>(totalMany).count() / n;
-    state.counters["1_server_ms"] = oneMs;
-    state.counters["200_servers_ms"] = manyMs;
-    state.counters["ratio"] = manyMs / oneMs;
-    gOne = oneMs;
-    gMany = manyMs;
+    gOne = Median(oneMs);
+    gMany = Median(manyMs);
+    gRatio = Median(ratios);
+    state.counters["1_server_ms"] = gOne;
+    state.counters["200_servers_ms"] = gMany;
+    state.counters["ratio"] = gRatio;
 }
-BENCHMARK(BM_StartToIdleAndQuit)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToIdleAndQuit)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -115,7 +139,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (gOne > 0)
-        std::printf("start to first idle pass and quit: 1 server %.1f ms, 200 servers %.1f ms, ratio %.2f (goal <= 1.5)\n",
-                    gOne, gMany, gMany / gOne);
+        std::printf("start to first idle pass and quit (medians): 1 server %.1f ms, 200 servers %.1f ms, "
+                    "ratio %.2f (goal <= 1.5)\n",
+                    gOne, gMany, gRatio);
     return 0;
 }
