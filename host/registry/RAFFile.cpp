@@ -1,6 +1,7 @@
 #include "host/registry/RAFFile.h"
 
-#include <sstream>
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,35 +16,93 @@ namespace {
 
 constexpr const char* kHeader = "Resource Allocation File - Version 2.0";
 
-// Words of the file after its first two lines.
+bool IsSeparator(char c) {
+    return c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '(' || c == ')' || c == ',';
+}
+
+// Words of the file after its first two lines, read from the text in memory the way the
+// library's token reader reads them from a stream, and counting the line ends it takes as that
+// reader does.
 class WordReader {
 public:
-    explicit WordReader(std::istream& in) : in_(in) {}
+    WordReader(std::string_view text, std::size_t from) : text_(text), at_(from) {}
+    ~WordReader() {
+        if (lines_) SetTextLineCount(TextLineCount() + lines_);
+    }
+    WordReader(const WordReader&) = delete;
+    WordReader& operator=(const WordReader&) = delete;
 
     // false at the end of the file.
     bool Next(std::string& word) {
         if (AtEnd()) return false;
-        word = ReadTextToken(in_);
-        last_ = word;
-        return !(word.empty() && in_.eof());
+        ReadToken(word);
+        return !(word.empty() && hitEnd_);
     }
     [[nodiscard]] bool AtEnd() {
         // Separators alone before the end count as the end.
-        for (;;) {
-            const int c = in_.peek();
-            if (c == std::char_traits<char>::eof()) return true;
-            if (c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '(' || c == ')' || c == ',') {
-                in_.get();
-                continue;
-            }
-            return false;
-        }
+        while (at_ < text_.size() && IsSeparator(text_[at_])) ++at_;
+        if (at_ < text_.size()) return false;
+        hitEnd_ = true;
+        return true;
     }
-    [[nodiscard]] const std::string& Last() const { return last_; }
 
 private:
-    std::istream& in_;
-    std::string last_;
+    // A quoted token runs to the next quote; "''" is an empty token; a quote followed by a
+    // separator is skipped. Any other token runs to a separator or a quote.
+    void ReadToken(std::string& word) {
+        word.clear();
+        for (;;) {
+            if (at_ >= text_.size()) {
+                hitEnd_ = true;
+                return;
+            }
+            const char c = Take();
+            if (c == '\'') {
+                if (at_ >= text_.size()) {
+                    hitEnd_ = true;
+                    return;
+                }
+                if (text_[at_] == '\'') {
+                    Take();
+                    return;
+                }
+                if (IsSeparator(text_[at_])) continue;
+                const std::size_t quote = text_.find('\'', at_);
+                const std::size_t end = quote == std::string_view::npos ? text_.size() : quote;
+                word.assign(text_.data() + at_, end - at_);
+                while (at_ < end) Take();
+                if (quote == std::string_view::npos)
+                    hitEnd_ = true;
+                else
+                    Take();
+                return;
+            }
+            if (IsSeparator(c)) continue;
+            const std::size_t begin = at_ - 1;
+            while (at_ < text_.size() && !IsSeparator(text_[at_]) && text_[at_] != '\'') ++at_;
+            if (at_ >= text_.size()) hitEnd_ = true;
+            word.assign(text_.data() + begin, at_ - begin);
+            return;
+        }
+    }
+    // One character of a token, its line end counted.
+    char Take() {
+        const char c = text_[at_++];
+        if (c == '\r') {
+            ++lines_;
+            afterCr_ = true;
+        } else {
+            if (c == '\n' && !afterCr_) ++lines_;
+            afterCr_ = false;
+        }
+        return c;
+    }
+
+    std::string_view text_;
+    std::size_t at_;
+    bool hitEnd_ = false;
+    bool afterCr_ = false;
+    int lines_ = 0;
 };
 
 bool Is(const std::string& word, const char* text) { return SameTrimmedText(word, text); }
@@ -133,18 +192,19 @@ bool ReadsBackAsBar(const std::string& id) {
 }  // namespace
 
 bool ReadAllocationText(TInstalledServers& servers, const std::string& text) {
-    std::istringstream in(text);
-    std::string first;
-    if (!std::getline(in, first)) return true;
-    std::string upper = first, header = kHeader;
+    // The first line holds the header, the second is skipped.
+    if (text.empty()) return true;
+    const std::size_t firstEnd = std::min(text.find('\n'), text.size());
+    std::string upper = text.substr(0, firstEnd), header = kHeader;
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     for (char& c : header)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     if (upper.find(header) == std::string::npos) return false;
-    std::string second;
-    std::getline(in, second);
-    WordReader words(in);
+    std::size_t from = std::min(firstEnd + 1, text.size());
+    from = std::min(text.find('\n', from), text.size());
+    if (from < text.size()) ++from;
+    WordReader words(text, from);
     std::string word;
     while (words.Next(word)) {
         if (Is(word, "Server") && !ReadServerBlock(servers, words)) return false;
