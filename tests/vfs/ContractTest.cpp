@@ -5,6 +5,7 @@
 #include <string>
 
 #include "VfsTestSystem.h"
+#include "support/VtableSlot.h"
 #include "vfs/VFSFileSystemMgr.h"
 #include "vfs/abi/VirtualFileSystem.h"
 
@@ -76,22 +77,7 @@ TEST(VfsContract, StringFieldsAreCutToTheirCapacityAtACharacterBoundary) {
     EXPECT_STREQ(buffer, "abcdefg");
 }
 
-// Itanium C++ ABI: a pointer to a virtual member function holds 1 + the byte offset of its
-// vtable entry (x86-64); on AArch64 the offset itself.
-template <class M>
-std::size_t VSlot(M member) {
-    struct Raw {
-        std::uintptr_t ptr;
-        std::ptrdiff_t adj;
-    } raw;
-    static_assert(sizeof(M) == sizeof(Raw));
-    std::memcpy(&raw, &member, sizeof raw);
-#if defined(__aarch64__) || defined(__arm__)
-    return raw.ptr / sizeof(void*);
-#else
-    return (raw.ptr - 1) / sizeof(void*);
-#endif
-}
+using qevtest::VSlot;
 
 // Plug-ins bind the operations by position: a moved, inserted or dropped declaration fails here.
 TEST(VfsContract, EveryOperationSitsAtItsPosition) {
