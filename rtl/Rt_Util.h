@@ -25,6 +25,15 @@ void ShowNotImplemented(const std::string& feature, const std::string& details);
 
 // Text and numbers.
 bool SameTextNoCase(std::string_view a, std::string_view b);  // equal ignoring ASCII case
+// Strict weak order ignoring ASCII case (letters compared as lower case), for maps and sorts
+// keyed by names.
+bool LessTextNoCase(std::string_view a, std::string_view b);
+struct LessNoCase {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return LessTextNoCase(a, b); }
+};
+// A copy of text with the ASCII letters upper-cased.
+std::string UpperCaseAscii(std::string_view text);
 // Identical, else equal after trimming, ignoring ASCII case.
 bool SameTrimmedText(std::string_view a, std::string_view b);
 // A whole 32-bit number in decimal (or hexadecimal after "$" or "0x"), leading blanks and a sign

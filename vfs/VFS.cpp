@@ -1,6 +1,6 @@
 #include "VFS.h"
 
-#include "vfs/VfsText.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
 namespace {
@@ -122,7 +122,7 @@ std::int32_t VFSCreateFile(const std::string& path, const std::string& editorNam
     TVFSFileInfo info{};
     VfsSetString(info.EditorName, editorName);
     VfsSetString(info.Description, description);
-    if (VfsSameText(editorName, "Folder")) info.Attributes = kVfsAttrFolder;
+    if (SameTextNoCase(editorName, "Folder")) info.Attributes = kVfsAttrFolder;
     if (!fs->CreateFile(path.c_str(), &info)) g_result = kNotFound;
     return info.ID;
 }

@@ -69,7 +69,7 @@ ComPtr<IVirtualFileSystem> TVFSDriveManager::GetDriveFileSystem(const std::strin
 std::string TVFSDriveManager::FindDriveByConnection(const std::string& connectionString) const {
     for (const auto& [name, mapping] : mappings_) {
         const char* text = mapping.fileSystem->GetConnectionString();
-        if (VfsSameText(text ? text : "", connectionString)) return name;
+        if (SameTextNoCase(text ? text : "", connectionString)) return name;
     }
     return std::string();
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rtl/abi/ComPtr.h"
-#include "vfs/VfsText.h"
+#include "rtl/Rt_Util.h"
 #include "vfs/abi/VirtualFileSystem.h"
 
 namespace qev {
@@ -57,7 +57,7 @@ public:
 
 private:
     const TVFSFileSystemManager& fileSystems_;
-    std::map<std::string, TVFSDriveMapping, VfsLessNoCase> mappings_;
+    std::map<std::string, TVFSDriveMapping, LessNoCase> mappings_;
     ComPtr<IVirtualFileSystem> default_;
 };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/loader/DlLibraryLoader.h"
-#include "vfs/VfsText.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
 namespace {
@@ -16,8 +16,8 @@ constexpr std::string_view kSuffix = ".so";
 
 bool IsPluginFileName(const std::string& name) {
     return name.size() > kPrefix.size() + kSuffix.size() &&
-           VfsSameText(std::string_view(name).substr(0, kPrefix.size()), kPrefix) &&
-           VfsSameText(std::string_view(name).substr(name.size() - kSuffix.size()), kSuffix);
+           SameTextNoCase(std::string_view(name).substr(0, kPrefix.size()), kPrefix) &&
+           SameTextNoCase(std::string_view(name).substr(name.size() - kSuffix.size()), kSuffix);
 }
 
 std::vector<std::string> ListPluginFiles(const std::string& folder) {
@@ -89,7 +89,7 @@ TVFSFileSystemManager::TVFSFileSystemManager(const std::string& systemFolder, Li
     if (!folder.empty() && folder.back() != '/') folder += '/';
     for (const std::string& name : ListPluginFiles(folder)) {
         auto provider = std::make_unique<TVFSFileSystemProvider>(folder + name, *loader);
-        if (VfsSameText(name, kDefaultLibraryName)) {
+        if (SameTextNoCase(name, kDefaultLibraryName)) {
             if (!default_) default_ = std::move(provider);
         } else {
             providers_.emplace(name, std::move(provider));

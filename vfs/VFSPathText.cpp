@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "vfs/VfsText.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
 namespace {
@@ -131,7 +131,7 @@ std::string VFS_ExtractRelativePath(const std::string& base, const std::string& 
     const std::string destPath = VFS_ExtractFilePath(dest);
     const std::string baseDrive = VFS_ExtractFileDrive(basePath);
     const std::string destDrive = VFS_ExtractFileDrive(destPath);
-    if (!VfsSameText(baseDrive, destDrive)) return dest;
+    if (!SameTextNoCase(baseDrive, destDrive)) return dest;
     auto insideDrive = [](const std::string& path, const std::string& drive) {
         std::string rest = path.substr(drive.size());
         if (!rest.empty() && rest.front() == ':') rest.erase(0, 1);
@@ -141,7 +141,7 @@ std::string VFS_ExtractRelativePath(const std::string& base, const std::string& 
     const std::vector<std::string> destParts = SplitFolders(insideDrive(destPath, destDrive));
     std::size_t common = 0;
     while (common < baseParts.size() && common < destParts.size() &&
-           VfsSameText(baseParts[common], destParts[common]))
+           SameTextNoCase(baseParts[common], destParts[common]))
         ++common;
     std::string result;
     for (std::size_t i = common; i < baseParts.size(); ++i) result += "..\\";

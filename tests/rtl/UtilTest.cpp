@@ -84,6 +84,16 @@ TEST(TextHelpers, ComparisonsIgnoreAsciiCaseOnly) {
     EXPECT_FALSE(SameTrimmedText("a b", "ab"));
 }
 
+TEST(TextHelpers, OrderAndUpperCaseIgnoreAsciiCaseOnly) {
+    EXPECT_FALSE(LessTextNoCase("Data", "dATA"));
+    EXPECT_FALSE(LessTextNoCase("dATA", "Data"));
+    EXPECT_TRUE(LessTextNoCase("abc", "ABD"));
+    EXPECT_TRUE(LessTextNoCase("AB", "abc"));   // a prefix first
+    EXPECT_TRUE(LessTextNoCase("_x", "A"));     // letters compare as lower case
+    EXPECT_TRUE(LessTextNoCase("z", "\xC3\xA9"));  // bytes past ASCII compare unsigned
+    EXPECT_EQ(UpperCaseAscii("Sch\xC3\xA9ma-1.txt"), "SCH\xC3\xA9MA-1.TXT");
+}
+
 TEST(TextHelpers, StrToIntCheckedReportsTheBadPosition) {
     struct Case {
         const char* text;
