@@ -2,6 +2,7 @@
 
 #include "host/resources/ServerResource.h"
 #include "rtl/RT_ClientServerInterface.h"
+#include "rtl/Rt_Util.h"
 #include "rtl/abi/ComPtr.h"
 
 namespace qev {
@@ -25,7 +26,7 @@ bool ClientLauncherServices::GetProcessState(const char* process, char* paramete
 }
 
 bool ClientLauncherServices::IsServerRunning(std::string_view serverName) {
-    if (SameTextIgnoringCase(serverName, "Client")) return true;
+    if (SameTextNoCase(serverName, "Client")) return true;
     IClient* client = GetClient();
     if (!client || serverName.empty()) return false;
     ComPtr<IServerModule> module;

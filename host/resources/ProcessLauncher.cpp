@@ -8,6 +8,7 @@
 #include "host/resources/ResourceUpdate.h"
 #include "host/shortcuts/HotkeyStrings.h"
 #include "rtl/Rt_Param.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
 
@@ -74,7 +75,7 @@ void TProcessLauncher::GetFieldValues(std::vector<std::string>& list) const {
 }
 
 bool TProcessLauncher::SetField(std::string_view name, std::string_view value) {
-    auto is = [&](const char* n) { return SameTextIgnoringCase(name, n); };
+    auto is = [&](const char* n) { return SameTextNoCase(name, n); };
     if (is("Command")) SetCommand(value);
     else if (is("Params")) params_ = StripReservedParameters(value);
     else if (is("Caption")) caption_ = value;
@@ -84,9 +85,9 @@ bool TProcessLauncher::SetField(std::string_view name, std::string_view value) {
     else if (is("Shortcut2")) SetShortcut2(value);
     else if (is("EditorKind")) editorKind_ = value;
     else if (is("EditorWidth")) editorWidth_ = ParseWidth(value);
-    else if (is("DefaultEnabled")) defaultEnabled_ = SameTextIgnoringCase(value, "True");
-    else if (is("DefaultVisible")) defaultVisible_ = SameTextIgnoringCase(value, "True");
-    else if (is("DefaultChecked")) defaultChecked_ = SameTextIgnoringCase(value, "True");
+    else if (is("DefaultEnabled")) defaultEnabled_ = SameTextNoCase(value, "True");
+    else if (is("DefaultVisible")) defaultVisible_ = SameTextNoCase(value, "True");
+    else if (is("DefaultChecked")) defaultChecked_ = SameTextNoCase(value, "True");
     else return false;
     NotifyChanged();
     return true;
@@ -239,7 +240,7 @@ void TProcessLauncher::DoUpdate() {
 
 TLauncherState TProcessLauncher::GetState(IInterface* view) {
     LauncherServices& services = Registry().Services();
-    const bool running = SameTextIgnoringCase(serverName_, "Client") || services.IsServerRunning(serverName_);
+    const bool running = SameTextNoCase(serverName_, "Client") || services.IsServerRunning(serverName_);
     if (running) {
         char params[kLauncherBufferSize];
         char caption[kLauncherBufferSize] = {};

@@ -6,6 +6,7 @@
 #include "host/resources/ResourceRegistry.h"
 #include "host/resources/ResourceUpdate.h"
 #include "host/shortcuts/HotkeyStrings.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
 
@@ -22,10 +23,10 @@ void TPLTree::GetFieldValues(std::vector<std::string>& list) const {
 }
 
 bool TPLTree::SetField(std::string_view name, std::string_view value) {
-    if (SameTextIgnoringCase(name, "Caption")) caption_ = value;
-    else if (SameTextIgnoringCase(name, "Popup")) popup_ = value;
-    else if (SameTextIgnoringCase(name, "Image")) image_ = value;
-    else if (SameTextIgnoringCase(name, "TopLevel")) topLevel_ = SameTextIgnoringCase(value, "True");
+    if (SameTextNoCase(name, "Caption")) caption_ = value;
+    else if (SameTextNoCase(name, "Popup")) popup_ = value;
+    else if (SameTextNoCase(name, "Image")) image_ = value;
+    else if (SameTextNoCase(name, "TopLevel")) topLevel_ = SameTextNoCase(value, "True");
     else return false;
     return true;
 }
@@ -67,7 +68,7 @@ TPLTreeNode* TPLTree::Clone(std::string_view suffix, bool system, bool keepPopup
 }
 
 TPLTree* TPLTree::FindSubtreeByPopup(std::string_view text) {
-    if (SameTextIgnoringCase(popup_, text)) return this;
+    if (SameTextNoCase(popup_, text)) return this;
     for (TPLTreeNode* child : children_)
         if (auto* tree = dynamic_cast<TPLTree*>(child))
             if (TPLTree* found = tree->FindSubtreeByPopup(text)) return found;
@@ -193,7 +194,7 @@ void TPLLink::GetFieldDefaults(std::vector<std::string>& list) const { list = {"
 void TPLLink::GetFieldValues(std::vector<std::string>& list) const { list = {plid_}; }
 
 bool TPLLink::SetField(std::string_view name, std::string_view value) {
-    if (!SameTextIgnoringCase(name, "PLID")) return false;
+    if (!SameTextNoCase(name, "PLID")) return false;
     plid_ = value;
     return true;
 }
@@ -224,8 +225,8 @@ void TPLTreeCopy::GetFieldDefaults(std::vector<std::string>& list) const { list 
 void TPLTreeCopy::GetFieldValues(std::vector<std::string>& list) const { list = {OriginalID, IDSuffix}; }
 
 bool TPLTreeCopy::SetField(std::string_view name, std::string_view value) {
-    if (SameTextIgnoringCase(name, "OriginalID")) OriginalID = value;
-    else if (SameTextIgnoringCase(name, "IDSuffix")) IDSuffix = value;
+    if (SameTextNoCase(name, "OriginalID")) OriginalID = value;
+    else if (SameTextNoCase(name, "IDSuffix")) IDSuffix = value;
     else return false;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "host/tokenizer/FileTokenizer.h"
 #include "platform/files/AtomicFile.h"
 #include "rtl/Prompt.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
 
@@ -201,7 +202,7 @@ std::string TRCSFile::FormatValue(std::string_view value) {
 }
 
 std::string TRCSFile::FormatID(std::string_view id) {
-    bool bare = !id.empty() && id[0] != '\'' && !IsIntegerLike(id) && !SameTextIgnoringCase(id, "End");
+    bool bare = !id.empty() && id[0] != '\'' && !IsIntegerLike(id) && !SameTextNoCase(id, "End");
     for (char c : id)
         if (static_cast<unsigned char>(c) <= 32 || c == '=') bare = false;
     return bare ? std::string(id) : FormatValue(id);

@@ -7,6 +7,7 @@
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/ResourceUpdate.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
 
@@ -50,7 +51,7 @@ constexpr std::string_view kUserBase = "_User";
 
 // The number n of an ID "_User<n>" ("_User" alone is 0); -1 for other IDs.
 std::int64_t UserNumber(std::string_view id) {
-    if (id.size() < kUserBase.size() || !SameTextIgnoringCase(id.substr(0, kUserBase.size()), kUserBase)) return -1;
+    if (id.size() < kUserBase.size() || !SameTextNoCase(id.substr(0, kUserBase.size()), kUserBase)) return -1;
     const std::string_view digits = id.substr(kUserBase.size());
     if (digits.size() > 12) return -1;
     std::int64_t n = 0;
@@ -77,7 +78,7 @@ const std::vector<std::string>& ResourceRegistry::KindNames() {
 
 bool ResourceRegistry::IsKindName(std::string_view word) {
     return std::any_of(std::begin(kKinds), std::end(kKinds),
-                       [&](const Kind& k) { return SameTextIgnoringCase(k.keyword, word); });
+                       [&](const Kind& k) { return SameTextNoCase(k.keyword, word); });
 }
 
 std::string ResourceRegistry::NextUserID() const {
@@ -96,7 +97,7 @@ std::string ResourceRegistry::MakeUniqueID(std::string_view id) const {
 }
 
 TServerResource* ResourceRegistry::FindResource(std::string_view id) const {
-    const auto it = index_.find(UpperCaseKey(id));
+    const auto it = index_.find(UpperCaseAscii(id));
     return it == index_.end() ? nullptr : it->second;
 }
 
@@ -108,7 +109,7 @@ TProcessLauncher* ResourceRegistry::FindLauncher(std::string_view id) const {
 
 TServerResource* ResourceRegistry::CreateByKind(std::string_view id, bool system, std::string_view keyword) {
     for (const Kind& k : kKinds) {
-        if (!SameTextIgnoringCase(k.keyword, keyword)) continue;
+        if (!SameTextNoCase(k.keyword, keyword)) continue;
         auto resource = k.factory(*this, MakeUniqueID(id), system);
         TServerResource* raw = resource.get();
         Register(std::move(resource));
@@ -121,7 +122,7 @@ void ResourceRegistry::Register(std::unique_ptr<TServerResource> resource) {
     resource->sequence_ = nextSequence_++;
     NoteUserNumber(resource->ID());
     if (auto* record = dynamic_cast<TResourceUpdate*>(resource.get())) records_.push_back(record);
-    std::string key = UpperCaseKey(resource->ID());
+    std::string key = UpperCaseAscii(resource->ID());
     index_.emplace(key, resource.get());
     byKey_.emplace(std::move(key), std::move(resource));
 }
@@ -149,7 +150,7 @@ void ResourceRegistry::Free(TServerResource* resource) {
         for (const auto& [key, r] : byKey_)
             if (r.get() != resource) r->ForgetResource(resource);
     }
-    const std::string key = UpperCaseKey(resource->ID());
+    const std::string key = UpperCaseAscii(resource->ID());
     index_.erase(key);
     byKey_.erase(key);
 }
@@ -170,7 +171,7 @@ std::vector<TResourceUpdate*> ResourceRegistry::UpdateRecords(bool system) const
     if (system) {
         std::vector<std::pair<std::string, TResourceUpdate*>> keyed;
         keyed.reserve(out.size());
-        for (TResourceUpdate* r : out) keyed.emplace_back(UpperCaseKey(r->ID()), r);
+        for (TResourceUpdate* r : out) keyed.emplace_back(UpperCaseAscii(r->ID()), r);
         std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].second;
     }

@@ -6,6 +6,7 @@
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/ResourceRegistry.h"
 #include "host/resources/ResourceUpdate.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
 
@@ -45,7 +46,7 @@ void Write(std::string& out, const TServerResource& r) {
 void CheckUpdates(const TServerResource& r, std::string& out) {
     for (const TResourceUpdate* u : r.UpdateList()) {
         if (!u->Applied()) out += r.ID() + ": record " + u->ID() + " in the update list is not applied\n";
-        if (!SameTextIgnoringCase(u->TargetID(), r.ID()))
+        if (!SameTextNoCase(u->TargetID(), r.ID()))
             out += r.ID() + ": record " + u->ID() + " aims at " + u->TargetID() + "\n";
         if (u->System()) out += r.ID() + ": system record " + u->ID() + " in the update list\n";
     }
@@ -90,7 +91,7 @@ std::string CheckRegistryInvariants(const ResourceRegistry& registry) {
     std::string out;
     std::string previous;
     for (const TServerResource* r : registry.InRegistryOrder()) {
-        const std::string key = UpperCaseKey(r->ID());
+        const std::string key = UpperCaseAscii(r->ID());
         if (!previous.empty() && !(previous < key)) out += r->ID() + ": registry out of order\n";
         previous = key;
         if (registry.FindResource(r->ID()) != r) out += r->ID() + ": not found by its ID\n";

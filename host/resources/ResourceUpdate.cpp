@@ -2,6 +2,7 @@
 
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/ResourceRegistry.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
 
@@ -40,7 +41,7 @@ void TResourceUpdate::GetFieldDefaults(std::vector<std::string>& list) const { l
 void TResourceUpdate::GetFieldValues(std::vector<std::string>& list) const { list = {targetId_}; }
 
 bool TResourceUpdate::SetField(std::string_view name, std::string_view value) {
-    if (!SameTextIgnoringCase(name, "TargetID")) return false;
+    if (!SameTextNoCase(name, "TargetID")) return false;
     targetId_ = value;
     return true;
 }
@@ -121,8 +122,8 @@ void TResourceInsertion::GetFieldValues(std::vector<std::string>& list) const {
 
 bool TResourceInsertion::SetField(std::string_view name, std::string_view value) {
     if (TResourceUpdate::SetField(name, value)) return true;
-    if (SameTextIgnoringCase(name, "InsertType")) {
-        type_ = SameTextIgnoringCase(value, "Before") ? Before : SameTextIgnoringCase(value, "After") ? After : First;
+    if (SameTextNoCase(name, "InsertType")) {
+        type_ = SameTextNoCase(value, "Before") ? Before : SameTextNoCase(value, "After") ? After : First;
         return true;
     }
     const int n = EntryNumber(name, "RefID");
@@ -194,7 +195,7 @@ void TResourceDeletion::GetFieldValues(std::vector<std::string>& list) const {
 
 bool TResourceDeletion::SetField(std::string_view name, std::string_view value) {
     if (TResourceUpdate::SetField(name, value)) return true;
-    if (!SameTextIgnoringCase(name, "DeleteID")) return false;
+    if (!SameTextNoCase(name, "DeleteID")) return false;
     deleteId_ = value;
     return true;
 }

@@ -2,25 +2,9 @@
 
 #include "host/resources/ResourceRegistry.h"
 #include "host/resources/ResourceUpdate.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
-
-namespace {
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-}  // namespace
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
-}
-
-std::string UpperCaseKey(std::string_view text) {
-    std::string key(text);
-    for (char& c : key) c = Upper(c);
-    return key;
-}
 
 TServerResource::TServerResource(ResourceRegistry& registry, std::string id, bool system)
     : registry_(registry), id_(std::move(id)), system_(system) {}
@@ -57,7 +41,7 @@ std::string TServerResource::FieldValue(std::string_view name) const {
     GetFieldNames(names);
     GetFieldValues(values);
     for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
-        if (SameTextIgnoringCase(names[i], name)) return values[i];
+        if (SameTextNoCase(names[i], name)) return values[i];
     return {};
 }
 

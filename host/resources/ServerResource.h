@@ -75,8 +75,4 @@ private:
     std::vector<TResourceUpdate*> updates_;
 };
 
-// ASCII-only case folding and comparison, as resource IDs and field names use.
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
-std::string UpperCaseKey(std::string_view text);
-
 }  // namespace qev
