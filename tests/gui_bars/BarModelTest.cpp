@@ -131,16 +131,11 @@ TEST(BarModel, VisibilityAndDockingChangesAreReported) {
     EXPECT_EQ(docking.count(), 1);
 }
 
-TEST(BarModel, ItemStatesRefreshOncePerAction) {
-    struct CountingAction : BarAction {
-        int updates = 0;
-        void Update() override { ++updates; }
-    } action;
+TEST(BarModel, AnActionListsEveryItemLinkedToIt) {
+    BarAction action;
     BarManager m;
     Button(m, "A").SetAction(&action);
     Button(m, "B").SetAction(&action);
-    m.UpdateItemStates();
-    EXPECT_EQ(action.updates, 1);
     EXPECT_EQ(m.ItemsOfAction(&action).size(), 2u);
 }
 

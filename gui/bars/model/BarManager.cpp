@@ -118,16 +118,6 @@ void BarManager::SetCustomizing(bool on) {
     emit CustomizingChanged(on);
 }
 
-void BarManager::UpdateItemStates() {
-    std::set<BarAction*> seen;
-    std::vector<QPointer<BarAction>> actions;
-    for (auto& [id, item] : items_)
-        if (BarAction* a = item->Action(); a && seen.insert(a).second) actions.emplace_back(a);
-    // An update may destroy actions or items; the weak handles notice.
-    for (auto& a : actions)
-        if (a) a->Update();
-}
-
 bool BarManager::CanDock(const Bar& bar, DockingStyle style) const {
     if (!IsDocked(style)) return true;
     if (!bar.SideAllowed(style)) return false;

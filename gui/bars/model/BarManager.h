@@ -69,9 +69,6 @@ public:
     // The user asked for the customisation dialog (raises CustomizeRequested).
     void RequestCustomize() { emit CustomizeRequested(); }
 
-    // Each action linked to an item refreshes its states, once per action.
-    void UpdateItemStates();
-
     // Docking permission: frame bars never share a side with another visible docked frame bar;
     // floating is always allowed; a side the bar does not allow is refused.
     [[nodiscard]] bool CanDock(const Bar& bar, DockingStyle style) const;
