@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/registry/ServerRecord.h"
+#include "support/TestSupport.h"
 
 namespace qevtest {
 namespace fs = std::filesystem;
@@ -98,14 +99,7 @@ qev::TServerWindowKind& CommandsTest::Kind(const char* name) {
 }
 
 std::vector<std::string> CommandsTest::Logged(std::initializer_list<std::string> fragments) const {
-    std::vector<std::string> out;
-    std::ifstream in(logPath_);
-    for (std::string line; std::getline(in, line);) {
-        bool all = true;
-        for (const auto& f : fragments) all = all && line.find(f) != std::string::npos;
-        if (all) out.push_back(line);
-    }
-    return out;
+    return LinesHoldingAll(logPath_, fragments);
 }
 
 }  // namespace qevtest

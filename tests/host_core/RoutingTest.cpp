@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "ClientFakes.h"
+#include "support/TestSupport.h"
 #include "platform/loader/DlLibraryLoader.h"
 
 namespace qevtest {
@@ -36,14 +36,7 @@ protected:
 
     // Log lines holding every one of the fragments.
     std::vector<std::string> Logged(std::initializer_list<std::string> fragments) const {
-        std::vector<std::string> out;
-        std::ifstream in(logPath_);
-        for (std::string line; std::getline(in, line);) {
-            bool all = true;
-            for (const auto& f : fragments) all = all && line.find(f) != std::string::npos;
-            if (all) out.push_back(line);
-        }
-        return out;
+        return qevtest::LinesHoldingAll(logPath_, fragments);
     }
 
     qev::DlLibraryLoader dl_;
