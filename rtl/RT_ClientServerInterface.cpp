@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "rtl/RT_API.h"
+#include "rtl/Rt_Util.h"
 #include "rtl/abi/ComPtr.h"
 
 namespace qev {
@@ -14,13 +15,6 @@ namespace qev {
 namespace {
 
 IClient* g_client = nullptr;
-
-std::string UpperAscii(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
 
 bool SameModule(const void* a, const void* b) {
     Dl_info ia{}, ib{};
@@ -57,7 +51,7 @@ void TDocumentNotification::GetDocument(IServerDocument** out) {
 }
 
 void TCommandLauncher::AddCommand(std::string_view name, TRunProc run, TStateProc state) {
-    std::string key = UpperAscii(name);
+    std::string key = UpperCaseAscii(name);
     auto it = std::lower_bound(commands_.begin(), commands_.end(), key,
                                [](const auto& entry, const std::string& k) { return entry.first < k; });
     if (it != commands_.end() && it->first == key) return;  // the first registration stays
@@ -65,7 +59,7 @@ void TCommandLauncher::AddCommand(std::string_view name, TRunProc run, TStatePro
 }
 
 const TCommandHandler* TCommandLauncher::Find(std::string_view name) const {
-    const std::string key = UpperAscii(name);
+    const std::string key = UpperCaseAscii(name);
     auto it = std::lower_bound(commands_.begin(), commands_.end(), key,
                                [](const auto& entry, const std::string& k) { return entry.first < k; });
     return (it != commands_.end() && it->first == key) ? &it->second : nullptr;

@@ -4,19 +4,9 @@
 
 #include "ClientUnit.h"
 #include "CommandRunner.h"
+#include "rtl/Rt_Util.h"
 
 namespace qev {
-
-namespace {
-
-std::string UpperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-    return out;
-}
-
-}  // namespace
 
 void SplitCommandWithParameters(std::string_view text, std::string& command, std::string& parameters) {
     const std::size_t open = text.find('(');
@@ -42,7 +32,7 @@ void TClient2001::ProcessCommandLine() {
     for (const std::string& argument : arguments) {
         if (argument.empty()) continue;
         // Files keep their case: on this system an upper-cased path names another file.
-        const std::string upper = UpperAscii(argument);
+        const std::string upper = UpperCaseAscii(argument);
         if (upper.find("INIPATH=") != std::string::npos) continue;
         if (services_.files->FileExists(argument)) {
             OpenFile(argument);

@@ -18,10 +18,7 @@ std::vector<std::string> ProgramArguments() {
 }
 
 bool MentionsIniPath(std::string_view arg) {
-  std::string upper(CutUtf8(arg, 255));
-  for (auto& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper.find("INIPATH=") != std::string::npos;
+  return UpperCaseAscii(CutUtf8(arg, 255)).find("INIPATH=") != std::string::npos;
 }
 
 }  // namespace

@@ -42,11 +42,6 @@ bool StatOs(const std::string& path, struct stat& st) {
     return posix && ::stat(posix->c_str(), &st) == 0;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 // The program's own files are found ignoring case: the real name of the file, or nothing.
 std::optional<std::string> FindFileIgnoringCase(const std::string& path) {
@@ -201,7 +196,7 @@ void SetFileFromPChar(const char* text, const std::string& path) {
 
 std::string ConvertFileNameToExeFileName(const std::string& name) {
     // Only the name is upper-cased: the program's folder keeps its case on this system.
-    return GetProgramFolder() + Upper(ExtractFileNameFromPath(name));
+    return GetProgramFolder() + UpperCaseAscii(ExtractFileNameFromPath(name));
 }
 
 std::int32_t RemoveModuleFromMemory(const std::string& fileName) {
