@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // <tmp>/prog/System/{Real.so, Sub/Deep.so, LinkIn.so -> Real.so, LinkOut.so -> ../../outside/Evil.so,
-// SubLink -> ../../outside}, <tmp>/outside/Evil.so, and <tmp>/progLink -> prog.
+// SubLink -> ../../outside, SubIn -> Sub}, <tmp>/outside/Evil.so, and <tmp>/progLink -> prog.
 class LibraryPaths : public testing::Test {
 protected:
     void SetUp() override {
@@ -32,6 +32,7 @@ protected:
         fs::create_symlink("Real.so", system_ + "/LinkIn.so");
         fs::create_symlink("../../outside/Evil.so", system_ + "/LinkOut.so");
         fs::create_directory_symlink("../../outside", system_ + "/SubLink");
+        fs::create_directory_symlink("Sub", system_ + "/SubIn");
         fs::create_directory_symlink("prog", root_ + "/progLink");
     }
     static void Touch(const std::string& path) { std::ofstream(path) << "x"; }
@@ -54,6 +55,11 @@ TEST_F(LibraryPaths, ResolvedInsideTheProgramFolderOnly) {
         {"Missing.so", "Missing.so", false},  // the path it would have
         {"LinkIn.so", "LinkIn.so", false},
         {"LinkOut.so", "", true},
+        {"SubIn/Deep.so", "SubIn/Deep.so", false},
+        {"Sub/../Real.so", "Real.so", false},
+        {"SubLink/../Real.so", "Real.so", false},  // read as text, as it is loaded
+        {"Sub/..", "", true},
+        {"Sub/", "", true},
         {"SubLink/Evil.so", "", true},
         {"../../outside/Evil.so", "", true},
         {"/etc/passwd", "", true},
