@@ -71,7 +71,10 @@ TServerRecord* TClientRegistry::InstallServer(std::string_view fileName) {
     // Only files of the System folder itself.
     if (!IsPlainFileName(name)) return nullptr;
     const std::string path = FindInFolderIgnoringCase(systemFolder_, name);
-    if (path.empty()) return nullptr;
+    return path.empty() ? nullptr : InstallServerFile(path);
+}
+
+TServerRecord* TClientRegistry::InstallServerFile(const std::string& path) {
     std::unique_ptr<TServerRecord> record = LoadInstallFile(*this, path);
     return record ? servers_.AddServer(std::move(record)) : nullptr;
 }
@@ -99,7 +102,9 @@ bool TClientRegistry::LoadMainInstallFile() { return LoadRequiredFile("QEV.INS",
 bool TClientRegistry::LoadSiblingInstallFile() { return LoadRequiredFile("Plenorin.INS", false); }
 
 void TClientRegistry::LoadAllInstallFiles() {
-    for (const std::string& name : ListFolderBySuffix(systemFolder_, ".ins")) (void)InstallServer(name);
+    // The listing gives each name as it stands in the folder: no need to look it up again.
+    for (const std::string& name : ListFolderBySuffix(systemFolder_, ".ins"))
+        if (IsPlainFileName(name)) (void)InstallServerFile(systemFolder_ + "/" + name);
 }
 
 void TClientRegistry::LoadUserResources() {

@@ -63,6 +63,8 @@ public:
 
 private:
     [[nodiscard]] std::string UserFolder() const;
+    // Reads the install file at path (of the System folder) and adds its record.
+    TServerRecord* InstallServerFile(const std::string& path);
     bool LoadRequiredFile(const char* fileName, bool needsDefaultEditor);
 
     TInstalledServers& servers_;
