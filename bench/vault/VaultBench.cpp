@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "plugins/vault/engine/DBEngine.h"
+#include "tests/support/SampleDesignText.h"
 #include "vfs/abi/VirtualFileSystem.h"
 
 using namespace qev;
@@ -71,21 +72,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string SampleText(std::size_t size, unsigned seed) {
-    static const char* parts[] = {"R", "C", "U", "L", "Q", "D", "J"};
-    static const char* nets[] = {"VCC", "GND", "CLK", "DATA", "RESET", "SDA", "SCL", "MISO", "MOSI", "EN"};
-    std::string text;
-    unsigned x = seed * 2654435761u + 1;
-    while (text.size() < size) {
-        x = x * 1103515245u + 12345u;
-        const unsigned r = x >> 8;
-        text += std::string(parts[r % 7]) + std::to_string(r % 400 + 1) + "\tpin " + std::to_string(r % 16 + 1) +
-                "\tnet " + nets[(r >> 4) % 10] + "_" + std::to_string((r >> 8) % 64) + "\t" +
-                std::to_string((r >> 3) % 10000) + " mil\r\n";
-    }
-    text.resize(size);
-    return text;
-}
 
 IVirtualFileSystem* MakeFileSystem(const char* library, const std::string& connection) {
     void* h = dlopen((std::string(QEV_SYSTEM_DIR) + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -218,7 +204,7 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/qev-vault-bench.XXXXXX";
     if (!mkdtemp(folder)) return 1;
     gFolder = folder;
-    for (int i = 0; i < gFiles; ++i) gContents.push_back(SampleText(kFileSize, static_cast<unsigned>(i)));
+    for (int i = 0; i < gFiles; ++i) gContents.push_back(qevtest::SampleDesignText(kFileSize, static_cast<unsigned>(i)));
 
     SetProgramFolder(QEV_BIN_DIR);
     const std::string vaultPath = gFolder + "/Bench.DDB";

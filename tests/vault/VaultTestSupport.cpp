@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "plugins/vault/engine/DBEngine_OE.h"
+#include "tests/support/SampleDesignText.h"
 #include "plugins/vault/engine/VaultSettings.h"
 
 namespace vaulttest {
@@ -186,20 +187,6 @@ std::vector<std::string> List(IVirtualFileSystem& fs, const std::string& pattern
     return names;
 }
 
-std::string SampleText(std::size_t size, unsigned seed) {
-    static const char* parts[] = {"R", "C", "U", "L", "Q", "D", "J"};
-    static const char* nets[] = {"VCC", "GND", "CLK", "DATA", "RESET", "SDA", "SCL", "MISO", "MOSI", "EN"};
-    std::string text;
-    unsigned x = seed * 2654435761u + 1;
-    while (text.size() < size) {
-        x = x * 1103515245u + 12345u;
-        const unsigned r = x >> 8;
-        text += std::string(parts[r % 7]) + std::to_string(r % 400 + 1) + "\tpin " + std::to_string(r % 16 + 1) +
-                "\tnet " + nets[(r >> 4) % 10] + "_" + std::to_string((r >> 8) % 64) + "\t" +
-                std::to_string((r >> 3) % 10000) + " mil\r\n";
-    }
-    text.resize(size);
-    return text;
-}
+std::string SampleText(std::size_t size, unsigned seed) { return qevtest::SampleDesignText(size, seed); }
 
 }  // namespace vaulttest
