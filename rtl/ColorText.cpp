@@ -76,7 +76,8 @@ constexpr std::array<NamedColor, 52> kNamedColors = {{
 std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base, std::size_t maxDigits) {
     if (digits.empty() || digits.size() > maxDigits) return std::nullopt;
     std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     return value;
 }
@@ -106,7 +107,8 @@ std::optional<TColor> StringToColor(std::string_view text) {
     const auto value = ParseDigits(text, 10, 10);
     if (!value) return std::nullopt;
     if (negative ? *value > 0x80000000ull : *value > 0x7FFFFFFFull) return std::nullopt;
-    return static_cast<TColor>(negative ? 0u - static_cast<std::uint32_t>(*value) : static_cast<std::uint32_t>(*value));
+    return static_cast<TColor>(negative ? 0u - static_cast<std::uint32_t>(*value)
+                                        : static_cast<std::uint32_t>(*value));
 }
 
 }  // namespace qev

@@ -8,7 +8,8 @@ namespace {
 
 class HeadlessPrompts final : public PromptService {
 public:
-    int MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType, unsigned buttons) override {
+    int MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType,
+                     unsigned buttons) override {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
         return DefaultPromptResult(buttons);
     }
@@ -38,7 +39,8 @@ void SetPromptService(PromptService* service) { g_service = service; }
 
 PromptService* CurrentPromptService() { return g_service; }
 
-int MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType kind, unsigned buttons) {
+int MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType kind,
+                 unsigned buttons) {
     return Prompts().MessageBoxEx(text, caption, kind, buttons);
 }
 

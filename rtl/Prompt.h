@@ -7,7 +7,13 @@
 
 namespace qev {
 
-enum TMsgDlgType : int { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+enum TMsgDlgType : int {
+    mtWarning = 0,
+    mtError = 1,
+    mtInformation = 2,
+    mtConfirmation = 3,
+    mtCustom = 4
+};
 
 // Button sets are ORed together.
 enum TMsgDlgBtn : unsigned {
@@ -59,6 +65,7 @@ PromptService* CurrentPromptService();
 int DefaultPromptResult(unsigned buttons);
 
 // Through Prompts().
-int MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType kind, unsigned buttons);
+int MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType kind,
+                 unsigned buttons);
 
 }  // namespace qev

@@ -11,38 +11,84 @@ namespace qev {
 
 const std::array<const char*, 77> kClientApiNames = {
     // Never exported by this host.
-    "ClientApi_GetCurrentUserID", "ClientApi_QueryEntity", "ClientApi_QueryDocumentEntity",
-    "ClientApi_GetDocumentEntityAbsoluteAddress", "ClientApi_GetDocumentOwnerBinder",
-    "ClientApi_GetEditorKindByAddress", "ClientApi_CreateIterator", "ClientApi_DestroyIterator",
-    "ClientApi_GetFirstEntity", "ClientApi_GetNextEntity", "ClientApi_OpenDocumentEntity",
-    "ClientApi_SetAsCurrentDocument", "ClientApi_RunDocumentPropertiesDialog", "ClientApi_RepopulateDocumentEntity",
-    "ClientApi_FindChildDocumentInBinder", "ClientApi_FindDocumentByNameInSameFolder",
-    "ClientApi_FindDocumentInstanceAlreadyOpen", "ClientApi_FindBinderFromAnyDataHandle",
-    "ClientApi_FindEntityByStorageName", "ClientApi_FindEntityByDataHandle",
-    "ClientApi_PerformBackupSaveForDocumentEntity", "ClientApi_SendCommandToModule",
-    "ClientApi_PerformSaveForDocumentEntity", "ClientApi_PerformLoadForDocumentEntity",
-    "ClientAPI_CreateDocumentLoader", "ClientApi_DestroyDocumentLoader", "ClientApi_DestroyDocumentLoaderEx",
-    "ClientApi_LoadDocument", "ClientApi_ShowDocument", "ClientAPI_AddKeyStrokeDontLaunch",
-    "ClientAPI_LaunchCurrentHotkey", "ClientAPI_AddKeyStrokeAndLaunch", "ClientAPI_CheckProcessParameters",
+    "ClientApi_GetCurrentUserID",
+    "ClientApi_QueryEntity",
+    "ClientApi_QueryDocumentEntity",
+    "ClientApi_GetDocumentEntityAbsoluteAddress",
+    "ClientApi_GetDocumentOwnerBinder",
+    "ClientApi_GetEditorKindByAddress",
+    "ClientApi_CreateIterator",
+    "ClientApi_DestroyIterator",
+    "ClientApi_GetFirstEntity",
+    "ClientApi_GetNextEntity",
+    "ClientApi_OpenDocumentEntity",
+    "ClientApi_SetAsCurrentDocument",
+    "ClientApi_RunDocumentPropertiesDialog",
+    "ClientApi_RepopulateDocumentEntity",
+    "ClientApi_FindChildDocumentInBinder",
+    "ClientApi_FindDocumentByNameInSameFolder",
+    "ClientApi_FindDocumentInstanceAlreadyOpen",
+    "ClientApi_FindBinderFromAnyDataHandle",
+    "ClientApi_FindEntityByStorageName",
+    "ClientApi_FindEntityByDataHandle",
+    "ClientApi_PerformBackupSaveForDocumentEntity",
+    "ClientApi_SendCommandToModule",
+    "ClientApi_PerformSaveForDocumentEntity",
+    "ClientApi_PerformLoadForDocumentEntity",
+    "ClientAPI_CreateDocumentLoader",
+    "ClientApi_DestroyDocumentLoader",
+    "ClientApi_DestroyDocumentLoaderEx",
+    "ClientApi_LoadDocument",
+    "ClientApi_ShowDocument",
+    "ClientAPI_AddKeyStrokeDontLaunch",
+    "ClientAPI_LaunchCurrentHotkey",
+    "ClientAPI_AddKeyStrokeAndLaunch",
+    "ClientAPI_CheckProcessParameters",
     // Exported by the host.
     "ClientAPI_GetClientInterface",
-    "ClientAPI_GetPrefAnimatedPanels", "ClientAPI_GetPrefSaveToolsLayout", "ClientAPI_GetPrefAutoTransparency",
-    "ClientAPI_GetPrefDynamicAutoTransparency", "ClientAPI_GetPrefSuppressStartupScreen",
-    "ClientAPI_GetPrefSuppressProductStartup", "ClientAPI_GetPrefTransparencyHighest",
-    "ClientAPI_GetPrefTransparencyLowest", "ClientAPI_GetPrefTransparencyForce",
-    "ClientAPI_SetPrefAnimatedPanels", "ClientAPI_SetPrefSaveToolsLayout", "ClientAPI_SetPrefAutoTransparency",
-    "ClientAPI_SetPrefDynamicAutoTransparency", "ClientAPI_SetPrefSuppressStartupScreen",
-    "ClientAPI_SetPrefSuppressProductStartup", "ClientAPI_SetPrefTransparencyHighest",
-    "ClientAPI_SetPrefTransparencyLowest", "ClientAPI_SetPrefTransparencyForce",
-    "ClientAPI_GetPrefPopupDelay", "ClientAPI_SetPrefPopupDelay", "ClientAPI_GetPrefHideDelay",
-    "ClientAPI_SetPrefHideDelay", "ClientAPI_GetPrefAnimationSpeed", "ClientAPI_SetPrefAnimationSpeed",
-    "ClientAPI_ShowProductStartup", "ClientAPI_HideProductStartup",
-    "ClientAPI_ConvertFileNameToWildCard", "ClientAPI_EraseFile", "ClientAPI_ExistSpecific",
-    "ClientAPI_ExtractFileDirFromPath", "ClientAPI_ExtractFileExtFromPath", "ClientAPI_ExtractFileNameFromPath",
-    "ClientAPI_ExtractWholeFileNameFromPath", "ClientAPI_FilePathInShort", "ClientAPI_GetPCharFromFile",
-    "ClientAPI_ForceFileNameExtension", "ClientAPI_GetFileSize", "ClientAPI_IsFileReadOnly",
-    "ClientAPI_MakeNewBackUp", "ClientAPI_RemoveModuleFromMemory", "ClientAPI_SameFileName",
-    "ClientAPI_SetFileFromPChar", "ClientAPI_ConvertFileNameToExeFileName",
+    "ClientAPI_GetPrefAnimatedPanels",
+    "ClientAPI_GetPrefSaveToolsLayout",
+    "ClientAPI_GetPrefAutoTransparency",
+    "ClientAPI_GetPrefDynamicAutoTransparency",
+    "ClientAPI_GetPrefSuppressStartupScreen",
+    "ClientAPI_GetPrefSuppressProductStartup",
+    "ClientAPI_GetPrefTransparencyHighest",
+    "ClientAPI_GetPrefTransparencyLowest",
+    "ClientAPI_GetPrefTransparencyForce",
+    "ClientAPI_SetPrefAnimatedPanels",
+    "ClientAPI_SetPrefSaveToolsLayout",
+    "ClientAPI_SetPrefAutoTransparency",
+    "ClientAPI_SetPrefDynamicAutoTransparency",
+    "ClientAPI_SetPrefSuppressStartupScreen",
+    "ClientAPI_SetPrefSuppressProductStartup",
+    "ClientAPI_SetPrefTransparencyHighest",
+    "ClientAPI_SetPrefTransparencyLowest",
+    "ClientAPI_SetPrefTransparencyForce",
+    "ClientAPI_GetPrefPopupDelay",
+    "ClientAPI_SetPrefPopupDelay",
+    "ClientAPI_GetPrefHideDelay",
+    "ClientAPI_SetPrefHideDelay",
+    "ClientAPI_GetPrefAnimationSpeed",
+    "ClientAPI_SetPrefAnimationSpeed",
+    "ClientAPI_ShowProductStartup",
+    "ClientAPI_HideProductStartup",
+    "ClientAPI_ConvertFileNameToWildCard",
+    "ClientAPI_EraseFile",
+    "ClientAPI_ExistSpecific",
+    "ClientAPI_ExtractFileDirFromPath",
+    "ClientAPI_ExtractFileExtFromPath",
+    "ClientAPI_ExtractFileNameFromPath",
+    "ClientAPI_ExtractWholeFileNameFromPath",
+    "ClientAPI_FilePathInShort",
+    "ClientAPI_GetPCharFromFile",
+    "ClientAPI_ForceFileNameExtension",
+    "ClientAPI_GetFileSize",
+    "ClientAPI_IsFileReadOnly",
+    "ClientAPI_MakeNewBackUp",
+    "ClientAPI_RemoveModuleFromMemory",
+    "ClientAPI_SameFileName",
+    "ClientAPI_SetFileFromPChar",
+    "ClientAPI_ConvertFileNameToExeFileName",
 };
 
 namespace {
@@ -81,7 +127,8 @@ void BindClientApiEntry(void*& entry, const char* name) {
 
 void BindClientApi() {
     Entries& t = Table();
-    for (std::size_t i = 0; i < kClientApiNames.size(); ++i) BindClientApiEntry(t.entry[i], kClientApiNames[i]);
+    for (std::size_t i = 0; i < kClientApiNames.size(); ++i)
+        BindClientApiEntry(t.entry[i], kClientApiNames[i]);
     t.bound = true;
 }
 
@@ -96,14 +143,18 @@ void* GetClientApiEntry(std::string_view name) {
 void GetClientInterface(IClient** out) {
     if (!out) return;
     *out = nullptr;
-    if (auto fn = reinterpret_cast<GetClientInterfaceFunc>(GetClientApiEntry("ClientAPI_GetClientInterface"))) fn(out);
+    if (auto fn = reinterpret_cast<GetClientInterfaceFunc>(
+            GetClientApiEntry("ClientAPI_GetClientInterface")))
+        fn(out);
 }
 
 std::string ApiExtractWholeFileNameFromPath(std::string_view path) {
     return CallPathHelper("ClientAPI_ExtractWholeFileNameFromPath", path);
 }
 
-std::string ApiFilePathInShort(std::string_view path) { return CallPathHelper("ClientAPI_FilePathInShort", path); }
+std::string ApiFilePathInShort(std::string_view path) {
+    return CallPathHelper("ClientAPI_FilePathInShort", path);
+}
 
 namespace {
 // Binding at load time, as each library starts.

@@ -27,7 +27,8 @@ bool SameModule(const void* a, const void* b) {
 bool TakeClientAtLoad() {
     BindClientApi();
     void* entry = GetClientApiEntry("ClientAPI_GetClientInterface");
-    if (entry && !SameModule(entry, reinterpret_cast<const void*>(&TakeClientAtLoad))) BindClientFromHost();
+    if (entry && !SameModule(entry, reinterpret_cast<const void*>(&TakeClientAtLoad)))
+        BindClientFromHost();
     return true;
 }
 
@@ -52,37 +53,41 @@ void TDocumentNotification::GetDocument(IServerDocument** out) {
 
 void TCommandLauncher::AddCommand(std::string_view name, TRunProc run, TStateProc state) {
     std::string key = UpperCaseAscii(name);
-    auto it = std::lower_bound(commands_.begin(), commands_.end(), key,
-                               [](const auto& entry, const std::string& k) { return entry.first < k; });
+    auto it =
+        std::lower_bound(commands_.begin(), commands_.end(), key,
+                         [](const auto& entry, const std::string& k) { return entry.first < k; });
     if (it != commands_.end() && it->first == key) return;  // the first registration stays
     commands_.insert(it, {std::move(key), TCommandHandler{std::move(run), std::move(state)}});
 }
 
 const TCommandHandler* TCommandLauncher::Find(std::string_view name) const {
     const std::string key = UpperCaseAscii(name);
-    auto it = std::lower_bound(commands_.begin(), commands_.end(), key,
-                               [](const auto& entry, const std::string& k) { return entry.first < k; });
+    auto it =
+        std::lower_bound(commands_.begin(), commands_.end(), key,
+                         [](const auto& entry, const std::string& k) { return entry.first < k; });
     return (it != commands_.end() && it->first == key) ? &it->second : nullptr;
 }
 
 bool TCommandLauncher::HasCommand(std::string_view name) const { return Find(name) != nullptr; }
 
-std::int32_t TCommandLauncher::LaunchCommand(const char* name, char* parameters, std::int32_t parametersSize,
-                                             IInterface* view) {
+std::int32_t TCommandLauncher::LaunchCommand(const char* name, char* parameters,
+                                             std::int32_t parametersSize, IInterface* view) {
     const TCommandHandler* h = name ? Find(name) : nullptr;
     if (!h || !h->RunProc) return 0;
     return h->RunProc(view, parameters, parametersSize);
 }
 
-void TCommandLauncher::GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled,
-                                       Bool32* checked, Bool32* visible, char* caption, char* image) {
+void TCommandLauncher::GetCommandState(const char* name, char* parameters, IInterface* view,
+                                       Bool32* enabled, Bool32* checked, Bool32* visible,
+                                       char* caption, char* image) {
     if (enabled) *enabled = kTrue32;
     if (checked) *checked = kFalse32;
     if (visible) *visible = kTrue32;
     if (caption) caption[0] = '\0';
     if (image) image[0] = '\0';
     const TCommandHandler* h = name ? Find(name) : nullptr;
-    if (h && h->StateProc) h->StateProc(view, parameters, enabled, checked, visible, caption, image);
+    if (h && h->StateProc)
+        h->StateProc(view, parameters, enabled, checked, visible, caption, image);
 }
 
 void TProcessControl::PostProcess(IInterface*, const char*) { --depth_; }
@@ -113,11 +118,12 @@ bool SendClientMessage(const char* process, char* parameters, std::int32_t size,
     // The receiver may write up to size bytes; a private copy keeps a read-only or short text
     // of the caller safe.
     const std::size_t length = parameters ? std::strlen(parameters) : 0;
-    const std::size_t room = std::max<std::size_t>(size > 0 ? static_cast<std::size_t>(size) : 0, length + 1);
+    const std::size_t room =
+        std::max<std::size_t>(size > 0 ? static_cast<std::size_t>(size) : 0, length + 1);
     std::vector<char> buffer(room, '\0');
     if (parameters) std::memcpy(buffer.data(), parameters, length);
-    const std::int32_t result = messaging->SendMessage(process ? process : "", buffer.data(),
-                                                       size > 0 ? size : 0, view);
+    const std::int32_t result =
+        messaging->SendMessage(process ? process : "", buffer.data(), size > 0 ? size : 0, view);
     if (parameters && size > 0) {
         const std::size_t n = strnlen(buffer.data(), static_cast<std::size_t>(size) - 1);
         std::memcpy(parameters, buffer.data(), n);
@@ -185,8 +191,10 @@ void CreateNewDocument(std::string_view kind, IServerDocument** out) {
     windowKind->GetServerRecord(record.put());
     if (!record) return;
     const std::string server = record->GetName() ? record->GetName() : "";
-    const std::string base = windowKind->GetNewDocumentName() ? windowKind->GetNewDocumentName() : "";
-    const std::string ext = windowKind->GetDefaultExtension() ? windowKind->GetDefaultExtension() : "";
+    const std::string base =
+        windowKind->GetNewDocumentName() ? windowKind->GetNewDocumentName() : "";
+    const std::string ext =
+        windowKind->GetDefaultExtension() ? windowKind->GetDefaultExtension() : "";
     CreateDocumentInServer(kind, server, base, out, ext);
 }
 

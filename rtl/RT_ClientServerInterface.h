@@ -21,11 +21,26 @@ template <class T>
 struct InterfaceBase {
     using type = IInterface;
 };
-template <> struct InterfaceBase<IServerView> { using type = IExternalForm; };
-template <> struct InterfaceBase<IServerDocumentView> { using type = IServerView; };
-template <> struct InterfaceBase<IDocumentNotification> { using type = INotification; };
-template <> struct InterfaceBase<IDocumentFormNotification> { using type = INotification; };
-template <> struct InterfaceBase<IModuleNotification> { using type = INotification; };
+template <>
+struct InterfaceBase<IServerView> {
+    using type = IExternalForm;
+};
+template <>
+struct InterfaceBase<IServerDocumentView> {
+    using type = IServerView;
+};
+template <>
+struct InterfaceBase<IDocumentNotification> {
+    using type = INotification;
+};
+template <>
+struct InterfaceBase<IDocumentFormNotification> {
+    using type = INotification;
+};
+template <>
+struct InterfaceBase<IModuleNotification> {
+    using type = INotification;
+};
 
 template <class T, class = void>
 struct HasInterfaceId : std::false_type {};
@@ -146,9 +161,11 @@ public:
 // Handlers of one process. The run handler receives the parameter buffer and its size in bytes
 // (terminator included; 0 means read-only) and must not write past it. The state handler gets
 // caption and image buffers of 1024 bytes.
-using TRunProc = std::function<std::int32_t(IInterface* view, char* parameters, std::int32_t parametersSize)>;
-using TStateProc = std::function<void(IInterface* view, char* parameters, Bool32* enabled, Bool32* checked,
-                                      Bool32* visible, char* caption, char* image)>;
+using TRunProc =
+    std::function<std::int32_t(IInterface* view, char* parameters, std::int32_t parametersSize)>;
+using TStateProc =
+    std::function<void(IInterface* view, char* parameters, Bool32* enabled, Bool32* checked,
+                       Bool32* visible, char* caption, char* image)>;
 
 struct TCommandHandler {
     TRunProc RunProc;
@@ -168,8 +185,8 @@ public:
                                IInterface* view) override;
     // Presets enabled and visible to true, checked to false and caption and image to empty,
     // then asks the state handler, if any.
-    void GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled, Bool32* checked,
-                         Bool32* visible, char* caption, char* image) override;
+    void GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled,
+                         Bool32* checked, Bool32* visible, char* caption, char* image) override;
 
 private:
     const TCommandHandler* Find(std::string_view name) const;

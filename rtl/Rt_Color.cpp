@@ -36,7 +36,8 @@ TColor BlendColors(TColor c1, TColor c2, double ratio) {
         const int diff = std::abs(static_cast<int>(x) - static_cast<int>(y));
         return Clamp(lo + RoundEven(diff * ratio));
     };
-    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
+               mix(GetBValue(a), GetBValue(b)));
 }
 
 TColor ScaleColor(TColor color, double factor) {

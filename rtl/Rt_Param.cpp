@@ -51,7 +51,9 @@ std::string_view TrimText(std::string_view text) {
     return text.substr(b, e - b);
 }
 
-bool SameParameterName(std::string_view a, std::string_view b) { return SameUpper(TrimText(a), TrimText(b)); }
+bool SameParameterName(std::string_view a, std::string_view b) {
+    return SameUpper(TrimText(a), TrimText(b));
+}
 
 void ClearParameterList(TParameterList& list) { list.clear(); }
 
@@ -110,7 +112,8 @@ bool GetParameterValue(const char* parameters, std::string_view name, std::strin
     return true;
 }
 
-std::string SetParameterText(std::string_view parameters, std::string_view name, std::string_view value) {
+std::string SetParameterText(std::string_view parameters, std::string_view name,
+                             std::string_view value) {
     TParameterList list;  // the read cache is left alone
     ParseParameters(list, parameters);
     const std::string_view v = TrimText(value);
@@ -124,7 +127,8 @@ std::string SetParameterText(std::string_view parameters, std::string_view name,
     return BuildParameterString(list);
 }
 
-bool SetParameter(char* buffer, std::size_t bufferSize, std::string_view name, std::string_view value) {
+bool SetParameter(char* buffer, std::size_t bufferSize, std::string_view name,
+                  std::string_view value) {
     if (!buffer || bufferSize == 0) return false;
     const std::string_view current(buffer, strnlen(buffer, bufferSize));
     const std::string result = SetParameterText(current, name, value);

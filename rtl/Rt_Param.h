@@ -36,9 +36,11 @@ bool GetParameterValue(const char* parameters, std::string_view name, std::strin
 // and rewrites the caller's zero-terminated buffer of bufferSize bytes (terminator included)
 // without empty or malformed pairs. A blank Name appends nothing but the text is still rewritten.
 // false, and the buffer left as it was, when the result would not fit or buffer is null.
-bool SetParameter(char* buffer, std::size_t bufferSize, std::string_view name, std::string_view value);
+bool SetParameter(char* buffer, std::size_t bufferSize, std::string_view name,
+                  std::string_view value);
 // The same on a text of any length; gives the rewritten text.
-std::string SetParameterText(std::string_view parameters, std::string_view name, std::string_view value);
+std::string SetParameterText(std::string_view parameters, std::string_view name,
+                             std::string_view value);
 
 // "<object>;<entry>", both addresses in signed decimal: the form of the "_UpdateHandler_" parameter.
 std::string MethodToParamString(const void* object, const void* entry);

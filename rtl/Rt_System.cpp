@@ -60,7 +60,7 @@ bool KeyDown(ModifierKey key) {
 }  // namespace
 
 bool IsFileReadOnly(const std::string& fileName) {
-    struct stat st{};
+    struct stat st {};
     if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return false;
     return (st.st_mode & S_IWUSR) == 0 || ::access(fileName.c_str(), W_OK) != 0;
 }
@@ -79,10 +79,10 @@ void* GetHostModuleHandle() {
 
 std::string GetSpecialFolder(int csidl) {
     switch (csidl) {
-    case kFolderAppData: return GetAppDataFolder();
-    case kFolderCommonAppData: return GetCommonAppDataFolder();
-    case kFolderDocuments: return GetDocumentsFolder();
-    default: return {};
+        case kFolderAppData: return GetAppDataFolder();
+        case kFolderCommonAppData: return GetCommonAppDataFolder();
+        case kFolderDocuments: return GetDocumentsFolder();
+        default: return {};
     }
 }
 
@@ -114,7 +114,9 @@ std::string GetExamplesFolder() { return GetProgramFolder() + "Examples/"; }
 
 std::string GetUserMakerDataFolder() { return EnsureFolder(GetAppDataFolder() + "/Korbant"); }
 
-std::string GetCommonMakerDataFolder() { return EnsureFolder(GetCommonAppDataFolder() + "/Korbant"); }
+std::string GetCommonMakerDataFolder() {
+    return EnsureFolder(GetCommonAppDataFolder() + "/Korbant");
+}
 
 void SetKeyStateHook(KeyStateHook hook) { KeyHook() = std::move(hook); }
 bool IsCtrlDown() { return KeyDown(ModifierKey::Ctrl); }

@@ -13,10 +13,16 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 bool IsTokenSeparator(int c) {
     switch (c) {
-    case '\0': case '\t': case '\n': case '\r': case ' ': case '\'': case '(': case ')': case ',':
-        return true;
-    default:
-        return false;
+        case '\0':
+        case '\t':
+        case '\n':
+        case '\r':
+        case ' ':
+        case '\'':
+        case '(':
+        case ')':
+        case ',': return true;
+        default: return false;
     }
 }
 
@@ -48,20 +54,25 @@ constexpr int kEof = std::char_traits<char>::eof();
 
 }  // namespace
 
-void ShowErrorMessage(const std::string& msg) { MessageBoxEx(msg, "Veltrana Error", mtError, mbOK); }
+void ShowErrorMessage(const std::string& msg) {
+    MessageBoxEx(msg, "Veltrana Error", mtError, mbOK);
+}
 
 void ShowInformationMessage(const std::string& msg) {
     MessageBoxEx(msg, "Veltrana Information", mtInformation, mbOK);
 }
 
-bool ConfirmYesNo(const std::string& msg) { return MessageBoxEx(msg, "Confirm", mtConfirmation, mbYes | mbNo) == mrYes; }
+bool ConfirmYesNo(const std::string& msg) {
+    return MessageBoxEx(msg, "Confirm", mtConfirmation, mbYes | mbNo) == mrYes;
+}
 
 bool ConfirmOkCancel(const std::string& msg) {
     return MessageBoxEx(msg, "Confirm", mtConfirmation, mbOK | mbCancel) == mrOk;
 }
 
 void ShowNotImplemented(const std::string& feature, const std::string& details) {
-    ShowInformationMessage("Feature Not Implemented in this version\n\n" + feature + "\n" + details);
+    ShowInformationMessage("Feature Not Implemented in this version\n\n" + feature + "\n" +
+                           details);
 }
 
 bool SameTextNoCase(std::string_view a, std::string_view b) {
@@ -117,10 +128,14 @@ bool StrToIntChecked(std::string_view s, std::int32_t& value) {
     for (; i < s.size(); ++i) {
         const char c = s[i];
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return fail(i);
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return fail(i);
         n = n * base + d;
         if (n > limit) return fail(i);
     }
@@ -188,7 +203,8 @@ bool FindExtensionDot(std::string_view fileName, std::size_t& pos) {
 }
 
 unsigned MakeShiftState(bool shift, bool ctrl, bool alt) {
-    return (shift ? kShiftStateShift : 0u) | (alt ? kShiftStateAlt : 0u) | (ctrl ? kShiftStateCtrl : 0u);
+    return (shift ? kShiftStateShift : 0u) | (alt ? kShiftStateAlt : 0u) |
+           (ctrl ? kShiftStateCtrl : 0u);
 }
 
 }  // namespace qev

@@ -28,7 +28,8 @@ std::size_t FindMaskSegment(std::string_view segment, std::string_view text) {
     if (segment.size() > text.size()) return 0;
     for (std::size_t at = 0; at + segment.size() <= text.size(); ++at) {
         bool ok = true;
-        for (std::size_t i = 0; ok && i < segment.size(); ++i) ok = segment[i] == '?' || segment[i] == text[at + i];
+        for (std::size_t i = 0; ok && i < segment.size(); ++i)
+            ok = segment[i] == '?' || segment[i] == text[at + i];
         if (ok) return at + 1;
     }
     return 0;
@@ -66,7 +67,9 @@ void TWildCard::SetMask(std::string_view mask) {
     SegmentCount = count;
 }
 
-bool TWildCard::HasNoStar() const { return Mask == "*" || Mask.empty() || Mask.find('*') == std::string::npos; }
+bool TWildCard::HasNoStar() const {
+    return Mask == "*" || Mask.empty() || Mask.find('*') == std::string::npos;
+}
 
 bool TWildCard::MatchSimple() const {
     if (Mask == "*" || Mask.empty()) return true;
@@ -91,7 +94,8 @@ bool TWildCard::MatchSegments() const {
         if (raw.empty()) continue;
         const std::string seg = CaseSensitive ? raw : UpperCopy(raw);
         if (k == 1) {
-            if (rest.size() < seg.size() || FindMaskSegment(seg, std::string_view(rest).substr(0, seg.size())) == 0)
+            if (rest.size() < seg.size() ||
+                FindMaskSegment(seg, std::string_view(rest).substr(0, seg.size())) == 0)
                 return false;
             rest.erase(0, seg.size());
         } else if (k == SegmentCount) {

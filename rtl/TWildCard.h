@@ -24,7 +24,9 @@ public:
 
     int GetSegmentCount() const { return SegmentCount; }
     // 1-based, as the segments are numbered.
-    const std::string& GetSegment(int index) const { return Segments[static_cast<std::size_t>(index - 1)]; }
+    const std::string& GetSegment(int index) const {
+        return Segments[static_cast<std::size_t>(index - 1)];
+    }
     bool IsMaskTooLong() const { return tooManySegments_; }
 
     bool CaseSensitive = false;

@@ -29,7 +29,8 @@ std::string FromBuffer(char (&buffer)[kVfsPathBufferSize]) {
 
 }  // namespace
 
-TVFSFileSystemManagerService::TVFSFileSystemManagerService(const std::string& systemFolder, LibraryLoader* loader)
+TVFSFileSystemManagerService::TVFSFileSystemManagerService(const std::string& systemFolder,
+                                                           LibraryLoader* loader)
     : manager_(std::make_unique<TVFSFileSystemManager>(systemFolder, loader)) {
     if (!g_fileSystems) g_fileSystems = manager_.get();
 }
@@ -115,7 +116,8 @@ std::string VFS_GetMappedDriveName(int index) {
     return drives ? drives->MappedDriveName(index) : std::string();
 }
 
-std::int32_t VFSCreateFile(const std::string& path, const std::string& editorName, const std::string& description) {
+std::int32_t VFSCreateFile(const std::string& path, const std::string& editorName,
+                           const std::string& description) {
     ClearResult();
     ComPtr<IVirtualFileSystem> fs = GetFileSystemForPath(path);
     if (!fs) return -1;
@@ -160,13 +162,15 @@ bool VFS_IsValidPath(const std::string& path) {
 bool VFS_DeleteFile(const std::string& path, bool toRecycleBin) {
     ComPtr<IVirtualFileSystem> fs = QuietFileSystemForPath(path);
     if (!fs) return false;
-    return toRecycleBin ? fs->DeleteToRecycleBin(path.c_str()) != 0 : fs->DeleteFile(path.c_str()) != 0;
+    return toRecycleBin ? fs->DeleteToRecycleBin(path.c_str()) != 0
+                        : fs->DeleteFile(path.c_str()) != 0;
 }
 
 bool VFS_DeleteDir(const std::string& path, bool toRecycleBin) {
     ComPtr<IVirtualFileSystem> fs = QuietFileSystemForPath(path);
     if (!fs || !VFS_IsDirectory(path)) return false;
-    return toRecycleBin ? fs->DeleteToRecycleBin(path.c_str()) != 0 : fs->DeleteFile(path.c_str()) != 0;
+    return toRecycleBin ? fs->DeleteToRecycleBin(path.c_str()) != 0
+                        : fs->DeleteFile(path.c_str()) != 0;
 }
 
 bool VFS_RenameFile(const std::string& path, const std::string& newName) {
@@ -198,7 +202,8 @@ void VFS_SetFileAttributesByName(const std::string& path, const TVFSFileInfo& in
     if (fs && !fs->SetFileInfo(path.c_str(), &info, kVfsMaskAllButData, 0)) g_result = kNotFound;
 }
 
-std::int32_t VFS_FindFirst(const std::string& pattern, std::int32_t attr, TVFS_SearchRec& searchRec) {
+std::int32_t VFS_FindFirst(const std::string& pattern, std::int32_t attr,
+                           TVFS_SearchRec& searchRec) {
     ClearResult();
     ComPtr<IVirtualFileSystem> fs = GetFileSystemForPath(pattern);
     if (!fs) return -1;
@@ -207,14 +212,16 @@ std::int32_t VFS_FindFirst(const std::string& pattern, std::int32_t attr, TVFS_S
 
 std::int32_t VFS_FindNext(TVFS_SearchRec& searchRec) {
     if (!searchRec.FileSystem) return -1;
-    ComPtr<IVirtualFileSystem> fs = ComPtr<IInterface>(searchRec.FileSystem).As<IVirtualFileSystem>();
+    ComPtr<IVirtualFileSystem> fs =
+        ComPtr<IInterface>(searchRec.FileSystem).As<IVirtualFileSystem>();
     if (!fs) return -1;
     return fs->FindNext(&searchRec);
 }
 
 void VFS_FindClose(TVFS_SearchRec& searchRec) {
     if (!searchRec.FileSystem) return;
-    if (ComPtr<IVirtualFileSystem> fs = ComPtr<IInterface>(searchRec.FileSystem).As<IVirtualFileSystem>())
+    if (ComPtr<IVirtualFileSystem> fs =
+            ComPtr<IInterface>(searchRec.FileSystem).As<IVirtualFileSystem>())
         fs->FindClose(&searchRec);
     std::exchange(searchRec.FileSystem, nullptr)->Release();
 }

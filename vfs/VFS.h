@@ -28,7 +28,8 @@ namespace qev {
 class TVFSFileSystemManagerService final : public ClientOwnedService {
 public:
     // Loads the plug-ins of systemFolder. loader: nullptr uses dlopen; else borrowed.
-    explicit TVFSFileSystemManagerService(const std::string& systemFolder, LibraryLoader* loader = nullptr);
+    explicit TVFSFileSystemManagerService(const std::string& systemFolder,
+                                          LibraryLoader* loader = nullptr);
     ~TVFSFileSystemManagerService() override;
     TVFSFileSystemManager& Manager() { return *manager_; }
 
@@ -81,7 +82,8 @@ std::string VFS_GetMappedDriveName(int index);
 
 // Items. An unknown drive means the path has no file system.
 // The new item's ID (0 when the file system writes none); -1 on an unknown drive.
-std::int32_t VFSCreateFile(const std::string& path, const std::string& editorName, const std::string& description);
+std::int32_t VFSCreateFile(const std::string& path, const std::string& editorName,
+                           const std::string& description);
 bool VFS_CreateDir(const std::string& path);
 // Does not clear the code, and answers false while it is set.
 bool VFS_IsDirectory(const std::string& path);
@@ -97,7 +99,8 @@ void VFS_GetFileAttributesByName(const std::string& path, TVFSFileInfo& info);
 void VFS_SetFileAttributesByName(const std::string& path, const TVFSFileInfo& info);
 // Searches. The record must start zero-filled. After the search VFS_FindClose ends it and also
 // releases the record's FileSystem reference (and clears it), so the record may be dropped.
-std::int32_t VFS_FindFirst(const std::string& pattern, std::int32_t attr, TVFS_SearchRec& searchRec);
+std::int32_t VFS_FindFirst(const std::string& pattern, std::int32_t attr,
+                           TVFS_SearchRec& searchRec);
 std::int32_t VFS_FindNext(TVFS_SearchRec& searchRec);
 void VFS_FindClose(TVFS_SearchRec& searchRec);
 std::string VFS_GetExternalPathForFile(const std::string& path);

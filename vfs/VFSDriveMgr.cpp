@@ -27,8 +27,8 @@ TVFSDriveManager::~TVFSDriveManager() {
     default_.reset();
 }
 
-bool TVFSDriveManager::MapDrive(const std::string& connectionString, const std::string& preferredName,
-                                std::string& driveName) {
+bool TVFSDriveManager::MapDrive(const std::string& connectionString,
+                                const std::string& preferredName, std::string& driveName) {
     driveName = FindDriveByConnection(connectionString);
     if (!driveName.empty()) {
         ++mappings_.find(driveName)->second.referenceCount;
@@ -51,7 +51,8 @@ bool TVFSDriveManager::IsDriveMapped(const std::string& driveName) const {
     return mappings_.count(driveName) != 0;
 }
 
-std::string TVFSDriveManager::RenameDrive(const std::string& oldName, const std::string& preferredName) {
+std::string TVFSDriveManager::RenameDrive(const std::string& oldName,
+                                          const std::string& preferredName) {
     std::string newName = MakeUniqueDriveName(preferredName);
     auto it = mappings_.find(oldName);
     if (it == mappings_.end()) return std::string();
@@ -61,7 +62,8 @@ std::string TVFSDriveManager::RenameDrive(const std::string& oldName, const std:
     return newName;
 }
 
-ComPtr<IVirtualFileSystem> TVFSDriveManager::GetDriveFileSystem(const std::string& driveName) const {
+ComPtr<IVirtualFileSystem> TVFSDriveManager::GetDriveFileSystem(
+    const std::string& driveName) const {
     auto it = mappings_.find(driveName);
     return it == mappings_.end() ? ComPtr<IVirtualFileSystem>() : it->second.fileSystem;
 }

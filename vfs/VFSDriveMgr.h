@@ -30,8 +30,8 @@ public:
     // Reuses the mapping of an equal connection string (ignoring case), raising its count, or
     // maps a new drive under a unique name made from preferredName. false (driveName empty)
     // when no plug-in makes a file system for the string.
-    [[nodiscard]] bool MapDrive(const std::string& connectionString, const std::string& preferredName,
-                                std::string& driveName);
+    [[nodiscard]] bool MapDrive(const std::string& connectionString,
+                                const std::string& preferredName, std::string& driveName);
     // Lowers the count of a listed drive and frees it at 0; an unknown name changes nothing.
     bool UnmapDrive(const std::string& driveName);
     [[nodiscard]] bool IsDriveMapped(const std::string& driveName) const;

@@ -45,14 +45,16 @@ TVFSFileSystemProvider::TVFSFileSystemProvider(std::string filePath, LibraryLoad
     std::string error;
     module_ = loader_.Load(filePath_, error);
     if (!module_) return;
-    createVirtualFileSystemFunc = Bind<TCreateVirtualFileSystemFunc>(loader_, module_, kCreateVirtualFileSystemFuncName);
-    virtualFileSystemFactory = Bind<TVirtualFileSystemFactory>(loader_, module_, kVirtualFileSystemFactoryName);
-    isValidConnectionStringFunc =
-        Bind<TVFSIsValidConnectionStringFunc>(loader_, module_, kVFSIsValidConnectionStringFuncName);
-    mappingFormFactory =
-        Bind<TVirtualFileSystemMappingFormFactory>(loader_, module_, kVirtualFileSystemMappingFormFactoryName);
-    creationFormFactory =
-        Bind<TVirtualFileSystemCreationFormFactory>(loader_, module_, kVirtualFileSystemCreationFormFactoryName);
+    createVirtualFileSystemFunc =
+        Bind<TCreateVirtualFileSystemFunc>(loader_, module_, kCreateVirtualFileSystemFuncName);
+    virtualFileSystemFactory =
+        Bind<TVirtualFileSystemFactory>(loader_, module_, kVirtualFileSystemFactoryName);
+    isValidConnectionStringFunc = Bind<TVFSIsValidConnectionStringFunc>(
+        loader_, module_, kVFSIsValidConnectionStringFuncName);
+    mappingFormFactory = Bind<TVirtualFileSystemMappingFormFactory>(
+        loader_, module_, kVirtualFileSystemMappingFormFactoryName);
+    creationFormFactory = Bind<TVirtualFileSystemCreationFormFactory>(
+        loader_, module_, kVirtualFileSystemCreationFormFactoryName);
     typeFunc = Bind<TVirtualFileSystemTypeFunc>(loader_, module_, kVirtualFileSystemTypeFuncName);
 }
 
@@ -60,7 +62,8 @@ TVFSFileSystemProvider::~TVFSFileSystemProvider() {
     if (module_) loader_.Unload(module_);
 }
 
-ComPtr<IVirtualFileSystem> TVFSFileSystemProvider::CreateFileSystem(const std::string& connectionString) const {
+ComPtr<IVirtualFileSystem> TVFSFileSystemProvider::CreateFileSystem(
+    const std::string& connectionString) const {
     if (!virtualFileSystemFactory) return {};
     IVirtualFileSystem* fs = nullptr;
     virtualFileSystemFactory(&fs, connectionString.c_str());
@@ -68,11 +71,13 @@ ComPtr<IVirtualFileSystem> TVFSFileSystemProvider::CreateFileSystem(const std::s
 }
 
 bool TVFSFileSystemProvider::AcceptsConnectionString(const std::string& connectionString) const {
-    return isValidConnectionStringFunc && isValidConnectionStringFunc(connectionString.c_str()) != 0;
+    return isValidConnectionStringFunc &&
+           isValidConnectionStringFunc(connectionString.c_str()) != 0;
 }
 
 bool TVFSFileSystemProvider::CreateStorage(const std::string& connectionString) const {
-    return createVirtualFileSystemFunc && createVirtualFileSystemFunc(connectionString.c_str()) != 0;
+    return createVirtualFileSystemFunc &&
+           createVirtualFileSystemFunc(connectionString.c_str()) != 0;
 }
 
 std::string TVFSFileSystemProvider::TypeName() const {
@@ -80,7 +85,8 @@ std::string TVFSFileSystemProvider::TypeName() const {
     return text ? std::string(text) : std::string();
 }
 
-TVFSFileSystemManager::TVFSFileSystemManager(const std::string& systemFolder, LibraryLoader* loader) {
+TVFSFileSystemManager::TVFSFileSystemManager(const std::string& systemFolder,
+                                             LibraryLoader* loader) {
     if (!loader) {
         ownLoader_ = std::make_unique<DlLibraryLoader>();
         loader = ownLoader_.get();
@@ -103,13 +109,15 @@ TVFSFileSystemManager::~TVFSFileSystemManager() {
     default_.reset();
 }
 
-const TVFSFileSystemProvider* TVFSFileSystemManager::FirstAccepting(const std::string& connectionString) const {
+const TVFSFileSystemProvider* TVFSFileSystemManager::FirstAccepting(
+    const std::string& connectionString) const {
     for (const auto& [name, provider] : providers_)
         if (provider->AcceptsConnectionString(connectionString)) return provider.get();
     return nullptr;
 }
 
-ComPtr<IVirtualFileSystem> TVFSFileSystemManager::CreateFileSystem(const std::string& connectionString) const {
+ComPtr<IVirtualFileSystem> TVFSFileSystemManager::CreateFileSystem(
+    const std::string& connectionString) const {
     const TVFSFileSystemProvider* provider = FirstAccepting(connectionString);
     return provider ? provider->CreateFileSystem(connectionString) : ComPtr<IVirtualFileSystem>();
 }

@@ -26,7 +26,8 @@ public:
     bool IsLoaded() const { return module_ != nullptr; }
 
     // Empty unless the factory exists; the factory's answer as it is (possibly empty).
-    [[nodiscard]] ComPtr<IVirtualFileSystem> CreateFileSystem(const std::string& connectionString) const;
+    [[nodiscard]] ComPtr<IVirtualFileSystem> CreateFileSystem(
+        const std::string& connectionString) const;
     [[nodiscard]] bool AcceptsConnectionString(const std::string& connectionString) const;
     [[nodiscard]] bool CreateStorage(const std::string& connectionString) const;
     // Empty text when the library has no type function.
@@ -52,14 +53,16 @@ public:
 
     // Loads every "FileSystem_*.so" (name matched ignoring case) of systemFolder, in name order.
     // loader: nullptr uses dlopen; otherwise borrowed and must outlive the manager.
-    explicit TVFSFileSystemManager(const std::string& systemFolder, LibraryLoader* loader = nullptr);
+    explicit TVFSFileSystemManager(const std::string& systemFolder,
+                                   LibraryLoader* loader = nullptr);
     ~TVFSFileSystemManager();
     TVFSFileSystemManager(const TVFSFileSystemManager&) = delete;
     TVFSFileSystemManager& operator=(const TVFSFileSystemManager&) = delete;
 
     // The first listed provider that accepts the string makes it; its answer is final. The
     // default provider is never asked.
-    [[nodiscard]] ComPtr<IVirtualFileSystem> CreateFileSystem(const std::string& connectionString) const;
+    [[nodiscard]] ComPtr<IVirtualFileSystem> CreateFileSystem(
+        const std::string& connectionString) const;
     [[nodiscard]] bool CreateStorage(const std::string& connectionString) const;
     // Made by the default provider with no connection string; empty without one.
     [[nodiscard]] ComPtr<IVirtualFileSystem> GetDefaultFileSystem() const;

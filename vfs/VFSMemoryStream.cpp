@@ -29,7 +29,8 @@ HResult TVFSMemoryStream::Read(void* buffer, std::uint32_t count, std::uint32_t*
     return S_OK_;
 }
 
-HResult TVFSMemoryStream::Write(const void* buffer, std::uint32_t count, std::uint32_t* written) noexcept {
+HResult TVFSMemoryStream::Write(const void* buffer, std::uint32_t count,
+                                std::uint32_t* written) noexcept {
     try {
         if (position_ + count > buffer_.size()) buffer_.resize(position_ + count);
         if (count > 0) std::memcpy(buffer_.data() + position_, buffer, count);
@@ -42,7 +43,8 @@ HResult TVFSMemoryStream::Write(const void* buffer, std::uint32_t count, std::ui
     return S_OK_;
 }
 
-HResult TVFSMemoryStream::Seek(std::int64_t offset, std::int32_t origin, std::uint64_t* newPosition) noexcept {
+HResult TVFSMemoryStream::Seek(std::int64_t offset, std::int32_t origin,
+                               std::uint64_t* newPosition) noexcept {
     std::int64_t base = 0;
     if (origin == kVfsSeekCur)
         base = static_cast<std::int64_t>(position_);

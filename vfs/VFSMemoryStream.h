@@ -21,8 +21,10 @@ public:
     std::uint32_t Release() noexcept override { return --refs_; }
 
     HResult Read(void* buffer, std::uint32_t count, std::uint32_t* read) noexcept override;
-    HResult Write(const void* buffer, std::uint32_t count, std::uint32_t* written) noexcept override;
-    HResult Seek(std::int64_t offset, std::int32_t origin, std::uint64_t* newPosition) noexcept override;
+    HResult Write(const void* buffer, std::uint32_t count,
+                  std::uint32_t* written) noexcept override;
+    HResult Seek(std::int64_t offset, std::int32_t origin,
+                 std::uint64_t* newPosition) noexcept override;
     HResult SetSize(std::uint64_t size) noexcept override;
     HResult CopyTo(IVFSStream* dest, std::uint64_t count, std::uint64_t* read,
                    std::uint64_t* written) noexcept override;

@@ -69,7 +69,8 @@ std::string VFS_ExtractFileExt(const std::string& path) {
     return path.substr(dot);
 }
 
-std::string VFS_MakePath(const std::string& drive, const std::string& dir, const std::string& name) {
+std::string VFS_MakePath(const std::string& drive, const std::string& dir,
+                         const std::string& name) {
     std::string result = drive;
     if (result.empty() || result.back() != '\\') {
         if (!result.empty() && result.back() != ':') result += ':';
@@ -92,7 +93,8 @@ std::string VFS_PreviousFolder(const std::string& path) {
 
 std::string VFS_GetFullPathForFile(const std::string& path) {
     const TVFSPathParts parts = VFS_ProcessPath(path);
-    return (parts.dir.empty() ? std::string() : IncludeTrailingBackslashVFS(parts.dir)) + parts.name;
+    return (parts.dir.empty() ? std::string() : IncludeTrailingBackslashVFS(parts.dir)) +
+           parts.name;
 }
 
 std::string VFS_GetFullPathDisplay(const std::string& path) {

@@ -39,8 +39,8 @@ constexpr int kLaunchers = 500;
 class AnsweringServices final : public LauncherServices {
 public:
     void SendMessage(const char*, char*, std::int32_t, IInterface*) override {}
-    bool GetProcessState(const char*, char*, IInterface*, Bool32* enabled, Bool32* checked, Bool32* visible,
-                         char* caption, char* image) override {
+    bool GetProcessState(const char*, char*, IInterface*, Bool32* enabled, Bool32* checked,
+                         Bool32* visible, char* caption, char* image) override {
         ++queries;
         *enabled = kTrue32;
         *checked = kFalse32;
@@ -85,7 +85,8 @@ struct Model {
             tree->SetField("Caption", "Bar " + std::to_string(b));
             for (int i = 0; i < kLaunchers; ++i) {
                 if (spread == 1 && i % kBars != b) continue;
-                auto* link = registry.Create<TPLLink>("LK" + std::to_string(b) + "_" + std::to_string(i), true);
+                auto* link = registry.Create<TPLLink>(
+                    "LK" + std::to_string(b) + "_" + std::to_string(i), true);
                 link->SetPLID(launchers[i]->ID());
                 tree->AddChild(link);
             }
@@ -119,7 +120,9 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 double PlainBuild() {
     Window w;
@@ -196,12 +199,16 @@ int main(int argc, char** argv) {
 
     const double p = Median(plain), rb = Median(rebuild);
     std::printf("plain build of %d items on %d bars: %.3f ms\n", kLaunchers, kBars, p);
-    std::printf("rebuild after a tab switch:         %.3f ms  ratio to plain %.2f (goal <= 2)\n", rb, rb / p);
-    std::printf("refresh pass, each on 1 bar:        %.3f ms  ratio to plain %.2f, %ld state queries\n", refreshOne,
-                refreshOne / p, queriesOne);
-    std::printf("refresh pass, each on %d bars:      %.3f ms  ratio to plain %.2f, %ld state queries\n", kBars,
-                refreshTen, refreshTen / p, queriesTen);
-    std::printf("refresh on %d bars against 1 bar:   time %.2f, state queries %.2f (goal: queries 1.00)\n", kBars,
-                refreshTen / refreshOne, double(queriesTen) / double(queriesOne));
+    std::printf("rebuild after a tab switch:         %.3f ms  ratio to plain %.2f (goal <= 2)\n",
+                rb, rb / p);
+    std::printf(
+        "refresh pass, each on 1 bar:        %.3f ms  ratio to plain %.2f, %ld state queries\n",
+        refreshOne, refreshOne / p, queriesOne);
+    std::printf(
+        "refresh pass, each on %d bars:      %.3f ms  ratio to plain %.2f, %ld state queries\n",
+        kBars, refreshTen, refreshTen / p, queriesTen);
+    std::printf(
+        "refresh on %d bars against 1 bar:   time %.2f, state queries %.2f (goal: queries 1.00)\n",
+        kBars, refreshTen / refreshOne, double(queriesTen) / double(queriesOne));
     return 0;
 }

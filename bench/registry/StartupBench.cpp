@@ -34,7 +34,8 @@ public:
         fs::create_directories(system);
         fs::copy_file(std::string(QEV_BIN_DIR) + "/qev", root_ + "/bin/qev");
         for (const auto& entry : fs::directory_iterator(QEV_SYSTEM_DIR))
-            if (entry.is_regular_file()) fs::copy_file(entry.path(), system + "/" + entry.path().filename().string());
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), system + "/" + entry.path().filename().string());
         for (int s = 0; s < servers; ++s) Generate(system, "Bench" + std::to_string(s));
     }
 
@@ -54,7 +55,8 @@ public:
         p.start(QString::fromStdString(root_ + "/bin/qev"), {});
         p.waitForStarted();
         // The workspace server is started by the command line; its first idle call is logged.
-        while (p.state() == QProcess::Running && !LogHas(log, "\"event\":\"idle\"")) QThread::usleep(200);
+        while (p.state() == QProcess::Running && !LogHas(log, "\"event\":\"idle\""))
+            QThread::usleep(200);
         p.terminate();
         p.waitForFinished(30000);
         return Clock::now() - start;
@@ -76,13 +78,15 @@ private:
         std::ofstream rcs(system + "/" + name + ".RCS");
         for (int i = 0; i < kProcesses; ++i) {
             ins << "EditorCommand 'Process" << i << "'\n    LongSummary 'Generated process " << i
-                << "'\n    SimpleParameter 'Value'\n    MultiChoiceParameter 'Mode' 'A' 'B' EndChoices\nEnd\n";
-            rcs << "PL PL" << name << "_" << i << " Command='" << name << ":Process" << i << "' Caption='Process " << i
-                << "' \nEnd\n";
+                << "'\n    SimpleParameter 'Value'\n    MultiChoiceParameter 'Mode' 'A' 'B' "
+                   "EndChoices\nEnd\n";
+            rcs << "PL PL" << name << "_" << i << " Command='" << name << ":Process" << i
+                << "' Caption='Process " << i << "' \nEnd\n";
         }
         rcs << "Tree MN" << name << " Caption='" << name << "' TopLevel='True' \n";
         for (int i = 0; i < kProcesses; ++i)
-            rcs << "    Link LK" << name << "_" << i << " PLID='PL" << name << "_" << i << "' \n    End\n";
+            rcs << "    Link LK" << name << "_" << i << " PLID='PL" << name << "_" << i
+                << "' \n    End\n";
         rcs << "End\n";
     }
 
@@ -139,8 +143,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (gOne > 0)
-        std::printf("start to first idle pass and quit (medians): 1 server %.1f ms, 200 servers %.1f ms, "
-                    "ratio %.2f (goal <= 1.5)\n",
-                    gOne, gMany, gRatio);
+        std::printf(
+            "start to first idle pass and quit (medians): 1 server %.1f ms, 200 servers %.1f ms, "
+            "ratio %.2f (goal <= 1.5)\n",
+            gOne, gMany, gRatio);
     return 0;
 }

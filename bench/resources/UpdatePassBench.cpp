@@ -26,7 +26,8 @@ void Build(ResourceStore& store, int resources) {
     for (int g = 0; g < groups; ++g) {
         const std::string n = std::to_string(g);
         auto* tree = reg.Create<TPLTree>("MN" + n, true);
-        for (int i = 0; i < 5; ++i) reg.Create<TProcessLauncher>("PL" + n + "_" + std::to_string(i), true);
+        for (int i = 0; i < 5; ++i)
+            reg.Create<TProcessLauncher>("PL" + n + "_" + std::to_string(i), true);
         for (int i = 0; i < 4; ++i) {
             auto* link = reg.Create<TPLLink>("LK" + n + "_" + std::to_string(i), true);
             link->SetPLID("PL" + n + "_" + std::to_string(i));
@@ -89,7 +90,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

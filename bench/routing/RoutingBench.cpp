@@ -49,7 +49,9 @@ void BenchFactory(IServerModule** out, IClient*) {
 class BenchLoader final : public LibraryLoader {
 public:
     void* Load(const std::string& path, std::string& error) override {
-        if (path.rfind("/bench/", 0) == 0) return reinterpret_cast<void*>(names_.emplace(path, path.substr(7)).first->second.data());
+        if (path.rfind("/bench/", 0) == 0)
+            return reinterpret_cast<void*>(
+                names_.emplace(path, path.substr(7)).first->second.data());
         return real_.Load(path, error);
     }
     void* Symbol(void* handle, const char* name) override {
@@ -88,7 +90,9 @@ public:
         const auto it = handles_.find(std::string(name));
         return it == handles_.end() ? nullptr : it->second;
     }
-    void SetLibraryHandle(std::string_view name, void* h) override { handles_[std::string(name)] = h; }
+    void SetLibraryHandle(std::string_view name, void* h) override {
+        handles_[std::string(name)] = h;
+    }
     std::vector<std::string> SystemExtensions() override { return {}; }
     std::string EditorDescription(std::string_view) override { return {}; }
     std::string StartupBitmap(std::string_view) override { return {}; }
@@ -138,7 +142,8 @@ struct BenchClient {
         s.terminate = [] {};
         s.installIdleHandler = false;
         client = std::make_unique<TClient2001>(std::move(s));
-        for (int i = 1; i < modules; ++i) client->StartServer(("Module" + std::to_string(i)).c_str());
+        for (int i = 1; i < modules; ++i)
+            client->StartServer(("Module" + std::to_string(i)).c_str());
         if (!client->StartServer("TestServer")) std::fprintf(stderr, "TestServer did not start\n");
         IServerModule* m = client->FindModule("TestServer");
         if (m) m->GetCommandLauncher(&launcher);
@@ -165,17 +170,19 @@ void BM_RoutedVsDirect(benchmark::State& state) {
     BenchClient bench(static_cast<int>(state.range(0)));
     char buffer[1024];
     using Clock = std::chrono::steady_clock;
-    Clock::duration direct {}, routed {};
+    Clock::duration direct{}, routed{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
             std::memcpy(buffer, kParameters, sizeof kParameters);
-            benchmark::DoNotOptimize(bench.launcher->LaunchCommand("Echo", buffer, sizeof buffer, nullptr));
+            benchmark::DoNotOptimize(
+                bench.launcher->LaunchCommand("Echo", buffer, sizeof buffer, nullptr));
         }
         const auto t1 = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
             std::memcpy(buffer, kParameters, sizeof kParameters);
-            benchmark::DoNotOptimize(bench.client->SendMessage("TestServer:Echo", buffer, sizeof buffer, nullptr));
+            benchmark::DoNotOptimize(
+                bench.client->SendMessage("TestServer:Echo", buffer, sizeof buffer, nullptr));
         }
         const auto t2 = Clock::now();
         direct += t1 - t0;
@@ -212,12 +219,13 @@ public:
             const auto it = m->second.find(c);
             return it == m->second.end() ? 0.0 : it->second;
         };
-        std::printf("\nrouted / direct, 1 module:    %.2f  (%.0f ns / %.0f ns)\n", v("1", "ratio"), v("1", "routed_ns"),
-                    v("1", "direct_ns"));
-        std::printf("routed / direct, 200 modules: %.2f  (%.0f ns / %.0f ns; goal <= 1.50)\n", v("200", "ratio"),
-                    v("200", "routed_ns"), v("200", "direct_ns"));
+        std::printf("\nrouted / direct, 1 module:    %.2f  (%.0f ns / %.0f ns)\n", v("1", "ratio"),
+                    v("1", "routed_ns"), v("1", "direct_ns"));
+        std::printf("routed / direct, 200 modules: %.2f  (%.0f ns / %.0f ns; goal <= 1.50)\n",
+                    v("200", "ratio"), v("200", "routed_ns"), v("200", "direct_ns"));
         if (v("1", "routed_ns") > 0)
-            std::printf("routed, 200 modules / 1 module: %.2f  (goal: about 1)\n", v("200", "routed_ns") / v("1", "routed_ns"));
+            std::printf("routed, 200 modules / 1 module: %.2f  (goal: about 1)\n",
+                        v("200", "routed_ns") / v("1", "routed_ns"));
     }
 
 private:

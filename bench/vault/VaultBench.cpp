@@ -46,16 +46,21 @@ public:
         if (read) *read = static_cast<std::uint32_t>(n);
         return S_OK_;
     }
-    HResult Write(const void* buffer, std::uint32_t count, std::uint32_t* written) noexcept override {
+    HResult Write(const void* buffer, std::uint32_t count,
+                  std::uint32_t* written) noexcept override {
         if (pos_ + count > bytes_.size()) bytes_.resize(pos_ + count);
         std::memcpy(bytes_.data() + pos_, buffer, count);
         pos_ += count;
         if (written) *written = count;
         return S_OK_;
     }
-    HResult Seek(std::int64_t offset, std::int32_t origin, std::uint64_t* newPosition) noexcept override {
+    HResult Seek(std::int64_t offset, std::int32_t origin,
+                 std::uint64_t* newPosition) noexcept override {
         const std::size_t size = source_ ? source_->size() : bytes_.size();
-        pos_ = static_cast<std::size_t>((origin == kVfsSeekEnd ? size : origin == kVfsSeekCur ? pos_ : 0) + offset);
+        pos_ = static_cast<std::size_t>((origin == kVfsSeekEnd   ? size
+                                         : origin == kVfsSeekCur ? pos_
+                                                                 : 0) +
+                                        offset);
         if (newPosition) *newPosition = pos_;
         return S_OK_;
     }
@@ -63,7 +68,9 @@ public:
         bytes_.resize(size);
         return S_OK_;
     }
-    HResult CopyTo(IVFSStream*, std::uint64_t, std::uint64_t*, std::uint64_t*) noexcept override { return -1; }
+    HResult CopyTo(IVFSStream*, std::uint64_t, std::uint64_t*, std::uint64_t*) noexcept override {
+        return -1;
+    }
     std::size_t Size() const { return bytes_.size(); }
 
 private:
@@ -72,11 +79,11 @@ private:
     std::size_t pos_ = 0;
 };
 
-
 IVirtualFileSystem* MakeFileSystem(const char* library, const std::string& connection) {
     void* h = dlopen((std::string(QEV_SYSTEM_DIR) + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h) throw std::runtime_error(dlerror());
-    auto factory = reinterpret_cast<TVirtualFileSystemFactory>(dlsym(h, kVirtualFileSystemFactoryName));
+    auto factory =
+        reinterpret_cast<TVirtualFileSystemFactory>(dlsym(h, kVirtualFileSystemFactoryName));
     IVirtualFileSystem* fs = nullptr;
     if (factory) factory(&fs, connection.c_str());
     if (!fs) throw std::runtime_error(std::string("no file system from ") + library);
@@ -128,14 +135,16 @@ void BM_DirectWrite(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(gDirect,
-                           "Insert Into Items (\"ParentID\",\"Name\",\"Attributes\",\"EditorName\",\"Size\",\"Data\","
+                           "Insert Into Items "
+                           "(\"ParentID\",\"Name\",\"Attributes\",\"EditorName\",\"Size\",\"Data\","
                            "\"Modified\") Values (1,?,?,'Text',?,?,?)",
                            -1, &st, nullptr);
         std::vector<unsigned char> packed(compressBound(kFileSize));
         for (int i = 0; i < gFiles; ++i) {
             const std::string name = "file" + std::to_string(i) + ".txt";
             uLongf n = packed.size();
-            compress2(packed.data(), &n, reinterpret_cast<const Bytef*>(gContents[i].data()), gContents[i].size(), 9);
+            compress2(packed.data(), &n, reinterpret_cast<const Bytef*>(gContents[i].data()),
+                      gContents[i].size(), 9);
             sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(st, 2, 0x200000);
             sqlite3_bind_int(st, 3, static_cast<int>(n));
@@ -154,9 +163,11 @@ void DirectRead(benchmark::State& state, bool stampAccessed) {
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_stmt* stamp = nullptr;
-        sqlite3_prepare_v2(gDirect, "Select \"ID\",\"Data\" From Items Where \"ParentID\"=1 And \"Name\"=?", -1, &st,
+        sqlite3_prepare_v2(gDirect,
+                           "Select \"ID\",\"Data\" From Items Where \"ParentID\"=1 And \"Name\"=?",
+                           -1, &st, nullptr);
+        sqlite3_prepare_v2(gDirect, "Update Items Set \"Accessed\"=? Where \"ID\"=?", -1, &stamp,
                            nullptr);
-        sqlite3_prepare_v2(gDirect, "Update Items Set \"Accessed\"=? Where \"ID\"=?", -1, &stamp, nullptr);
         std::vector<unsigned char> out(kFileSize * 2);
         for (int i = 0; i < gFiles; ++i) {
             const std::string name = "file" + std::to_string(i) + ".txt";
@@ -164,7 +175,8 @@ void DirectRead(benchmark::State& state, bool stampAccessed) {
             if (sqlite3_step(st) != SQLITE_ROW) return Fail(state, "missing row");
             uLongf n = out.size();
             const void* blob = sqlite3_column_blob(st, 1);
-            if (uncompress(out.data(), &n, static_cast<const Bytef*>(blob), sqlite3_column_bytes(st, 1)) != Z_OK ||
+            if (uncompress(out.data(), &n, static_cast<const Bytef*>(blob),
+                           sqlite3_column_bytes(st, 1)) != Z_OK ||
                 n != gContents[i].size())
                 return Fail(state, "inflate failed");
             const int id = sqlite3_column_int(st, 0);
@@ -204,7 +216,8 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/qev-vault-bench.XXXXXX";
     if (!mkdtemp(folder)) return 1;
     gFolder = folder;
-    for (int i = 0; i < gFiles; ++i) gContents.push_back(qevtest::SampleDesignText(kFileSize, static_cast<unsigned>(i)));
+    for (int i = 0; i < gFiles; ++i)
+        gContents.push_back(qevtest::SampleDesignText(kFileSize, static_cast<unsigned>(i)));
 
     SetProgramFolder(QEV_BIN_DIR);
     const std::string vaultPath = gFolder + "/Bench.DDB";
@@ -216,12 +229,16 @@ int main(int argc, char** argv) {
     sqlite3_exec(gDirect, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 
     using Phase = std::pair<const char*, void (*)(benchmark::State&)>;
-    for (const Phase& p : {Phase{"vault_write", BM_VaultWrite}, Phase{"vault_read", BM_VaultRead},
-                           Phase{"host_write", BM_HostWrite}, Phase{"host_read", BM_HostRead},
-                           Phase{"direct_write", BM_DirectWrite}, Phase{"direct_read", BM_DirectRead},
-                           Phase{"direct_read_bare", BM_DirectReadBare}}) {
+    for (const Phase& p :
+         {Phase{"vault_write", BM_VaultWrite}, Phase{"vault_read", BM_VaultRead},
+          Phase{"host_write", BM_HostWrite}, Phase{"host_read", BM_HostRead},
+          Phase{"direct_write", BM_DirectWrite}, Phase{"direct_read", BM_DirectRead},
+          Phase{"direct_read_bare", BM_DirectReadBare}}) {
         auto [name, fn] = p;
-        benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(name, fn)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -230,12 +247,18 @@ int main(int argc, char** argv) {
         const double b = reporter.seconds[baseline], o = reporter.seconds[ours];
         return o > 0 ? b / o : 0.0;
     };
-    std::printf("\n%d files of %zu bytes; ratio = baseline time / design-database time (higher is better)\n", gFiles,
-                kFileSize);
-    std::printf("read  vs FileSystem_Host : %.2f  (goal >= 1.0)\n", ratio("host_read", "vault_read"));
-    std::printf("read  vs direct SQLite   : %.2f  (goal >= 0.7; both stamp Accessed)\n", ratio("direct_read", "vault_read"));
-    std::printf("write vs direct SQLite   : %.2f  (goal >= 0.5)\n", ratio("direct_write", "vault_write"));
-    std::printf("(read vs direct SQLite without the Accessed stamp: %.2f)\n", ratio("direct_read_bare", "vault_read"));
+    std::printf(
+        "\n%d files of %zu bytes; ratio = baseline time / design-database time (higher is "
+        "better)\n",
+        gFiles, kFileSize);
+    std::printf("read  vs FileSystem_Host : %.2f  (goal >= 1.0)\n",
+                ratio("host_read", "vault_read"));
+    std::printf("read  vs direct SQLite   : %.2f  (goal >= 0.7; both stamp Accessed)\n",
+                ratio("direct_read", "vault_read"));
+    std::printf("write vs direct SQLite   : %.2f  (goal >= 0.5)\n",
+                ratio("direct_write", "vault_write"));
+    std::printf("(read vs direct SQLite without the Accessed stamp: %.2f)\n",
+                ratio("direct_read_bare", "vault_read"));
 
     sqlite3_close(gDirect);
     gVault->Release();

@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qev::TInstalledServers again(&resources);
     AddServers(again);
     if (!qev::ReadAllocationText(again, written)) __builtin_trap();
-    if (const std::string back = qev::FormatAllocationFile(again); back != written) Differ(written, back);
+    if (const std::string back = qev::FormatAllocationFile(again); back != written)
+        Differ(written, back);
     return 0;
 }

@@ -15,10 +15,11 @@ namespace {
 const qevtest::CfbImage& GoodFile(int version) {
     static const auto make = [](int v) {
         using namespace qevtest;
-        return WriteCompoundFile({Stream("FileHeader", std::string(4, '\0') + "\x1BPCB 4.0 Binary Library File"),
-                                  Stream("Big", std::string(5000, 'b')), Stream("C", "c"), Stream("D", "d"),
-                                  Storage("A", {Storage("B", {Stream("S", std::string(700, 's'))})})},
-                                 v);
+        return WriteCompoundFile(
+            {Stream("FileHeader", std::string(4, '\0') + "\x1BPCB 4.0 Binary Library File"),
+             Stream("Big", std::string(5000, 'b')), Stream("C", "c"), Stream("D", "d"),
+             Storage("A", {Storage("B", {Stream("S", std::string(700, 's'))})})},
+            v);
     };
     static const qevtest::CfbImage v3 = make(3), v4 = make(4);
     return version == 4 ? v4 : v3;
@@ -29,24 +30,21 @@ void ReadStream(const qev::TVZStgStorage& storage, const char* path) {
         auto stream = storage.OpenStream(path);
         char buffer[1500];
         stream->Seek(3, qev::TVZStgStream::kFromBeginning);
-        while (stream->Read(buffer, sizeof buffer) > 0) {
-        }
-    } catch (const qev::EVZStgException&) {
-    }
+        while (stream->Read(buffer, sizeof buffer) > 0) {}
+    } catch (const qev::EVZStgException&) {}
 }
 
 void Exercise(std::string bytes) {
     auto source = std::make_shared<qev::MemoryByteSource>(std::move(bytes));
     try {
         const qev::TVZStgStorage storage(source, "fuzz.Lib");
-        for (const char* path : {"FileHeader", "Big", "A\\B\\S", "a\\b\\s", "Missing", "D"}) ReadStream(storage, path);
+        for (const char* path : {"FileHeader", "Big", "A\\B\\S", "a\\b\\s", "Missing", "D"})
+            ReadStream(storage, path);
         (void)qev::TVZStgStorage::OpenSubStorage(storage, "A");
-    } catch (const qev::EVZStgException&) {
-    }
+    } catch (const qev::EVZStgException&) {}
     try {
         (void)qev::ReadHeaderText(source);
-    } catch (const qev::EVZStgException&) {
-    }
+    } catch (const qev::EVZStgException&) {}
 }
 
 }  // namespace
@@ -63,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 1; at + 6 <= size; at += 6) {
         const std::size_t offset =
             (static_cast<std::size_t>(data[at] | (data[at + 1] << 8)) * file.size()) / 65536;
-        for (int i = 0; i < 4 && offset + i < file.size(); ++i) file[offset + i] = static_cast<char>(data[at + 2 + i]);
+        for (int i = 0; i < 4 && offset + i < file.size(); ++i)
+            file[offset + i] = static_cast<char>(data[at + 2 + i]);
     }
     // A trailing odd byte cuts the file.
     if ((size - 1) % 6 != 0) file.resize(file.size() * data[size - 1] / 255);

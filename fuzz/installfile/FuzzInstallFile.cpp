@@ -59,7 +59,8 @@ const std::string& SystemFolder() {
         const std::string system = root + "/System";
         if (!std::filesystem::create_directory(system)) std::abort();
         std::ifstream in(QEV_MAIN_INSTALL_FILE, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         if (text.empty()) std::abort();
         WriteFile(system + "/QEV.INS", text.data(), text.size());
         // A library for install files that name it.
@@ -72,7 +73,8 @@ const std::string& SystemFolder() {
 bool KindNamesDistinct(const qev::TServerRecord& record) {
     for (int i = 0; i < record.WindowKindCount(); ++i)
         for (int j = 0; j < i; ++j)
-            if (qev::SameTextNoCase(record.WindowKind(i)->Name, record.WindowKind(j)->Name)) return false;
+            if (qev::SameTextNoCase(record.WindowKind(i)->Name, record.WindowKind(j)->Name))
+                return false;
     return true;
 }
 
@@ -92,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qev::TClientRegistry registry(servers, system, system, &answers);
         // The host's record first, unless the input's own questions cancel it.
         if (data[0] & 8) {
-            if (auto main = qev::LoadInstallFile(registry, system + "/QEV.INS")) servers.AddServer(std::move(main));
+            if (auto main = qev::LoadInstallFile(registry, system + "/QEV.INS"))
+                servers.AddServer(std::move(main));
         }
         if (auto record = qev::LoadInstallFile(registry, path)) {
             // The allocation file names a kind by its name: of two kinds of one server with the
@@ -105,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             const std::string text = qev::FormatAllocationFile(servers);
             if (!qev::ReadAllocationText(servers, text)) __builtin_trap();
-            if (const std::string back = qev::FormatAllocationFile(servers); back != text) Differ(text, back);
+            if (const std::string back = qev::FormatAllocationFile(servers); back != text)
+                Differ(text, back);
         }
     }
     qev::SetPromptService(nullptr);

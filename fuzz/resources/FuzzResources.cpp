@@ -47,9 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int depth = 0, indent = 0;
         bool lineStart = true;
         for (char c : written) {
-            if (c == '\n') lineStart = true, indent = 0;
-            else if (lineStart && c == ' ') depth = std::max(depth, ++indent / 4);
-            else lineStart = false;
+            if (c == '\n')
+                lineStart = true, indent = 0;
+            else if (lineStart && c == ' ')
+                depth = std::max(depth, ++indent / 4);
+            else
+                lineStart = false;
         }
         if (depth >= qev::kMaxResourceDepth - 1) {
             qev::SetPromptService(nullptr);
@@ -59,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qev::ResourceRegistry again;
         qev::TRCSFile reread(again, "F.RCS");
         Answers no(0);
-        if (!reread.LoadFrom(qev::TokenizerInput::FromText("F.RCS", written), data[0] & 8, &no)) __builtin_trap();
+        if (!reread.LoadFrom(qev::TokenizerInput::FromText("F.RCS", written), data[0] & 8, &no))
+            __builtin_trap();
         if (qev::TRCSFile::Format(reread.Resources) != written) __builtin_trap();
 
         store.RunUpdatePasses();

@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A clone takes the placement only once merging has set it; reading never does.
         const auto clone = read->Clone();
         clone->Placement = read->Placement;
-        if (const std::string copy = qev::ToolsLayoutText(*clone); copy != written) Differ(written, copy);
+        if (const std::string copy = qev::ToolsLayoutText(*clone); copy != written)
+            Differ(written, copy);
         if (clean) CheckReadsBack(written);
 
         Answers none(0);

@@ -7,13 +7,16 @@
 namespace qev {
 namespace {
 
-void CollectActions(const bars::ItemLinks& links, std::unordered_set<const bars::BarItem*>& seenItems,
-                    std::unordered_set<bars::BarAction*>& seen, std::vector<QPointer<bars::BarAction>>& out) {
+void CollectActions(const bars::ItemLinks& links,
+                    std::unordered_set<const bars::BarItem*>& seenItems,
+                    std::unordered_set<bars::BarAction*>& seen,
+                    std::vector<QPointer<bars::BarAction>>& out) {
     for (int i = 0; i < links.Count(); ++i) {
         bars::BarItem* item = links.At(i).Item();
         if (!item || !seenItems.insert(item).second) continue;
         if (bars::BarAction* a = item->Action(); a && seen.insert(a).second) out.emplace_back(a);
-        if (auto* sub = dynamic_cast<bars::SubItem*>(item)) CollectActions(sub->Links(), seenItems, seen, out);
+        if (auto* sub = dynamic_cast<bars::SubItem*>(item))
+            CollectActions(sub->Links(), seenItems, seen, out);
     }
 }
 
@@ -22,13 +25,15 @@ std::vector<QPointer<bars::BarAction>> ShownActions(bars::BarManager& manager) {
     std::unordered_set<bars::BarAction*> seen;
     std::vector<QPointer<bars::BarAction>> actions;
     for (bars::Bar* bar : manager.Bars())
-        if (bar->Visible() && !bar->HoldsFrame()) CollectActions(bar->Links(), seenItems, seen, actions);
+        if (bar->Visible() && !bar->HoldsFrame())
+            CollectActions(bar->Links(), seenItems, seen, actions);
     return actions;
 }
 
 // Updates each action once inside one update bracket. An update may free actions (a launcher
 // that goes); the weak handles notice. Answers the number updated; gone tells whether any had.
-int UpdateAll(bars::BarManager& manager, const std::vector<QPointer<bars::BarAction>>& actions, bool& gone) {
+int UpdateAll(bars::BarManager& manager, const std::vector<QPointer<bars::BarAction>>& actions,
+              bool& gone) {
     int updated = 0;
     gone = false;
     manager.BeginUpdate();

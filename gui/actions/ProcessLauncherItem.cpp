@@ -61,7 +61,9 @@ struct LauncherItemBindings {
 
 namespace {
 
-IInterface* CurrentViewOf(TProcessLauncher& launcher) { return launcher.Registry().Services().CurrentView(); }
+IInterface* CurrentViewOf(TProcessLauncher& launcher) {
+    return launcher.Registry().Services().CurrentView();
+}
 
 const QStringList& FontSizes() {
     static const QStringList sizes = {"8",  "9",  "10", "11", "12", "14", "16", "18",
@@ -72,10 +74,10 @@ const QStringList& FontSizes() {
 const QStringList& BasicColors() {
     static const QStringList colors = [] {
         QStringList names;
-        for (TColor c : {RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0), RGB(0, 0, 128),
-                         RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128), RGB(192, 192, 192), RGB(255, 0, 0),
-                         RGB(0, 255, 0), RGB(255, 255, 0), RGB(0, 0, 255), RGB(255, 0, 255), RGB(0, 255, 255),
-                         RGB(255, 255, 255)})
+        for (TColor c : {RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0),
+                         RGB(0, 0, 128), RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128),
+                         RGB(192, 192, 192), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
+                         RGB(0, 0, 255), RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)})
             names << QString::fromStdString(ColorToString(c));
         return names;
     }();
@@ -84,7 +86,8 @@ const QStringList& BasicColors() {
 
 }  // namespace
 
-TLauncherComboItem::TLauncherComboItem(bars::BarManager& manager, bars::ItemId id) : bars::ComboItem(manager, id) {
+TLauncherComboItem::TLauncherComboItem(bars::BarManager& manager, bars::ItemId id)
+    : bars::ComboItem(manager, id) {
     onChange = [this](bars::ComboItem& item) {
         if (!launcher_) return;
         if (!IsColorCombo()) {
@@ -96,7 +99,8 @@ TLauncherComboItem::TLauncherComboItem(bars::BarManager& manager, bars::ItemId i
             launcher_->SetValue(ColorToString(*color));
     };
     onClick = [this](bars::BarItem&) {
-        if (launcher_ && kindName_ != kColorComboKind) launcher_->ExecuteEdit(CurrentViewOf(*launcher_));
+        if (launcher_ && kindName_ != kColorComboKind)
+            launcher_->ExecuteEdit(CurrentViewOf(*launcher_));
     };
     onEnter = [this](bars::ComboItem&) {
         if (launcher_ && IsTextCombo()) launcher_->Execute(CurrentViewOf(*launcher_));
@@ -157,10 +161,13 @@ void TLauncherComboItem::SetState(const std::string& text) {
         return;
     }
     // A server's text that names no colour must not take the combo down with it: it is ignored.
-    if (const std::optional<TColor> color = StringToColor(text)) SetText(QString::fromStdString(ColorToString(*color)));
+    if (const std::optional<TColor> color = StringToColor(text))
+        SetText(QString::fromStdString(ColorToString(*color)));
 }
 
-void TLauncherComboItem::ChooseColor(TColor color) { UserChanged(QString::fromStdString(ColorToString(color))); }
+void TLauncherComboItem::ChooseColor(TColor color) {
+    UserChanged(QString::fromStdString(ColorToString(color)));
+}
 
 std::optional<TColor> TLauncherComboItem::SelectedColor() const {
     if (!IsColorCombo()) return std::nullopt;
@@ -174,9 +181,10 @@ void TLauncherComboItem::RefreshList() {
     struct Release {
         char*& text;
         ~Release() { std::free(text); }
-    } release {list};
+    } release{list};
     const auto address = reinterpret_cast<std::uintptr_t>(&list);
-    launcher_->ExecuteWithParameter(CurrentViewOf(*launcher_), "_GetList_=" + std::to_string(address));
+    launcher_->ExecuteWithParameter(CurrentViewOf(*launcher_),
+                                    "_GetList_=" + std::to_string(address));
     if (!list) return;
     QStringList lines = QString::fromUtf8(list).split('\n');
     for (QString& line : lines)
@@ -191,19 +199,22 @@ void RegisterLauncherItemKinds() {
     done = true;
     for (const char* kind : {kColorComboKind, kFontNameComboKind, kFontSizeComboKind, kComboKind}) {
         const std::string name = kind;
-        bars::RegisterItemKind(QString::fromLatin1(kind), [name](bars::BarManager& manager) -> bars::BarItem& {
-            auto& item = manager.CreateItem<TLauncherComboItem>();
-            item.SetKindName(name);
-            return item;
-        });
+        bars::RegisterItemKind(QString::fromLatin1(kind),
+                               [name](bars::BarManager& manager) -> bars::BarItem& {
+                                   auto& item = manager.CreateItem<TLauncherComboItem>();
+                                   item.SetKindName(name);
+                                   return item;
+                               });
     }
 }
 
 bars::BarItem& MakeLauncherItem(TProcessLauncher& launcher, bars::BarManager& manager) {
     RegisterLauncherItemKinds();
     if (!launcher.EditorKind().empty())
-        if (bars::BarItem* item = bars::CreateItemOfKind(manager, QString::fromStdString(launcher.EditorKind()))) {
-            if (auto* bound = dynamic_cast<IProcessLauncherItem*>(item)) bound->SetProcessLauncher(&launcher);
+        if (bars::BarItem* item =
+                bars::CreateItemOfKind(manager, QString::fromStdString(launcher.EditorKind()))) {
+            if (auto* bound = dynamic_cast<IProcessLauncherItem*>(item))
+                bound->SetProcessLauncher(&launcher);
             return *item;
         }
     auto& button = manager.CreateItem<bars::ButtonItem>();

@@ -38,7 +38,8 @@ struct IProcessLauncherItem : IInterface {
 protected:
     ~IProcessLauncherItem() = default;
 };
-QEV_DECLARE_IID(IProcessLauncherItem, 0x7C273D91, 0x6791, 0x4EC6, 0xB7, 0x5B, 0x04, 0x46, 0xB9, 0x68, 0x7A, 0x10)
+QEV_DECLARE_IID(IProcessLauncherItem, 0x7C273D91, 0x6791, 0x4EC6, 0xB7, 0x5B, 0x04, 0x46, 0xB9,
+                0x68, 0x7A, 0x10)
 
 // Kind names of the edit items, as a launcher's EditorKind names them.
 inline constexpr const char* kColorComboKind = "ColorCombo";

@@ -73,7 +73,8 @@ void TServerAction::Update() {
 }
 
 TServerAction& GetServerAction(TProcessLauncher& launcher, CommandWindow& window) {
-    if (void* found = launcher.FindActionReference(&window)) return *static_cast<TServerAction*>(found);
+    if (void* found = launcher.FindActionReference(&window))
+        return *static_cast<TServerAction*>(found);
     return *new TServerAction(launcher, window);
 }
 

@@ -49,7 +49,10 @@ void ReleaseLinks(BarManager& manager, ItemLinks& links) {
 class LevelFiller {
 public:
     LevelFiller(ItemLinks& links, bool shortcutsOnly, bool visibleOnly, CommandWindow& window)
-        : links_(links), shortcutsOnly_(shortcutsOnly), visibleOnly_(visibleOnly), window_(window) {}
+        : links_(links),
+          shortcutsOnly_(shortcutsOnly),
+          visibleOnly_(visibleOnly),
+          window_(window) {}
 
     void Add(TPLTreeNode& node) {
         if (dynamic_cast<TPLTreeSeparator*>(&node)) {
@@ -74,14 +77,16 @@ private:
 
 }  // namespace
 
-void FillLink(ItemLink& link, TPLTreeNode& node, bool shortcutsOnly, bool visibleOnly, CommandWindow& window) {
+void FillLink(ItemLink& link, TPLTreeNode& node, bool shortcutsOnly, bool visibleOnly,
+              CommandWindow& window) {
     BarManager& manager = window.BarManagerOfWindow();
     if (dynamic_cast<TPLTreeSeparator*>(&node)) return;
     if (auto* tree = dynamic_cast<TPLTree*>(&node)) {
         auto& sub = manager.CreateItem<bars::SubItem>();
         sub.SetCaption(Q(tree->Caption()));
         if (!tree->Image().empty())
-            if (const ImageIndexer images = window.Images()) sub.SetImageIndex(images(tree->Image()));
+            if (const ImageIndexer images = window.Images())
+                sub.SetImageIndex(images(tree->Image()));
         link.SetItem(sub.Id());
         LevelFiller level(sub.Links(), shortcutsOnly, visibleOnly, window);
         for (TPLTreeNode* child : tree->Children())
@@ -101,7 +106,8 @@ void FillLink(ItemLink& link, TPLTreeNode& node, bool shortcutsOnly, bool visibl
         ResourceRegistry& resources = launcher->Registry();
         const std::string id = launcher->ID();
         link.onChange = [&resources, id](ItemLink& changed) {
-            if (TProcessLauncher* l = resources.FindLauncher(id)) l->BarItemWidthChanged(changed.UserWidth(), true);
+            if (TProcessLauncher* l = resources.FindLauncher(id))
+                l->BarItemWidthChanged(changed.UserWidth(), true);
         };
     } else {
         return;
@@ -149,11 +155,12 @@ void CaptureBarLayout(const Bar& bar, TBarLayout& layout) {
 
 void CaptureBarLayouts(const BarManager& manager, TToolsLayout& layout) {
     for (Bar* bar : manager.Bars())
-        if (TBarLayout* barLayout = layout.BarLayoutByName(bar->Name().toStdString())) CaptureBarLayout(*bar, *barLayout);
+        if (TBarLayout* barLayout = layout.BarLayoutByName(bar->Name().toStdString()))
+            CaptureBarLayout(*bar, *barLayout);
 }
 
-Bar& BuildBar(BarManager& manager, TPLTree& tree, const TBarLayout& layout, bool mainMenu, bool shortcutsOnly,
-              CommandWindow& window) {
+Bar& BuildBar(BarManager& manager, TPLTree& tree, const TBarLayout& layout, bool mainMenu,
+              bool shortcutsOnly, CommandWindow& window) {
     Bar* bar = manager.BarByName(Q(tree.ID()));
     const bool isNew = bar == nullptr;
     if (isNew) {
@@ -179,7 +186,8 @@ void BuildBars(BarManager& manager, TServerWindowKind& kind, TToolsLayout& layou
         TBarLayout& barLayout = layout.FindOrAddBarLayout(tree.ID());
         const int type = kind.GetBarType(tree.ID());
         if ((type == btHotkeyTable && !customizing) || !barLayout.BarActive) continue;
-        built.push_back(&BuildBar(manager, tree, barLayout, type == btMenu, type == btHotkeyTable, window));
+        built.push_back(
+            &BuildBar(manager, tree, barLayout, type == btMenu, type == btHotkeyTable, window));
     }
     int highest = -1;
     for (Bar* bar : built) highest = std::max(highest, bar->Row());
@@ -207,16 +215,16 @@ void HideResourceBars(BarManager& manager) {
     manager.EndUpdate();
 }
 
-void RebuildBars(BarManager& manager, TServerWindowKind& kind, TToolsLayout& layout, bool customizing,
-                 CommandWindow& window) {
+void RebuildBars(BarManager& manager, TServerWindowKind& kind, TToolsLayout& layout,
+                 bool customizing, CommandWindow& window) {
     manager.BeginUpdate();
     HideResourceBars(manager);
     BuildBars(manager, kind, layout, customizing, window);
     manager.EndUpdate();
 }
 
-void ShowOneBar(BarManager& manager, ResourceRegistry& resources, const std::string& barName, const TBarLayout& layout,
-                CommandWindow& window) {
+void ShowOneBar(BarManager& manager, ResourceRegistry& resources, const std::string& barName,
+                const TBarLayout& layout, CommandWindow& window) {
     TPLTree* tree = resources.FindTree(barName);
     if (!tree) return;
     Bar& bar = BuildBar(manager, *tree, layout, false, false, window);
@@ -228,11 +236,13 @@ void ClearBarsOfKind(BarManager& manager, TServerWindowKind& kind) {
     kind.GetBarTrees(trees);
     manager.BeginUpdate();
     for (const auto& [id, tree] : trees)
-        if (Bar* bar = manager.BarByName(Q(id)); bar && !bar->HoldsFrame()) ReleaseLinks(manager, bar->Links());
+        if (Bar* bar = manager.BarByName(Q(id)); bar && !bar->HoldsFrame())
+            ReleaseLinks(manager, bar->Links());
     manager.EndUpdate();
 }
 
-void ShowTreeAsPopup(BarManager& manager, TPLTree& tree, CommandWindow& window, const PopupShower& show) {
+void ShowTreeAsPopup(BarManager& manager, TPLTree& tree, CommandWindow& window,
+                     const PopupShower& show) {
     bars::PopupMenu menu(manager);
     manager.LockUpdate();
     LevelFiller level(menu.Links(), false, true, window);
@@ -254,23 +264,28 @@ TPLTree* TreeOfLinks(const ItemLink& link, const ResourceRegistry& resources) {
     BarManager& manager = links.Manager();
     if (const Bar* bar = manager.BarOf(links)) return resources.FindTree(bar->Name().toStdString());
     if (const bars::SubItem* sub = manager.SubItemOf(links))
-        if (sub->Tag().kind == TagKind::Node) return resources.FindTree(sub->Tag().id.toStdString());
+        if (sub->Tag().kind == TagKind::Node)
+            return resources.FindTree(sub->Tag().id.toStdString());
     return nullptr;
 }
 
 int NodeIndexOfLink(const TPLTree& tree, const ItemLink& link, bool flag) {
     const std::vector<TPLTreeNode*>& nodes = tree.Children();
     const int count = static_cast<int>(nodes.size());
-    auto isSeparator = [&](int i) { return i < count && dynamic_cast<const TPLTreeSeparator*>(nodes[i]) != nullptr; };
+    auto isSeparator = [&](int i) {
+        return i < count && dynamic_cast<const TPLTreeSeparator*>(nodes[i]) != nullptr;
+    };
     auto skipSeparators = [&](int& i) {
         while (isSeparator(i)) ++i;
     };
     ItemLinks& links = link.Container();
     int index = links.IndexOf(link);
     // A main menu's first link is the system menu, when that tree exists: it is no node of the tree.
-    if (const Bar* bar = links.Manager().BarOf(links); bar && bar->IsMainMenu() && links.Count() > 0)
+    if (const Bar* bar = links.Manager().BarOf(links);
+        bar && bar->IsMainMenu() && links.Count() > 0)
         if (const BarItem* first = links.At(0).Item();
-            first && first->Tag().kind == TagKind::Node && first->Tag().id.compare(kSystemMenuTree, Qt::CaseInsensitive) == 0)
+            first && first->Tag().kind == TagKind::Node &&
+            first->Tag().id.compare(kSystemMenuTree, Qt::CaseInsensitive) == 0)
             --index;
     int i = 0;
     skipSeparators(i);

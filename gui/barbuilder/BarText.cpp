@@ -26,13 +26,16 @@ std::string LinksText(const bars::ItemLinks& links) {
             continue;
         }
         std::string entry = item->Caption().toStdString();
-        if (auto* sub = dynamic_cast<const bars::SubItem*>(item)) entry += "[" + LinksText(sub->Links()) + "]";
+        if (auto* sub = dynamic_cast<const bars::SubItem*>(item))
+            entry += "[" + LinksText(sub->Links()) + "]";
         Append(out, entry);
     }
     return out;
 }
 
-std::string BarText(const bars::Bar& bar) { return bar.Caption().toStdString() + "[" + LinksText(bar.Links()) + "]"; }
+std::string BarText(const bars::Bar& bar) {
+    return bar.Caption().toStdString() + "[" + LinksText(bar.Links()) + "]";
+}
 
 std::string TreeText(const TPLTree& tree) {
     std::string out;

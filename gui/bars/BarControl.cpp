@@ -22,7 +22,8 @@ constexpr int kSeparator = 8;
 constexpr int kFrameBorder = 2;
 }  // namespace
 
-BarControl::BarControl(BarHost& host, BarId bar, QWidget* parent) : BarControl(host, bar, 0, parent) {}
+BarControl::BarControl(BarHost& host, BarId bar, QWidget* parent)
+    : BarControl(host, bar, 0, parent) {}
 
 BarControl::BarControl(BarHost& host, BarId bar, ItemId dropDown, QWidget* parent)
     : QWidget(parent), host_(&host), bar_(bar), dropDown_(dropDown) {
@@ -51,7 +52,9 @@ BarControl::~BarControl() {
     UnregisterBarControl(this);
 }
 
-Bar* BarControl::ModelBar() const { return host_ && bar_ ? host_->Manager().FindBar(bar_) : nullptr; }
+Bar* BarControl::ModelBar() const {
+    return host_ && bar_ ? host_->Manager().FindBar(bar_) : nullptr;
+}
 
 ItemLinks* BarControl::Links() const {
     if (!host_) return nullptr;
@@ -73,7 +76,9 @@ bool BarControl::HoldsFrame() const {
     return b && b->HoldsFrame();
 }
 
-bool BarControl::IsFloating() const { return dropDown_ || CurrentStyle() == int(DockingStyle::None); }
+bool BarControl::IsFloating() const {
+    return dropDown_ || CurrentStyle() == int(DockingStyle::None);
+}
 
 bool BarControl::Vertical() const {
     return dropDown_ || IsVerticalDock(DockingStyleFromInt(CurrentStyle()));
@@ -81,7 +86,9 @@ bool BarControl::Vertical() const {
 
 QMargins BarBorder(const Bar& bar, DockingStyle style) {
     const bool floating = !IsDocked(style);
-    if (bar.HoldsFrame()) return floating ? QMargins(kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder) : QMargins();
+    if (bar.HoldsFrame())
+        return floating ? QMargins(kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder)
+                        : QMargins();
     if (floating) return {2, 2 + kCaption, 2, 2};
     return bar.IsMainMenu() ? QMargins(1, 1, 1, 1) : QMargins(2, 2, 2, 2);
 }
@@ -124,9 +131,7 @@ void BarControl::Rebuild() {
             QWidget* w = nullptr;
             switch (item->Kind()) {
                 case ItemKind::Button:
-                case ItemKind::SubItem:
-                    w = new LinkButton(*host_, l.Id(), textOnly, this);
-                    break;
+                case ItemKind::SubItem: w = new LinkButton(*host_, l.Id(), textOnly, this); break;
                 case ItemKind::Combo:
                     w = new ComboControl(*host_, l.Id(), this);
                     w->installEventFilter(this);
@@ -145,7 +150,8 @@ void BarControl::Rebuild() {
         }
     }
     for (auto& w : hosted_)
-        if (w && std::find(stillHosted.begin(), stillHosted.end(), w) == stillHosted.end() && w->parentWidget() == this) {
+        if (w && std::find(stillHosted.begin(), stillHosted.end(), w) == stillHosted.end() &&
+            w->parentWidget() == this) {
             w->hide();
             w->setParent(nullptr);
         }
@@ -162,7 +168,8 @@ QSize BarControl::LayoutLinks(const QRect& client, bool wrap, bool apply) {
     std::vector<QRect> seps;
     const int start = vertical ? client.top() : client.left();
     const int end = vertical ? client.bottom() + 1 : client.right() + 1;
-    int pos = start, lineAcross = vertical ? client.left() : client.top(), lineThick = 0, maxAlong = 0;
+    int pos = start, lineAcross = vertical ? client.left() : client.top(), lineThick = 0,
+        maxAlong = 0;
     bool anyShown = false;
     for (int i = 0; i < n; ++i) {
         ItemLink& l = links->At(i);
@@ -186,8 +193,9 @@ QSize BarControl::LayoutLinks(const QRect& client, bool wrap, bool apply) {
             pos = start;
             lineThick = 0;
         }
-        rects[static_cast<size_t>(i)] = vertical ? QRect(lineAcross, pos, shown ? c : 0, shown ? a : 0)
-                                                 : QRect(pos, lineAcross, shown ? a : 0, shown ? c : 0);
+        rects[static_cast<size_t>(i)] = vertical
+                                            ? QRect(lineAcross, pos, shown ? c : 0, shown ? a : 0)
+                                            : QRect(pos, lineAcross, shown ? a : 0, shown ? c : 0);
         if (shown) {
             pos += a;
             lineThick = std::max(lineThick, c);
@@ -223,14 +231,18 @@ QSize BarControl::SizeFor(int style) const {
         return {0, IsVerticalDock(s) ? w : h};
     }
     if (!IsDocked(s) || dropDown_) {
-        const QSize natural = self->LayoutLinks(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), false, false);
-        const int cw = b && b->FloatClientWidth() > 0 ? b->FloatClientWidth() : std::max(natural.width(), 24);
-        const QSize wrapped = dropDown_ ? natural : self->LayoutLinks(QRect(0, 0, cw, INT_MAX / 4), true, false);
+        const QSize natural =
+            self->LayoutLinks(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), false, false);
+        const int cw =
+            b && b->FloatClientWidth() > 0 ? b->FloatClientWidth() : std::max(natural.width(), 24);
+        const QSize wrapped =
+            dropDown_ ? natural : self->LayoutLinks(QRect(0, 0, cw, INT_MAX / 4), true, false);
         return {cw + m.left() + m.right(), std::max(wrapped.height(), 22) + m.top() + m.bottom()};
     }
     const QSize natural = self->LayoutLinks(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), false, false);
     const bool vertical = IsVerticalDock(s);
-    const int along = (vertical ? natural.height() : natural.width()) + (vertical ? m.top() + m.bottom() : m.left() + m.right());
+    const int along = (vertical ? natural.height() : natural.width()) +
+                      (vertical ? m.top() + m.bottom() : m.left() + m.right());
     const int across = std::max(vertical ? natural.width() : natural.height(), 22) +
                        (vertical ? m.left() + m.right() : m.top() + m.bottom());
     if (b && b->IsMainMenu() && !vertical) return {0, across};
@@ -288,7 +300,8 @@ void BarControl::paintEvent(QPaintEvent*) {
         p.fillRect(c, BarColors::Shadow());
         p.setPen(BarColors::CaptionText());
         Bar* b = ModelBar();
-        p.drawText(c.adjusted(3, 0, -kCaption, 0), Qt::AlignVCenter | Qt::AlignLeft, b ? b->Caption() : QString());
+        p.drawText(c.adjusted(3, 0, -kCaption, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   b ? b->Caption() : QString());
         if (const QRect x = CloseBoxRect(); !x.isEmpty()) {
             p.drawLine(x.topLeft() + QPoint(2, 2), x.bottomRight() - QPoint(2, 2));
             p.drawLine(x.topRight() + QPoint(-2, 2), x.bottomLeft() + QPoint(2, -2));
@@ -309,10 +322,12 @@ void BarControl::paintEvent(QPaintEvent*) {
     }
     if (insertMark_ >= 0) {
         QRect at;
-        if (insertMark_ < int(rects_.size())) at = rects_[size_t(insertMark_)];
+        if (insertMark_ < int(rects_.size()))
+            at = rects_[size_t(insertMark_)];
         else if (!rects_.empty()) {
             const QRect& last = rects_.back();
-            at = vertical ? QRect(last.left(), last.bottom() + 1, last.width(), 0) : QRect(last.right() + 1, last.top(), 0, last.height());
+            at = vertical ? QRect(last.left(), last.bottom() + 1, last.width(), 0)
+                          : QRect(last.right() + 1, last.top(), 0, last.height());
         } else {
             at = contentsRect().marginsRemoved(BorderFor(CurrentStyle()));
         }
@@ -390,11 +405,13 @@ bool BarControl::eventFilter(QObject* watched, QEvent* event) {
     if (!combo || !host_ || !host_->Manager().IsCustomizing()) return false;
     if (event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton) host_->BeginCustomizeDrag(combo->Link(), *combo, me->globalPosition().toPoint());
+        if (me->button() == Qt::LeftButton)
+            host_->BeginCustomizeDrag(combo->Link(), *combo, me->globalPosition().toPoint());
         return true;
     }
     if (event->type() == QEvent::ContextMenu) {
-        host_->ShowCustomizeMenu(combo->Link(), static_cast<QContextMenuEvent*>(event)->globalPos());
+        host_->ShowCustomizeMenu(combo->Link(),
+                                 static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
     return false;

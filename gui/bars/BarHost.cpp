@@ -21,13 +21,15 @@ namespace qev::bars {
 namespace {
 
 constexpr int kVkF1 = 0x70;
-constexpr DockingStyle kSides[] = {DockingStyle::Left, DockingStyle::Top, DockingStyle::Right, DockingStyle::Bottom};
+constexpr DockingStyle kSides[] = {DockingStyle::Left, DockingStyle::Top, DockingStyle::Right,
+                                   DockingStyle::Bottom};
 
 QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
 }  // namespace
 
-BarHost::BarHost(BarManager& manager, QWidget& window) : QObject(&window), manager_(manager), window_(&window), customizer_(manager) {
+BarHost::BarHost(BarManager& manager, QWidget& window)
+    : QObject(&window), manager_(manager), window_(&window), customizer_(manager) {
     for (DockingStyle s : kSides) docks_[s] = new DockControl(*this, s, &window);
     connect(&manager_, &BarManager::Changed, this, &BarHost::ScheduleSync);
     connect(&manager_, &BarManager::CustomizingChanged, this, [this](bool on) {
@@ -144,8 +146,10 @@ void BarHost::Sync() {
     controls_ = std::move(kept);
     for (auto& d : dropDowns_)
         if (d) {
-            if (d->Links()) d->Rebuild();
-            else d->Retire();
+            if (d->Links())
+                d->Rebuild();
+            else
+                d->Retire();
         }
     LayoutDocks();
 }
@@ -175,17 +179,21 @@ void BarHost::LayoutDocks() {
     };
     layOut(DockingStyle::Top, area.width());
     layOut(DockingStyle::Bottom, area.width());
-    const int top = results[DockingStyle::Top].thickness, bottom = results[DockingStyle::Bottom].thickness;
+    const int top = results[DockingStyle::Top].thickness,
+              bottom = results[DockingStyle::Bottom].thickness;
     const int middle = std::max(0, area.height() - top - bottom);
     layOut(DockingStyle::Left, middle);
     layOut(DockingStyle::Right, middle);
-    const int left = results[DockingStyle::Left].thickness, right = results[DockingStyle::Right].thickness;
+    const int left = results[DockingStyle::Left].thickness,
+              right = results[DockingStyle::Right].thickness;
 
     const std::map<DockingStyle, QRect> rects = {
         {DockingStyle::Top, QRect(area.left(), area.top(), area.width(), top)},
-        {DockingStyle::Bottom, QRect(area.left(), area.top() + area.height() - bottom, area.width(), bottom)},
+        {DockingStyle::Bottom,
+         QRect(area.left(), area.top() + area.height() - bottom, area.width(), bottom)},
         {DockingStyle::Left, QRect(area.left(), area.top() + top, left, middle)},
-        {DockingStyle::Right, QRect(area.left() + area.width() - right, area.top() + top, right, middle)},
+        {DockingStyle::Right,
+         QRect(area.left() + area.width() - right, area.top() + top, right, middle)},
     };
     bool changed = false;
     for (DockingStyle s : kSides) {
@@ -243,7 +251,8 @@ void BarHost::OpenDropDown(LinkId link, QWidget& button) {
     ItemLink* l = manager_.FindLink(link);
     auto* sub = l ? dynamic_cast<SubItem*>(l->Item()) : nullptr;
     if (!sub) return;
-    const LinkId chosen = ExecLinksMenu(*this, sub->Links(), button.mapToGlobal(QPoint(0, button.height())));
+    const LinkId chosen =
+        ExecLinksMenu(*this, sub->Links(), button.mapToGlobal(QPoint(0, button.height())));
     if (chosen) ClickLink(chosen);
 }
 
@@ -304,13 +313,15 @@ void BarHost::OpenCustomizeDropDown(LinkId link) {
     size_t keep = 0;
     for (size_t i = 0; i < dropDowns_.size(); ++i)
         if (dropDowns_[i] && dropDowns_[i]->Links() == &l->Container()) keep = i + 1;
-    const bool wasOpen = keep < dropDowns_.size() && dropDowns_[keep] && dropDowns_[keep]->DropDownItem() == sub->Id();
+    const bool wasOpen = keep < dropDowns_.size() && dropDowns_[keep] &&
+                         dropDowns_[keep]->DropDownItem() == sub->Id();
     CloseCustomizeDropDowns(keep);
     if (wasOpen) return;
     BarControl* d = BarControl::ForDropDown(*this, sub->Id(), window_);
     auto* owner = qobject_cast<BarControl*>(button->parentWidget());
     const bool below = owner && !owner->Vertical();
-    const QPoint at = button->mapToGlobal(below ? QPoint(0, button->height()) : QPoint(button->width(), 0));
+    const QPoint at =
+        button->mapToGlobal(below ? QPoint(0, button->height()) : QPoint(button->width(), 0));
     const QSize s = d->SizeFor(0);
     d->setGeometry(QRect(at, s));
     d->show();
@@ -319,7 +330,9 @@ void BarHost::OpenCustomizeDropDown(LinkId link) {
 
 BarHost::DropTarget BarHost::TargetAt(QPoint screen) const {
     DropTarget t;
-    if (QWidget* cw = CustomizationWindow(); cw && cw->isVisible() && ScreenRectOf(cw).contains(screen)) return t;
+    if (QWidget* cw = CustomizationWindow();
+        cw && cw->isVisible() && ScreenRectOf(cw).contains(screen))
+        return t;
     std::vector<BarControl*> order;
     for (auto it = dropDowns_.rbegin(); it != dropDowns_.rend(); ++it)
         if (*it && (*it)->isVisible()) order.push_back(it->data());
@@ -359,7 +372,8 @@ public:
             ItemLink* l = host_.Manager().FindLink(t.linkUnder);
             if (l && l->Item() && l->Item()->Kind() == ItemKind::SubItem) {
                 bool open = false;
-                for (BarControl* d : host_.OpenDropDowns()) open |= d->DropDownItem() == l->ItemIdent();
+                for (BarControl* d : host_.OpenDropDowns())
+                    open |= d->DropDownItem() == l->ItemIdent();
                 if (!open) host_.OpenCustomizeDropDown(t.linkUnder);
             }
         }
@@ -391,17 +405,20 @@ DropOutcome BarHost::RunDrag(LinkId link, ItemId item, QWidget& from, QPoint sta
         ScheduleSync();
         return DropOutcome::Nothing;
     }
-    const bool click = !client.moved_ || (r.screen - start).manhattanLength() < QApplication::startDragDistance();
+    const bool click =
+        !client.moved_ || (r.screen - start).manhattanLength() < QApplication::startDragDistance();
     DropOutcome outcome = DropOutcome::Nothing;
     if (click) {
         if (link) {
             ItemLink* l = manager_.FindLink(link);
-            if (l && l->Item() && l->Item()->Kind() == ItemKind::SubItem) OpenCustomizeDropDown(link);
+            if (l && l->Item() && l->Item()->Kind() == ItemKind::SubItem)
+                OpenCustomizeDropDown(link);
         }
     } else {
         const DropTarget t = TargetAt(r.screen);
         if (link) {
-            if (ItemLink* l = manager_.FindLink(link)) outcome = customizer_.DropLink(*l, t.links, t.index, r.modifiers);
+            if (ItemLink* l = manager_.FindLink(link))
+                outcome = customizer_.DropLink(*l, t.links, t.index, r.modifiers);
         } else {
             outcome = customizer_.DropItem(item, t.links, t.index, r.modifiers);
         }
@@ -422,7 +439,8 @@ DropOutcome BarHost::DragItem(ItemId item, QWidget& grabber, QPoint start) {
 }
 
 bool BarHost::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && VirtualKeyOf(*static_cast<QKeyEvent*>(event)).code == kVkF1) {
+    if (event->type() == QEvent::KeyPress &&
+        VirtualKeyOf(*static_cast<QKeyEvent*>(event)).code == kVkF1) {
         // F1 over a bar button asks for help on its command.
         const QPoint at = QCursor::pos();
         for (auto& [id, c] : controls_) {
@@ -432,7 +450,8 @@ bool BarHost::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == window_.data() && event->type() == QEvent::Resize && !dockAreaSet_) LayoutDocks();
+    if (watched == window_.data() && event->type() == QEvent::Resize && !dockAreaSet_)
+        LayoutDocks();
     if (watched == window_.data() && event->type() == QEvent::Show) LayoutDocks();
     return false;
 }

@@ -55,7 +55,9 @@ public:
 
     // Images of items by index (the window's shared image list).
     void SetImageSource(std::function<QPixmap(int)> source) { images_ = std::move(source); }
-    [[nodiscard]] QPixmap Image(int index) const { return images_ && index >= 0 ? images_(index) : QPixmap(); }
+    [[nodiscard]] QPixmap Image(int index) const {
+        return images_ && index >= 0 ? images_(index) : QPixmap();
+    }
 
     // Sets a bar window's bounds (screen coordinates for a floating bar, dock-site coordinates
     // for a docked one). A floating bar keeps them as its floating rectangle; a docked one until

@@ -33,10 +33,14 @@ std::vector<QPointer<BarControl>> ListBarControls() {
 
 Bar* BarOfControl(const BarControl* control) { return control ? control->ModelBar() : nullptr; }
 
-void SetCustomizationWindowProvider(std::function<QWidget*()> provider) { Provider() = std::move(provider); }
+void SetCustomizationWindowProvider(std::function<QWidget*()> provider) {
+    Provider() = std::move(provider);
+}
 QWidget* CustomizationWindow() { return Provider() ? Provider()() : nullptr; }
 
-void SetCommandHelpHandler(std::function<bool(BarItem&)> handler) { HelpHandler() = std::move(handler); }
+void SetCommandHelpHandler(std::function<bool(BarItem&)> handler) {
+    HelpHandler() = std::move(handler);
+}
 bool RunCommandHelp(BarItem& item) { return HelpHandler() ? HelpHandler()(item) : false; }
 
 void RegisterBarControl(BarControl* control) { Controls().push_back(control); }

@@ -38,8 +38,10 @@ void ComboControl::Refresh() {
         clear();
         addItems(item->Items());
     }
-    if (isEditable()) setEditText(item->Text());
-    else setCurrentIndex(findText(item->Text()));
+    if (isEditable())
+        setEditText(item->Text());
+    else
+        setCurrentIndex(findText(item->Text()));
     setEnabled(host_->Manager().IsCustomizing() || item->Enabled());
     refreshing_ = false;
 }
@@ -48,9 +50,12 @@ QSize ComboControl::sizeHint() const {
     QSize s = QComboBox::sizeHint();
     if (ComboItem* item = Item()) {
         ItemLink* l = host_->Manager().FindLink(link_);
-        if (l && l->UserWidth() > 0) s.setWidth(l->UserWidth());
-        else if (item->Width() > 0) s.setWidth(item->Width());
-        else s.setWidth(std::max(s.width(), 100));
+        if (l && l->UserWidth() > 0)
+            s.setWidth(l->UserWidth());
+        else if (item->Width() > 0)
+            s.setWidth(item->Width());
+        else
+            s.setWidth(std::max(s.width(), 100));
     }
     return s;
 }

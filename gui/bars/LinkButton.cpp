@@ -20,7 +20,9 @@ LinkButton::LinkButton(BarHost& host, LinkId link, bool textOnly, QWidget* paren
     if (BarItem* item = Item()) setToolTip(item->Hint());
 }
 
-ItemLink* LinkButton::ModelLink() const { return host_ ? host_->Manager().FindLink(link_) : nullptr; }
+ItemLink* LinkButton::ModelLink() const {
+    return host_ ? host_->Manager().FindLink(link_) : nullptr;
+}
 
 BarItem* LinkButton::Item() const {
     ItemLink* l = ModelLink();
@@ -30,11 +32,13 @@ BarItem* LinkButton::Item() const {
 QSize LinkButton::sizeHint() const {
     const BarItem* item = Item();
     if (!item) return {0, 0};
-    const bool image = !textOnly_ && item->ImageIndex() >= 0 && host_ && !host_->Image(item->ImageIndex()).isNull();
+    const bool image = !textOnly_ && item->ImageIndex() >= 0 && host_ &&
+                       !host_->Image(item->ImageIndex()).isNull();
     if (image) return {kImageSize + 5, kImageSize + 4};
     QString text = item->Caption();
     text.remove('&');
-    return {fontMetrics().horizontalAdvance(text) + 14, std::max(kImageSize + 4, fontMetrics().height() + 6)};
+    return {fontMetrics().horizontalAdvance(text) + 14,
+            std::max(kImageSize + 4, fontMetrics().height() + 6)};
 }
 
 void LinkButton::SetStayDown(bool on) {
@@ -59,7 +63,8 @@ void LinkButton::paintEvent(QPaintEvent*) {
     const QPixmap pm = image >= 0 && host_ ? host_->Image(image) : QPixmap();
     if (!pm.isNull()) {
         const QPoint at((r.width() - kImageSize) / 2, (r.height() - kImageSize) / 2);
-        if (enabled) p.drawPixmap(at, pm);
+        if (enabled)
+            p.drawPixmap(at, pm);
         else {
             p.setOpacity(0.35);
             p.drawPixmap(at, pm);
@@ -83,7 +88,8 @@ void LinkButton::leaveEvent(QEvent*) {
 void LinkButton::mousePressEvent(QMouseEvent* e) {
     if (!host_) return;
     if (host_->Manager().IsCustomizing()) {
-        if (e->button() == Qt::LeftButton) host_->BeginCustomizeDrag(link_, *this, e->globalPosition().toPoint());
+        if (e->button() == Qt::LeftButton)
+            host_->BeginCustomizeDrag(link_, *this, e->globalPosition().toPoint());
         return;
     }
     if (e->button() != Qt::LeftButton) return;

@@ -53,7 +53,8 @@ FormCommands::FormCommands(TDocumentForm& form) : QObject(&form), form_(form) {
 }
 
 FormCommands& FormCommands::Of(TDocumentForm& form) {
-    if (auto* existing = form.findChild<FormCommands*>(QString(), Qt::FindDirectChildrenOnly)) return *existing;
+    if (auto* existing = form.findChild<FormCommands*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
     return *new FormCommands(form);
 }
 
@@ -85,7 +86,8 @@ void FormCommands::RebuildBars(TInstalledServers& servers) {
         HideResourceBars(form_.BarManager());
         return;
     }
-    qev::RebuildBars(form_.BarManager(), *kind, ToolsLayoutOfWindow(), form_.IsCustomizing(), *this);
+    qev::RebuildBars(form_.BarManager(), *kind, ToolsLayoutOfWindow(), form_.IsCustomizing(),
+                     *this);
 }
 
 void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers) {
@@ -94,26 +96,29 @@ void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers) {
     SetDocumentFormBarBuilder([](TDocumentForm& form) {
         if (TInstalledServers* s = Servers()) FormCommands::Of(form).RebuildBars(*s);
     });
-    SetDocumentFormToolbarLister([](TDocumentForm& form) -> std::optional<std::vector<DocumentFormToolbar>> {
-        TInstalledServers* s = Servers();
-        TServerWindowKind* kind = s ? s->FindWindowKind(form.CurrentWindowKind()) : nullptr;
-        if (!kind) return std::nullopt;
-        std::vector<std::pair<std::string, TPLTree*>> trees;
-        kind->GetBarTrees(trees);
-        std::vector<DocumentFormToolbar> toolbars;
-        for (const auto& [id, tree] : trees)
-            if (kind->GetBarType(id) == btToolbar) toolbars.push_back({id, tree->Caption()});
-        return toolbars;
-    });
+    SetDocumentFormToolbarLister(
+        [](TDocumentForm& form) -> std::optional<std::vector<DocumentFormToolbar>> {
+            TInstalledServers* s = Servers();
+            TServerWindowKind* kind = s ? s->FindWindowKind(form.CurrentWindowKind()) : nullptr;
+            if (!kind) return std::nullopt;
+            std::vector<std::pair<std::string, TPLTree*>> trees;
+            kind->GetBarTrees(trees);
+            std::vector<DocumentFormToolbar> toolbars;
+            for (const auto& [id, tree] : trees)
+                if (kind->GetBarType(id) == btToolbar) toolbars.push_back({id, tree->Caption()});
+            return toolbars;
+        });
 }
 
 bool FindFormHotkey(TDocumentForm* active, std::int32_t key, bool alt, bool shift, bool ctrl) {
     HotkeyService* service = ProgramHotkeys();
-    return service && service->FindHotkey(active ? &FormCommands::Of(*active) : nullptr, key, alt, shift, ctrl);
+    return service && service->FindHotkey(active ? &FormCommands::Of(*active) : nullptr, key, alt,
+                                          shift, ctrl);
 }
 
 void ExecuteFormFoundHotkey(TDocumentForm* active) {
-    if (HotkeyService* service = ProgramHotkeys()) service->ExecuteFoundHotkey(active ? active->GetActiveDocumentView() : nullptr);
+    if (HotkeyService* service = ProgramHotkeys())
+        service->ExecuteFoundHotkey(active ? active->GetActiveDocumentView() : nullptr);
 }
 
 bool HandleFormHotkey(TDocumentForm* active, std::int32_t key) {
@@ -125,13 +130,15 @@ bool HandleFormHotkey(TDocumentForm* active, std::int32_t key) {
 bool HandleFormKeyMessage(TDocumentForm* active, const KeyMessage* message) {
     HotkeyService* service = ProgramHotkeys();
     if (!service || !active) return false;
-    return service->HandleKeyMessage(&FormCommands::Of(*active), active->GetActiveDocumentView(), message);
+    return service->HandleKeyMessage(&FormCommands::Of(*active), active->GetActiveDocumentView(),
+                                     message);
 }
 
 void PopupFormMenuByName(TDocumentForm* active, const char* name) {
     TInstalledServers* servers = Servers();
     if (!active || !servers || !name) return;
-    if (TPLTree* tree = servers->Resources().Registry().FindTree(name)) FormCommands::Of(*active).PopupTree(*tree);
+    if (TPLTree* tree = servers->Resources().Registry().FindTree(name))
+        FormCommands::Of(*active).PopupTree(*tree);
 }
 
 }  // namespace qev

@@ -8,7 +8,8 @@
 
 namespace qev {
 
-DocumentArea::DocumentArea(QWidget* parent) : QWidget(parent), tabs_(new QTabBar(this)), page_(new QWidget(this)) {
+DocumentArea::DocumentArea(QWidget* parent)
+    : QWidget(parent), tabs_(new QTabBar(this)), page_(new QWidget(this)) {
     tabs_->setDocumentMode(true);
     tabs_->setExpanding(false);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
@@ -31,7 +32,8 @@ void DocumentArea::AddView(TViewComponent* view, bool activate) {
     if (!view || HasView(view)) return;
     views_.emplace_back(view);
     updatingTabs_ = true;
-    tabs_->addTab(QString::fromStdString(view->Caption().empty() ? view->ViewName() : view->Caption()));
+    tabs_->addTab(
+        QString::fromStdString(view->Caption().empty() ? view->ViewName() : view->Caption()));
     updatingTabs_ = false;
     view->setParent(page_);
     view->hide();
@@ -50,7 +52,8 @@ void DocumentArea::RemoveView(TViewComponent* view) {
     if (wasActive) {
         active_ = nullptr;
         if (!views_.empty()) {
-            SetActiveView(views_[static_cast<std::size_t>(std::min<int>(at, static_cast<int>(views_.size()) - 1))]);
+            SetActiveView(views_[static_cast<std::size_t>(
+                std::min<int>(at, static_cast<int>(views_.size()) - 1))]);
             return;
         }
         emit ActiveViewChanged();
@@ -89,7 +92,8 @@ void DocumentArea::RefreshTabs() {
         if (views_[i]) {
             views_[i]->ReadCaption();
             const std::string& c = views_[i]->Caption();
-            tabs_->setTabText(static_cast<int>(i), QString::fromStdString(c.empty() ? views_[i]->ViewName() : c));
+            tabs_->setTabText(static_cast<int>(i),
+                              QString::fromStdString(c.empty() ? views_[i]->ViewName() : c));
         }
 }
 
@@ -112,8 +116,6 @@ void DocumentArea::LayoutPage() {
     if (active_) active_->PlaceIn(page_);
 }
 
-void DocumentArea::ShowActive() {
-    LayoutPage();
-}
+void DocumentArea::ShowActive() { LayoutPage(); }
 
 }  // namespace qev

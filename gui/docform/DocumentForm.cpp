@@ -75,14 +75,21 @@ std::function<bool()>& CanMaximizeSource() {
     return source;
 }
 
-bool CanMaximize() { return CanMaximizeSource() ? CanMaximizeSource()() : WindowSystemMaximizesWindows(); }
+bool CanMaximize() {
+    return CanMaximizeSource() ? CanMaximizeSource()() : WindowSystemMaximizesWindows();
+}
 
-TLayoutRect ToLayoutRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-QRect ToQRect(const TLayoutRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+TLayoutRect ToLayoutRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+QRect ToQRect(const TLayoutRect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 // The client rectangle whose window, frame included, fits the work area. frame: the frame's
 // widths around the client area (zero before the window system told them).
-QRect FitClientRect(const QRect& client, const QMargins& frame, const std::vector<TLayoutRect>& areas) {
+QRect FitClientRect(const QRect& client, const QMargins& frame,
+                    const std::vector<TLayoutRect>& areas) {
     const TLayoutRect fitted = FitIntoWorkArea(ToLayoutRect(client.marginsAdded(frame)), areas);
     const QRect inner = ToQRect(fitted).marginsRemoved(frame);
     return inner.width() > 0 && inner.height() > 0 ? inner : client;
@@ -92,7 +99,8 @@ constexpr const char* kWorkspaceCloseProcess = "Plenorin:CloseObject";
 
 // Runs a process synchronously with text in a buffer of at least size bytes; the reply is left
 // in the buffer.
-std::vector<char> SendProcess(const char* process, const std::string& text, std::size_t size, std::int32_t sizeArgument) {
+std::vector<char> SendProcess(const char* process, const std::string& text, std::size_t size,
+                              std::int32_t sizeArgument) {
     std::vector<char> buffer(std::max(size, text.size() + 1), '\0');
     std::copy(text.begin(), text.end(), buffer.begin());
     IClient* client = GetClient();
@@ -105,15 +113,27 @@ std::vector<char> SendProcess(const char* process, const std::string& text, std:
 
 }  // namespace
 
-void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder) { BarBuilder() = std::move(builder); }
-void SetDocumentFormWorkAreas(DocumentFormWorkAreas workAreas) { WorkAreaSource() = std::move(workAreas); }
-void SetDocumentFormCanMaximize(std::function<bool()> canMaximize) { CanMaximizeSource() = std::move(canMaximize); }
-void SetDocumentFormToolbarLister(DocumentFormToolbarLister lister) { ToolbarLister() = std::move(lister); }
-void SetCustomizeDialogFactory(CustomizeDialogFactory factory) { DialogFactory() = std::move(factory); }
+void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder) {
+    BarBuilder() = std::move(builder);
+}
+void SetDocumentFormWorkAreas(DocumentFormWorkAreas workAreas) {
+    WorkAreaSource() = std::move(workAreas);
+}
+void SetDocumentFormCanMaximize(std::function<bool()> canMaximize) {
+    CanMaximizeSource() = std::move(canMaximize);
+}
+void SetDocumentFormToolbarLister(DocumentFormToolbarLister lister) {
+    ToolbarLister() = std::move(lister);
+}
+void SetCustomizeDialogFactory(CustomizeDialogFactory factory) {
+    DialogFactory() = std::move(factory);
+}
 QWidget* CurrentCustomizeDialog() { return CustomizeDialogSlot().data(); }
 
 TDocumentForm::TDocumentForm()
-    : QWidget(nullptr), barManager_(this), commandStates_(std::make_unique<CommandStateRefresher>(barManager_)) {
+    : QWidget(nullptr),
+      barManager_(this),
+      commandStates_(std::make_unique<CommandStateRefresher>(barManager_)) {
     // A top-level window of its own, with its own taskbar entry.
     setWindowFlag(Qt::Window, true);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -137,12 +157,16 @@ TDocumentForm::TDocumentForm()
     commandClock_.start();
     commandTimer_ = new QTimer(this);
     commandTimer_->setInterval(250);
-    connect(commandTimer_, &QTimer::timeout, this, [this] { UpdateCommandStates(commandClock_.elapsed()); });
+    connect(commandTimer_, &QTimer::timeout, this,
+            [this] { UpdateCommandStates(commandClock_.elapsed()); });
 
     barHost_ = std::make_unique<bars::BarHost>(barManager_, *this);
     connect(barHost_.get(), &bars::BarHost::DocksChanged, this, [this] { LayoutCentralArea(); });
-    connect(&barManager_, &bars::BarManager::CustomizeRequested, this, [this] { ShowCustomizeDialog(); });
-    barHost_->onShowToolbarsPopup = [this](bars::Bar*, bars::PopupMenu& menu) { FillToolbarsPopup(menu); };
+    connect(&barManager_, &bars::BarManager::CustomizeRequested, this,
+            [this] { ShowCustomizeDialog(); });
+    barHost_->onShowToolbarsPopup = [this](bars::Bar*, bars::PopupMenu& menu) {
+        FillToolbarsPopup(menu);
+    };
     connect(&barManager_, &bars::BarManager::BarVisibleChanged, this, [this](bars::BarId id) {
         if (!layout_ || !isVisible()) return;
         bars::Bar* bar = barManager_.FindBar(id);
@@ -190,7 +214,8 @@ void TDocumentForm::CaptureToolsLayout() {
         TBarLayout& b = layout_->FindOrAddBarLayout(bar->Name().toStdString());
         const bool floating = bar->Docking() == bars::DockingStyle::None;
         b.BarState = floating ? bsFloating : bsDocked;
-        b.BarDockSite = floating ? dsNone : DockingStyleToDockSite(static_cast<int>(bar->Docking()));
+        b.BarDockSite =
+            floating ? dsNone : DockingStyleToDockSite(static_cast<int>(bar->Docking()));
         b.BarDockRow = bar->Row();
         b.BarDockOffset = bar->DockedOffset();
         b.BarFloatLeft = bar->FloatLeft();
@@ -209,8 +234,8 @@ void TDocumentForm::ShowForm() {
 
 QMargins TDocumentForm::FrameMargins() const {
     const QRect client = geometry(), frame = frameGeometry();
-    const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                     frame.bottom() - client.bottom());
+    const QMargins m(client.left() - frame.left(), client.top() - frame.top(),
+                     frame.right() - client.right(), frame.bottom() - client.bottom());
     // While a window is being created the frame may not be known yet.
     constexpr int kLargest = 256;
     const auto sane = [](int v) { return v >= 0 && v <= kLargest; };
@@ -220,7 +245,8 @@ QMargins TDocumentForm::FrameMargins() const {
 void TDocumentForm::MaximizeByHand() {
     const QMargins frame = FrameMargins();
     const std::vector<TLayoutRect> areas = WorkAreas();
-    if (const TLayoutRect* area = WorkAreaOf(ToLayoutRect(handNormal_.marginsAdded(frame)), areas)) {
+    if (const TLayoutRect* area =
+            WorkAreaOf(ToLayoutRect(handNormal_.marginsAdded(frame)), areas)) {
         const QRect whole = ToQRect(*area).marginsRemoved(frame);
         if (whole.width() > 0 && whole.height() > 0 && whole != geometry()) setGeometry(whole);
     }
@@ -233,7 +259,7 @@ void TDocumentForm::FitIntoWorkArea() {
 }
 
 void TDocumentForm::ApplyWindowPlacement() {
-    const TFormLayout placement = layout_ ? layout_->Placement : TFormLayout {};
+    const TFormLayout placement = layout_ ? layout_->Placement : TFormLayout{};
     const QRect normal(placement.FormNormalLeft, placement.FormNormalTop,
                        placement.FormNormalRight - placement.FormNormalLeft,
                        placement.FormNormalBottom - placement.FormNormalTop);
@@ -257,7 +283,9 @@ void TDocumentForm::ApplyWindowPlacement() {
         showNormal();
         // The frame is known once the window is shown: fitted again with it.
         QTimer::singleShot(0, this, [this] {
-            if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) FitIntoWorkArea();
+            if (!(windowState() &
+                  (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+                FitIntoWorkArea();
         });
     }
     UpdateStartPageVisibility();
@@ -298,7 +326,8 @@ bool TDocumentForm::HasDocument(IServerDocument* document) const {
 void TDocumentForm::ActivateDocument(IServerDocument* document) {
     if (!HasDocument(document) || GetActiveDocument() == document) return;
     IClientGUIManager* gui = GetClientGUIManager();
-    if (gui && gui->DocumentViewCount(document) > 0) area_->SetActiveView(gui->DocumentViewByIndex(document, 0));
+    if (gui && gui->DocumentViewCount(document) > 0)
+        area_->SetActiveView(gui->DocumentViewByIndex(document, 0));
 }
 
 IServerDocument* TDocumentForm::GetActiveDocument() const {
@@ -312,7 +341,8 @@ IServerDocumentView* TDocumentForm::GetActiveDocumentView() const {
 }
 
 IServerDocument* TDocumentForm::GetDocument(int index) const {
-    return index >= 0 && index < DocumentCount() ? documents_[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < DocumentCount() ? documents_[static_cast<std::size_t>(index)]
+                                                 : nullptr;
 }
 
 void TDocumentForm::BeginDocumentsUpdate() {
@@ -441,7 +471,9 @@ bool TDocumentForm::FillMenuWithToolbars(bars::ItemLinks& links) {
         item.SetCheckStyle(true);
         item.SetCaption(QString::fromStdString(toolbar.caption));
         item.SetAction(action.get());
-        item.onClick = [this, name = toolbar.name, active](bars::BarItem&) { SetBarActive(name, !active); };
+        item.onClick = [this, name = toolbar.name, active](bars::BarItem&) {
+            SetBarActive(name, !active);
+        };
         links.Add(item.Id());
         toolbarMenuItems_.push_back(item.Id());
         toolbarMenuActions_.push_back(std::move(action));
@@ -463,7 +495,9 @@ void TDocumentForm::FillToolbarsPopup(bars::PopupMenu& menu) {
 
 bool TDocumentForm::UpdateCommandStates(qint64 nowMs) {
     if (!active_) return false;
-    if (lastCommandRefresh_ >= 0 && nowMs >= lastCommandRefresh_ && nowMs - lastCommandRefresh_ < 500) return false;
+    if (lastCommandRefresh_ >= 0 && nowMs >= lastCommandRefresh_ &&
+        nowMs - lastCommandRefresh_ < 500)
+        return false;
     lastCommandRefresh_ = nowMs;
     commandStates_->RefreshNow();
     return true;
@@ -505,11 +539,15 @@ void TDocumentForm::EndCustomize() {
 
 // ---------------------------------------------------------------- status bar
 
-void TDocumentForm::SetStatusPanelText(int index, const std::string& text) { statusBar_->SetText(index, text); }
+void TDocumentForm::SetStatusPanelText(int index, const std::string& text) {
+    statusBar_->SetText(index, text);
+}
 
 std::string TDocumentForm::GetStatusPanelText(int index) const { return statusBar_->Text(index); }
 
-bool TDocumentForm::IsStatusBarVisible(bool clientBar) const { return clientBar && !statusBar_->isHidden(); }
+bool TDocumentForm::IsStatusBarVisible(bool clientBar) const {
+    return clientBar && !statusBar_->isHidden();
+}
 
 void TDocumentForm::SetStatusBarVisible(bool clientBar, bool visible) {
     if (!clientBar) return;
@@ -589,7 +627,8 @@ bool TDocumentForm::CloseQuery() {
     }
     if (documents_.empty()) return true;
     const std::string text = DocumentListParameters();
-    const auto reply = SendProcess(kWorkspaceCloseProcess, text, text.size() + 1, static_cast<std::int32_t>(text.size() + 1));
+    const auto reply = SendProcess(kWorkspaceCloseProcess, text, text.size() + 1,
+                                   static_cast<std::int32_t>(text.size() + 1));
     std::string result;
     return GetParameter(reply.data(), "Result", result) && SameTextNoCase(result, "True");
 }
@@ -616,7 +655,8 @@ void TDocumentForm::changeEvent(QEvent* event) {
             Activated();
         else
             Deactivated();
-    } else if (event->type() == QEvent::WindowStateChange && customizing_ && (windowState() & Qt::WindowMinimized) &&
+    } else if (event->type() == QEvent::WindowStateChange && customizing_ &&
+               (windowState() & Qt::WindowMinimized) &&
                !(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)) {
         // Minimising cannot be refused beforehand here: it is undone. The window system may echo
         // the same request once more; one message per request.
@@ -641,7 +681,8 @@ void TDocumentForm::Activated() {
     if (destroying_ || customizing_) return;
     // The window losing activation hears of it first, so servers see deactivated, then activated.
     if (IClientGUIManager* gui = GetClientGUIManager())
-        if (TDocumentForm* previous = gui->GetActiveDocumentForm(); previous && previous != this) previous->Deactivated();
+        if (TDocumentForm* previous = gui->GetActiveDocumentForm(); previous && previous != this)
+            previous->Deactivated();
     if (!active_) {
         BroadcastFormNotification(0);
         if (refocus_ && refocus_->isEnabled() && refocus_->isVisible()) refocus_->setFocus();
@@ -668,9 +709,10 @@ void TDocumentForm::keyPressEvent(QKeyEvent* event) {
     if (client) client->GetGUIManager(gui.put());
     if (gui) {
         const bool alt = event->modifiers() & Qt::AltModifier;
-        KeyMessage message {alt ? 260u : 256u,
-                            static_cast<std::uintptr_t>(VirtualKeyCodeOf(event->key(), event->modifiers())),
-                            alt ? (std::intptr_t(1) << 29) : 0, 0};
+        KeyMessage message{
+            alt ? 260u : 256u,
+            static_cast<std::uintptr_t>(VirtualKeyCodeOf(event->key(), event->modifiers())),
+            alt ? (std::intptr_t(1) << 29) : 0, 0};
         if (gui->HandleKeyMessage(&message)) {
             event->accept();
             return;

@@ -203,7 +203,8 @@ struct DocumentFormToolbar {
     std::string name;
     std::string caption;
 };
-using DocumentFormToolbarLister = std::function<std::optional<std::vector<DocumentFormToolbar>>(TDocumentForm& form)>;
+using DocumentFormToolbarLister =
+    std::function<std::optional<std::vector<DocumentFormToolbar>>(TDocumentForm& form)>;
 // Without a lister no window kind is known to the menu: it stays empty.
 void SetDocumentFormToolbarLister(DocumentFormToolbarLister lister);
 

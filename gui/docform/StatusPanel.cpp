@@ -19,7 +19,8 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void StatusPanel::SetText(int index, const std::string& text) {
-    if (index >= 0 && index < kTextCount) labels_[static_cast<std::size_t>(index)]->setText(QString::fromStdString(text));
+    if (index >= 0 && index < kTextCount)
+        labels_[static_cast<std::size_t>(index)]->setText(QString::fromStdString(text));
 }
 
 std::string StatusPanel::Text(int index) const {

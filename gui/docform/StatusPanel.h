@@ -22,7 +22,7 @@ public:
     void ResetTexts();
 
 private:
-    std::array<QLabel*, kTextCount> labels_ {};
+    std::array<QLabel*, kTextCount> labels_{};
 };
 
 }  // namespace qev

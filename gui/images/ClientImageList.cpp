@@ -25,7 +25,9 @@ std::function<std::string(const std::string&)>& Resolver() {
     return resolve;
 }
 
-std::string Key(const std::string& path) { return QString::fromStdString(path).toCaseFolded().toStdString(); }
+std::string Key(const std::string& path) {
+    return QString::fromStdString(path).toCaseFolded().toStdString();
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ QImage TClientImageList::Prepare(const QImage& bitmap) {
     QImage out(kImageSize, kImageSize, QImage::Format_ARGB32);
     out.fill(transparent);
     for (int y = 0; y < std::min(kImageSize, source.height()); ++y)
-        for (int x = 0; x < std::min(kImageSize, source.width()); ++x) out.setPixel(x, y, source.pixel(x, y));
+        for (int x = 0; x < std::min(kImageSize, source.width()); ++x)
+            out.setPixel(x, y, source.pixel(x, y));
     for (int y = 0; y < kImageSize; ++y)
         for (int x = 0; x < kImageSize; ++x)
             if (out.pixel(x, y) == transparent) out.setPixel(x, y, qRgba(0, 0, 0, 0));
@@ -62,7 +65,8 @@ int TClientImageList::ImageIndexOf(const std::string& name) {
 }
 
 QPixmap TClientImageList::Image(int index) const {
-    return index >= 0 && index < Count() ? QPixmap::fromImage(images_[static_cast<size_t>(index)]) : QPixmap();
+    return index >= 0 && index < Count() ? QPixmap::fromImage(images_[static_cast<size_t>(index)])
+                                         : QPixmap();
 }
 
 void TClientImageList::Add(const QImage& image) {
@@ -77,9 +81,9 @@ void TClientImageList::EndUpdate() {
 
 TClientImageList& CommandImages() {
     static std::unique_ptr<TClientImageList> list;
-    if (!list) list = std::make_unique<TClientImageList>([](const std::string& name) {
-        return Resolver() ? Resolver()(name) : name;
-    });
+    if (!list)
+        list = std::make_unique<TClientImageList>(
+            [](const std::string& name) { return Resolver() ? Resolver()(name) : name; });
     return *list;
 }
 

@@ -27,7 +27,9 @@ std::int32_t DockingStyleToDockSite(std::int32_t style) {
     }
 }
 
-std::string CutLayoutText(const std::string& text) { return std::string(CutUtf8(text, kLayoutTextLimit)); }
+std::string CutLayoutText(const std::string& text) {
+    return std::string(CutUtf8(text, kLayoutTextLimit));
+}
 
 void TFormLayout::MoveTo(std::int32_t left, std::int32_t top) {
     const std::int64_t width = std::int64_t(FormNormalRight) - FormNormalLeft;
@@ -60,7 +62,8 @@ void TFormLayout::OffsetForNewWindow(const std::vector<TLayoutRect>& workAreas) 
             nearest = &area;
         }
     }
-    if (nearest->right >= std::int64_t(FormNormalRight) + 30 && nearest->bottom >= std::int64_t(FormNormalBottom) + 30)
+    if (nearest->right >= std::int64_t(FormNormalRight) + 30 &&
+        nearest->bottom >= std::int64_t(FormNormalBottom) + 30)
         MoveTo(FormNormalLeft + 30, FormNormalTop + 30);
     else
         // The corner of that monitor's work area, so a window on a second monitor stays there.

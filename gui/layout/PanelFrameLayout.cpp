@@ -27,7 +27,8 @@ void TPanelFrameLayout::CopySettingsFrom(const TPanelFrameLayout& other) {
 }
 
 TPanelLayout* TPanelFrameLayout::Panel(int index) const {
-    return index >= 0 && index < PanelCount() ? panels_[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < PanelCount() ? panels_[static_cast<std::size_t>(index)].get()
+                                              : nullptr;
 }
 
 int TPanelFrameLayout::IndexOfPanel(const std::string& name) const {
@@ -36,21 +37,25 @@ int TPanelFrameLayout::IndexOfPanel(const std::string& name) const {
     return -1;
 }
 
-TPanelLayout* TPanelFrameLayout::PanelByName(const std::string& name) const { return Panel(IndexOfPanel(name)); }
+TPanelLayout* TPanelFrameLayout::PanelByName(const std::string& name) const {
+    return Panel(IndexOfPanel(name));
+}
 
 TPanelLayout& TPanelFrameLayout::AddPanel(std::unique_ptr<TPanelLayout> panel) {
     panels_.push_back(std::move(panel));
     return *panels_.back();
 }
 
-TPanelLayout& TPanelFrameLayout::InsertPanelLayout(std::unique_ptr<TPanelLayout> panel, const std::string& beforeName) {
+TPanelLayout& TPanelFrameLayout::InsertPanelLayout(std::unique_ptr<TPanelLayout> panel,
+                                                   const std::string& beforeName) {
     const int at = IndexOfPanel(beforeName);
     if (at < 0) return AddPanel(std::move(panel));
     return **panels_.insert(panels_.begin() + at, std::move(panel));
 }
 
 std::unique_ptr<TPanelLayout> TPanelFrameLayout::TakePanel(const TPanelLayout* panel) {
-    auto it = std::find_if(panels_.begin(), panels_.end(), [panel](const auto& p) { return p.get() == panel; });
+    auto it = std::find_if(panels_.begin(), panels_.end(),
+                           [panel](const auto& p) { return p.get() == panel; });
     if (it == panels_.end()) return nullptr;
     std::unique_ptr<TPanelLayout> taken = std::move(*it);
     panels_.erase(it);
@@ -70,7 +75,8 @@ void TPanelFrameLayout::TakeAllPanels(TPanelFrameLayout& other) {
 }
 
 void TPanelFrameLayout::MovePanelBefore(const TPanelLayout* panel, const std::string& beforeName) {
-    auto from = std::find_if(panels_.begin(), panels_.end(), [panel](const auto& p) { return p.get() == panel; });
+    auto from = std::find_if(panels_.begin(), panels_.end(),
+                             [panel](const auto& p) { return p.get() == panel; });
     if (from == panels_.end()) return;
     const int fromIndex = static_cast<int>(from - panels_.begin());
     int to = IndexOfPanel(beforeName);
@@ -104,34 +110,45 @@ void TPanelFrameLayout::SetActivePanelFor(IServerDocument* document, const std::
     SetActivePanel(EditorKindOf(document), name);
 }
 
-std::vector<TPanelLayout*> TPanelFrameLayout::Applicable(PanelViewSource& views, IServerDocument* document,
+std::vector<TPanelLayout*> TPanelFrameLayout::Applicable(PanelViewSource& views,
+                                                         IServerDocument* document,
                                                          bool visibleOnly) const {
     std::vector<TPanelLayout*> result;
     for (const auto& p : panels_)
-        if ((!visibleOnly || p->PanelVisible) && views.PanelViewByName(document, p->PanelName)) result.push_back(p.get());
+        if ((!visibleOnly || p->PanelVisible) && views.PanelViewByName(document, p->PanelName))
+            result.push_back(p.get());
     return result;
 }
 
-int TPanelFrameLayout::ApplicablePanelCount(PanelViewSource& views, IServerDocument* document) const {
+int TPanelFrameLayout::ApplicablePanelCount(PanelViewSource& views,
+                                            IServerDocument* document) const {
     return static_cast<int>(Applicable(views, document, false).size());
 }
 
-TPanelLayout* TPanelFrameLayout::ApplicablePanel(PanelViewSource& views, IServerDocument* document, int index) const {
+TPanelLayout* TPanelFrameLayout::ApplicablePanel(PanelViewSource& views, IServerDocument* document,
+                                                 int index) const {
     const auto list = Applicable(views, document, false);
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(list.size())
+               ? list[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
-int TPanelFrameLayout::VisibleApplicablePanelCount(PanelViewSource& views, IServerDocument* document) const {
+int TPanelFrameLayout::VisibleApplicablePanelCount(PanelViewSource& views,
+                                                   IServerDocument* document) const {
     return static_cast<int>(Applicable(views, document, true).size());
 }
 
-TPanelLayout* TPanelFrameLayout::VisibleApplicablePanel(PanelViewSource& views, IServerDocument* document,
+TPanelLayout* TPanelFrameLayout::VisibleApplicablePanel(PanelViewSource& views,
+                                                        IServerDocument* document,
                                                         int index) const {
     const auto list = Applicable(views, document, true);
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(list.size())
+               ? list[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
-TViewComponent* TPanelFrameLayout::PanelViewAt(PanelViewSource& views, IServerDocument* document, int index) const {
+TViewComponent* TPanelFrameLayout::PanelViewAt(PanelViewSource& views, IServerDocument* document,
+                                               int index) const {
     TPanelLayout* panel = VisibleApplicablePanel(views, document, index);
     return panel ? views.PanelViewByName(document, panel->PanelName) : nullptr;
 }

@@ -55,7 +55,8 @@ public:
     [[nodiscard]] int IndexOfPanel(const std::string& name) const;
     TPanelLayout& AddPanel(std::unique_ptr<TPanelLayout> panel);
     // Before the panel named beforeName, or at the end when there is none.
-    TPanelLayout& InsertPanelLayout(std::unique_ptr<TPanelLayout> panel, const std::string& beforeName);
+    TPanelLayout& InsertPanelLayout(std::unique_ptr<TPanelLayout> panel,
+                                    const std::string& beforeName);
     // Takes the panel out without freeing it; nullptr when it is not here.
     std::unique_ptr<TPanelLayout> TakePanel(const TPanelLayout* panel);
     // Drops and frees the panel of that name, if any.
@@ -69,8 +70,12 @@ public:
 
     // Active panels: editor kind -> panel name, in order; kinds compared ignoring case.
     [[nodiscard]] int ActivePanelCount() const { return static_cast<int>(active_.size()); }
-    [[nodiscard]] const std::string& ActivePanelKind(int index) const { return active_.at(index).first; }
-    [[nodiscard]] const std::string& ActivePanelName(int index) const { return active_.at(index).second; }
+    [[nodiscard]] const std::string& ActivePanelKind(int index) const {
+        return active_.at(index).first;
+    }
+    [[nodiscard]] const std::string& ActivePanelName(int index) const {
+        return active_.at(index).second;
+    }
     // Empty when the kind has no entry.
     [[nodiscard]] std::string GetActivePanel(const std::string& kind) const;
     // Replaces the entry's name, or appends a new entry.
@@ -81,16 +86,20 @@ public:
 
     // Panels that apply to a document: those the source has a view for.
     [[nodiscard]] int ApplicablePanelCount(PanelViewSource& views, IServerDocument* document) const;
-    [[nodiscard]] TPanelLayout* ApplicablePanel(PanelViewSource& views, IServerDocument* document, int index) const;
-    [[nodiscard]] int VisibleApplicablePanelCount(PanelViewSource& views, IServerDocument* document) const;
-    [[nodiscard]] TPanelLayout* VisibleApplicablePanel(PanelViewSource& views, IServerDocument* document,
-                                                       int index) const;
+    [[nodiscard]] TPanelLayout* ApplicablePanel(PanelViewSource& views, IServerDocument* document,
+                                                int index) const;
+    [[nodiscard]] int VisibleApplicablePanelCount(PanelViewSource& views,
+                                                  IServerDocument* document) const;
+    [[nodiscard]] TPanelLayout* VisibleApplicablePanel(PanelViewSource& views,
+                                                       IServerDocument* document, int index) const;
     // The view component of the index-th visible applicable panel, or nullptr.
-    [[nodiscard]] TViewComponent* PanelViewAt(PanelViewSource& views, IServerDocument* document, int index) const;
+    [[nodiscard]] TViewComponent* PanelViewAt(PanelViewSource& views, IServerDocument* document,
+                                              int index) const;
     void HidePanelsFor(PanelViewSource& views, IServerDocument* document);
 
 private:
-    [[nodiscard]] std::vector<TPanelLayout*> Applicable(PanelViewSource& views, IServerDocument* document,
+    [[nodiscard]] std::vector<TPanelLayout*> Applicable(PanelViewSource& views,
+                                                        IServerDocument* document,
                                                         bool visibleOnly) const;
 
     TToolsLayout* owner_;

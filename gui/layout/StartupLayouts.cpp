@@ -8,7 +8,8 @@
 
 namespace qev {
 
-std::vector<std::string> StartupLayoutFiles(const std::string& userFolder, const std::string& systemFolder) {
+std::vector<std::string> StartupLayoutFiles(const std::string& userFolder,
+                                            const std::string& systemFolder) {
     std::vector<std::string> files;
     std::error_code ec;
     const std::string user = (std::filesystem::path(userFolder) / kUserToolsLayoutFile).string();
@@ -23,7 +24,8 @@ std::vector<std::string> StartupLayoutFiles(const std::string& userFolder, const
     return files;
 }
 
-std::unique_ptr<TToolsLayout> LoadStartupLayout(const std::string& userFolder, const std::string& systemFolder,
+std::unique_ptr<TToolsLayout> LoadStartupLayout(const std::string& userFolder,
+                                                const std::string& systemFolder,
                                                 PromptService* prompts, std::string* error) {
     auto layout = std::make_unique<TToolsLayout>();
     for (const std::string& file : StartupLayoutFiles(userFolder, systemFolder)) {

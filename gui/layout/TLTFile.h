@@ -17,7 +17,8 @@ class PromptService;
 
 // Writes the layout to a temporary file and renames it over path, so a failed or interrupted
 // write leaves the old file whole. false on failure (error says why); callers may ignore it.
-bool WriteToolsLayoutFile(const TToolsLayout& layout, const std::string& path, std::string* error = nullptr);
+bool WriteToolsLayoutFile(const TToolsLayout& layout, const std::string& path,
+                          std::string* error = nullptr);
 
 // nullptr when the file does not exist. Otherwise a new layout with what the file holds. A
 // damaged file is reported (the tokenizer's question, answered by prompts, nullptr: the
@@ -26,10 +27,12 @@ bool WriteToolsLayoutFile(const TToolsLayout& layout, const std::string& path, s
 [[nodiscard]] std::unique_ptr<TToolsLayout> ReadToolsLayoutFile(const std::string& path,
                                                                 PromptService* prompts = nullptr);
 // The same over text in memory; fileName is used in messages.
-[[nodiscard]] std::unique_ptr<TToolsLayout> ReadToolsLayoutText(const std::string& fileName, const std::string& text,
+[[nodiscard]] std::unique_ptr<TToolsLayout> ReadToolsLayoutText(const std::string& fileName,
+                                                                const std::string& text,
                                                                 PromptService* prompts = nullptr);
 
 // Reads the file and merges what it gave into layout; a missing file changes nothing.
-void MergeToolsLayoutFile(const std::string& path, TToolsLayout& layout, PromptService* prompts = nullptr);
+void MergeToolsLayoutFile(const std::string& path, TToolsLayout& layout,
+                          PromptService* prompts = nullptr);
 
 }  // namespace qev

@@ -9,26 +9,72 @@ namespace qev {
 namespace {
 
 constexpr std::array<const char*, kwLastTLTKeyword - kwPanelName + 1> kKeywords = {
-    "PanelName", "PanelVisible", "PanelFloatWidth", "PanelFloatHeight", "PanelKind", "PanelBitmap", "PanelHotkey",
-    "BarName", "BarState", "BarStateDocked", "BarStateFloating", "BarDockSite", "BarDockRow", "BarDockOffset",
-    "BarFloatLeft", "BarFloatTop", "BarFloatWidth", "BarActive", "BarHotkey", "FrameState", "FrameStateDocked",
-    "FrameStateFloating", "FrameStateUnpinned", "FrameDockSite", "FrameDockedWidth", "FrameDockedHeight",
-    "FrameFloatLeft", "FrameFloatTop", "FrameStuckOffset", "FrameFloatWidth", "FrameFloatHeight", "DockSiteLeft",
-    "DockSiteRight", "DockSiteTop", "DockSiteBottom", "DockSiteNone", "FormMaximized", "FormMaximizedTop",
-    "FormMaximizedLeft", "FormNormalTop", "FormNormalBottom", "FormNormalLeft", "FormNormalRight", "ToolsLayout",
-    "FrameLayout", "ActivePanels", "PanelLayout", "BarLayout", "FormLayout", "PanelCanDockHorizontally",
-    "PanelCanDockVertically", "PanelButtonVisible", "True", "False"};
+    "PanelName",
+    "PanelVisible",
+    "PanelFloatWidth",
+    "PanelFloatHeight",
+    "PanelKind",
+    "PanelBitmap",
+    "PanelHotkey",
+    "BarName",
+    "BarState",
+    "BarStateDocked",
+    "BarStateFloating",
+    "BarDockSite",
+    "BarDockRow",
+    "BarDockOffset",
+    "BarFloatLeft",
+    "BarFloatTop",
+    "BarFloatWidth",
+    "BarActive",
+    "BarHotkey",
+    "FrameState",
+    "FrameStateDocked",
+    "FrameStateFloating",
+    "FrameStateUnpinned",
+    "FrameDockSite",
+    "FrameDockedWidth",
+    "FrameDockedHeight",
+    "FrameFloatLeft",
+    "FrameFloatTop",
+    "FrameStuckOffset",
+    "FrameFloatWidth",
+    "FrameFloatHeight",
+    "DockSiteLeft",
+    "DockSiteRight",
+    "DockSiteTop",
+    "DockSiteBottom",
+    "DockSiteNone",
+    "FormMaximized",
+    "FormMaximizedTop",
+    "FormMaximizedLeft",
+    "FormNormalTop",
+    "FormNormalBottom",
+    "FormNormalLeft",
+    "FormNormalRight",
+    "ToolsLayout",
+    "FrameLayout",
+    "ActivePanels",
+    "PanelLayout",
+    "BarLayout",
+    "FormLayout",
+    "PanelCanDockHorizontally",
+    "PanelCanDockVertically",
+    "PanelButtonVisible",
+    "True",
+    "False"};
 
 }  // namespace
 
 std::string TTLTFileTokenizer::GetKeywordText(int code) const {
-    if (code >= kwPanelName && code <= kwLastTLTKeyword) return kKeywords[static_cast<std::size_t>(code - kwPanelName)];
+    if (code >= kwPanelName && code <= kwLastTLTKeyword)
+        return kKeywords[static_cast<std::size_t>(code - kwPanelName)];
     return TFileTokenizer::GetKeywordText(code);
 }
 
 int TTLTFileTokenizer::ExpectOrStop(std::initializer_list<int> kinds) {
     const int kind = Expect(kinds);
-    if (kind == tkEndOfFile) throw ETLTEndOfFile {};
+    if (kind == tkEndOfFile) throw ETLTEndOfFile{};
     return kind;
 }
 
@@ -44,7 +90,7 @@ void TTLTFileTokenizer::ReadText(std::string& value, std::size_t limit) {
     kinds.reset(tkStart);
     kinds.reset(tkEndOfFile);
     const int kind = Expect(kinds);
-    if (kind == tkEndOfFile) throw ETLTEndOfFile {};
+    if (kind == tkEndOfFile) throw ETLTEndOfFile{};
     if (kinds.test(static_cast<std::size_t>(kind)))
         value = limit ? std::string(CutUtf8(TokenText(), limit)) : TokenText();
 }
@@ -61,7 +107,8 @@ void TTLTFileTokenizer::ReadBoolean(bool& value) {
 
 void TTLTFileTokenizer::ReadDockSite(std::int32_t& value) {
     ReadEquals();
-    switch (ExpectOrStop({kwDockSiteLeft, kwDockSiteTop, kwDockSiteRight, kwDockSiteBottom, kwDockSiteNone})) {
+    switch (ExpectOrStop(
+        {kwDockSiteLeft, kwDockSiteTop, kwDockSiteRight, kwDockSiteBottom, kwDockSiteNone})) {
         case kwDockSiteLeft: value = 0; break;
         case kwDockSiteTop: value = 1; break;
         case kwDockSiteRight: value = 2; break;
@@ -95,7 +142,7 @@ void TTLTFileTokenizer::SkipValue() {
     TokenKindSet any;
     any.set();
     any.reset(tkEndOfFile);
-    if (Expect(any) == tkEndOfFile) throw ETLTEndOfFile {};
+    if (Expect(any) == tkEndOfFile) throw ETLTEndOfFile{};
 }
 
 }  // namespace qev

@@ -40,8 +40,9 @@ private:
     void FormLayout() {
         TFormLayout& p = layout_.Placement;
         for (;;) {
-            switch (t_.ExpectOrStop({kwFormMaximized, kwFormMaximizedTop, kwFormMaximizedLeft, kwFormNormalTop,
-                                     kwFormNormalBottom, kwFormNormalLeft, kwFormNormalRight, tkEnd})) {
+            switch (t_.ExpectOrStop({kwFormMaximized, kwFormMaximizedTop, kwFormMaximizedLeft,
+                                     kwFormNormalTop, kwFormNormalBottom, kwFormNormalLeft,
+                                     kwFormNormalRight, tkEnd})) {
                 case kwFormMaximized: t_.ReadBoolean(p.FormMaximized); break;
                 case kwFormMaximizedTop: t_.ReadInteger(p.FormMaximizedTop); break;
                 case kwFormMaximizedLeft: t_.ReadInteger(p.FormMaximizedLeft); break;
@@ -59,9 +60,10 @@ private:
         auto frame = std::make_unique<TPanelFrameLayout>();
         TPanelFrameLayout& f = *frame;
         for (;;) {
-            switch (t_.ExpectOrStop({kwFrameState, kwFrameDockSite, kwFrameDockedWidth, kwFrameDockedHeight,
-                                     kwFrameFloatLeft, kwFrameFloatTop, kwFrameStuckOffset, kwFrameFloatWidth,
-                                     kwFrameFloatHeight, kwPanelLayout, kwActivePanels, tkEnd})) {
+            switch (t_.ExpectOrStop({kwFrameState, kwFrameDockSite, kwFrameDockedWidth,
+                                     kwFrameDockedHeight, kwFrameFloatLeft, kwFrameFloatTop,
+                                     kwFrameStuckOffset, kwFrameFloatWidth, kwFrameFloatHeight,
+                                     kwPanelLayout, kwActivePanels, tkEnd})) {
                 case kwFrameState: t_.ReadFrameState(f.FrameState); break;
                 case kwFrameDockSite: t_.ReadDockSite(f.FrameDockSite); break;
                 case kwFrameDockedWidth: t_.ReadInteger(f.FrameDockedWidth); break;
@@ -87,9 +89,10 @@ private:
         auto panel = std::make_unique<TPanelLayout>();
         TPanelLayout& p = *panel;
         for (;;) {
-            switch (t_.ExpectOrStop({kwPanelName, kwPanelVisible, kwPanelFloatWidth, kwPanelFloatHeight, kwPanelKind,
-                                     kwPanelBitmap, kwPanelHotkey, kwPanelCanDockHorizontally,
-                                     kwPanelCanDockVertically, kwPanelButtonVisible, tkEnd})) {
+            switch (t_.ExpectOrStop({kwPanelName, kwPanelVisible, kwPanelFloatWidth,
+                                     kwPanelFloatHeight, kwPanelKind, kwPanelBitmap, kwPanelHotkey,
+                                     kwPanelCanDockHorizontally, kwPanelCanDockVertically,
+                                     kwPanelButtonVisible, tkEnd})) {
                 case kwPanelName: t_.ReadText(p.PanelName, kLayoutTextLimit); break;
                 case kwPanelVisible: t_.ReadBoolean(p.PanelVisible); break;
                 case kwPanelFloatWidth: t_.ReadInteger(p.PanelFloatWidth); break;
@@ -122,9 +125,9 @@ private:
         auto bar = std::make_unique<TBarLayout>();
         TBarLayout& b = *bar;
         for (;;) {
-            switch (t_.ExpectOrStop({kwBarName, kwBarState, kwBarDockSite, kwBarDockRow, kwBarDockOffset,
-                                     kwBarFloatLeft, kwBarFloatTop, kwBarFloatWidth, kwBarActive, kwBarHotkey,
-                                     tkEnd})) {
+            switch (t_.ExpectOrStop({kwBarName, kwBarState, kwBarDockSite, kwBarDockRow,
+                                     kwBarDockOffset, kwBarFloatLeft, kwBarFloatTop,
+                                     kwBarFloatWidth, kwBarActive, kwBarHotkey, tkEnd})) {
                 case kwBarName: t_.ReadText(b.BarName, kLayoutTextLimit); break;
                 case kwBarState: t_.ReadBarState(b.BarState); break;
                 case kwBarDockSite: t_.ReadDockSite(b.BarDockSite); break;
@@ -160,8 +163,8 @@ std::unique_ptr<TToolsLayout> Read(const TokenizerInput& input, PromptService* p
 
 }  // namespace
 
-std::unique_ptr<TToolsLayout> ReadToolsLayoutText(const std::string& fileName, const std::string& text,
-                                                  PromptService* prompts) {
+std::unique_ptr<TToolsLayout> ReadToolsLayoutText(const std::string& fileName,
+                                                  const std::string& text, PromptService* prompts) {
     return Read(TokenizerInput::FromText(fileName, text), prompts);
 }
 
@@ -169,12 +172,14 @@ std::unique_ptr<TToolsLayout> ReadToolsLayoutFile(const std::string& path, Promp
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
     std::string bytes, error;
-    if (!ReadWholeFile(path, bytes, &error)) throw std::runtime_error("Cannot read " + path + ": " + error);
+    if (!ReadWholeFile(path, bytes, &error))
+        throw std::runtime_error("Cannot read " + path + ": " + error);
     return Read(TokenizerInput::FromText(path, bytes), prompts);
 }
 
 void MergeToolsLayoutFile(const std::string& path, TToolsLayout& layout, PromptService* prompts) {
-    if (std::unique_ptr<TToolsLayout> read = ReadToolsLayoutFile(path, prompts)) layout.Merge(*read);
+    if (std::unique_ptr<TToolsLayout> read = ReadToolsLayoutFile(path, prompts))
+        layout.Merge(*read);
 }
 
 }  // namespace qev

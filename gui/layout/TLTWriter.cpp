@@ -14,7 +14,9 @@ public:
         out_ += text;
         out_ += "\r\n";
     }
-    void Key(int indent, const char* key, const std::string& value) { Line(indent, std::string(key) + "=" + value); }
+    void Key(int indent, const char* key, const std::string& value) {
+        Line(indent, std::string(key) + "=" + value);
+    }
     void Int(int indent, const char* key, std::int32_t v) { Key(indent, key, std::to_string(v)); }
     void Bool(int indent, const char* key, bool v) { Key(indent, key, v ? "True" : "False"); }
     std::string Take() { return std::move(out_); }

@@ -24,14 +24,18 @@ std::unique_ptr<TPanelLayout> NewInvisiblePanel(const std::string& name) {
 
 TToolsLayout* CurrentToolsLayout() { return CurrentSlot().get(); }
 
-void SetCurrentToolsLayout(std::unique_ptr<TToolsLayout> layout) { CurrentSlot() = std::move(layout); }
+void SetCurrentToolsLayout(std::unique_ptr<TToolsLayout> layout) {
+    CurrentSlot() = std::move(layout);
+}
 
 TPanelFrameLayout* TToolsLayout::Frame(int index) const {
-    return index >= 0 && index < FrameCount() ? frames_[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < FrameCount() ? frames_[static_cast<std::size_t>(index)].get()
+                                              : nullptr;
 }
 
 TBarLayout* TToolsLayout::Bar(int index) const {
-    return index >= 0 && index < BarCount() ? bars_[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < BarCount() ? bars_[static_cast<std::size_t>(index)].get()
+                                            : nullptr;
 }
 
 TBarLayout& TToolsLayout::AddBarLayout(std::unique_ptr<TBarLayout> bar) {
@@ -45,10 +49,13 @@ TPanelFrameLayout& TToolsLayout::AddFrameLayout(std::unique_ptr<TPanelFrameLayou
     return *frames_.back();
 }
 
-TPanelFrameLayout& TToolsLayout::AddFrameLayout() { return AddFrameLayout(std::make_unique<TPanelFrameLayout>(this)); }
+TPanelFrameLayout& TToolsLayout::AddFrameLayout() {
+    return AddFrameLayout(std::make_unique<TPanelFrameLayout>(this));
+}
 
 void TToolsLayout::RemoveFrameLayout(const TPanelFrameLayout* frame) {
-    auto it = std::find_if(frames_.begin(), frames_.end(), [frame](const auto& f) { return f.get() == frame; });
+    auto it = std::find_if(frames_.begin(), frames_.end(),
+                           [frame](const auto& f) { return f.get() == frame; });
     if (it != frames_.end()) frames_.erase(it);
 }
 
@@ -100,8 +107,10 @@ TPanelFrameLayout* TToolsLayout::MatchingFrame(const TPanelFrameLayout& frame) c
         if (f->FrameState != frame.FrameState) continue;
         if (frame.FrameState != fsFloating) {
             if (f->FrameDockSite == frame.FrameDockSite) return f.get();
-        } else if (f->FrameFloatLeft == frame.FrameFloatLeft && f->FrameFloatTop == frame.FrameFloatTop &&
-                   f->FrameFloatWidth == frame.FrameFloatWidth && f->FrameFloatHeight == frame.FrameFloatHeight) {
+        } else if (f->FrameFloatLeft == frame.FrameFloatLeft &&
+                   f->FrameFloatTop == frame.FrameFloatTop &&
+                   f->FrameFloatWidth == frame.FrameFloatWidth &&
+                   f->FrameFloatHeight == frame.FrameFloatHeight) {
             return f.get();
         }
     }
@@ -148,7 +157,8 @@ std::unique_ptr<TToolsLayout> TToolsLayout::Clone() const {
     for (const auto& frame : frames_) {
         TPanelFrameLayout& f = copy->AddFrameLayout();
         f.CopySettingsFrom(*frame);
-        for (int i = 0; i < frame->PanelCount(); ++i) f.AddPanel(std::make_unique<TPanelLayout>(*frame->Panel(i)));
+        for (int i = 0; i < frame->PanelCount(); ++i)
+            f.AddPanel(std::make_unique<TPanelLayout>(*frame->Panel(i)));
     }
     if (PlacementSet) {
         copy->Placement = Placement;

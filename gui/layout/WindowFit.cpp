@@ -14,8 +14,12 @@ std::int64_t Overlap(const TLayoutRect& a, const TLayoutRect& b) {
 }
 
 std::int64_t DistanceSquared(const TLayoutRect& area, std::int32_t x, std::int32_t y) {
-    const std::int64_t dx = x < area.left ? std::int64_t(area.left) - x : (x >= area.right ? std::int64_t(x) - area.right + 1 : 0);
-    const std::int64_t dy = y < area.top ? std::int64_t(area.top) - y : (y >= area.bottom ? std::int64_t(y) - area.bottom + 1 : 0);
+    const std::int64_t dx = x < area.left
+                                ? std::int64_t(area.left) - x
+                                : (x >= area.right ? std::int64_t(x) - area.right + 1 : 0);
+    const std::int64_t dy = y < area.top
+                                ? std::int64_t(area.top) - y
+                                : (y >= area.bottom ? std::int64_t(y) - area.bottom + 1 : 0);
     return dx * dx + dy * dy;
 }
 
@@ -29,7 +33,8 @@ void FitSpan(std::int32_t& low, std::int32_t& high, std::int32_t areaLow, std::i
 
 }  // namespace
 
-const TLayoutRect* WorkAreaOf(const TLayoutRect& window, const std::vector<TLayoutRect>& workAreas) {
+const TLayoutRect* WorkAreaOf(const TLayoutRect& window,
+                              const std::vector<TLayoutRect>& workAreas) {
     const TLayoutRect* best = nullptr;
     std::int64_t most = 0;
     for (const TLayoutRect& area : workAreas)

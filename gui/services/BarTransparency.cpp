@@ -30,7 +30,8 @@ int DistanceToRect(int x, int y, const AlphaRect& r) {
     return RoundHalfEven(std::sqrt(double(dx) * dx + double(dy) * dy));
 }
 
-int BarAlpha(const TransparencyPreferences& prefs, bool autoRunning, int cursorX, int cursorY, const AlphaRect& rect) {
+int BarAlpha(const TransparencyPreferences& prefs, bool autoRunning, int cursorX, int cursorY,
+             const AlphaRect& rect) {
     const int high = AlphaOfTransparency(prefs.highestTransparency);
     const int low = AlphaOfTransparency(prefs.lowestTransparency);
     if (!autoRunning) return low;
@@ -58,7 +59,8 @@ void BarTransparency::Begin(const TransparencyPreferences& prefs, const AlphaRec
         }
 }
 
-void BarTransparency::End(const TransparencyPreferences& prefs, const std::vector<TransparentBar*>& bars, int x, int y) {
+void BarTransparency::End(const TransparencyPreferences& prefs,
+                          const std::vector<TransparentBar*>& bars, int x, int y) {
     if (forced_) return;
     for (TransparentBar* b : bars) {
         b->SetLayered(false);
@@ -67,13 +69,13 @@ void BarTransparency::End(const TransparencyPreferences& prefs, const std::vecto
     running_ = false;
 }
 
-void BarTransparency::Update(const TransparencyPreferences& prefs, const std::vector<TransparentBar*>& bars, int x,
-                             int y) {
+void BarTransparency::Update(const TransparencyPreferences& prefs,
+                             const std::vector<TransparentBar*>& bars, int x, int y) {
     for (TransparentBar* b : bars) b->SetAlpha(BarAlpha(prefs, running_, x, y, b->ScreenRect()));
 }
 
-void BarTransparency::SetForced(bool on, const TransparencyPreferences& prefs, const std::vector<TransparentBar*>& bars,
-                                int x, int y) {
+void BarTransparency::SetForced(bool on, const TransparencyPreferences& prefs,
+                                const std::vector<TransparentBar*>& bars, int x, int y) {
     if (running_ || on == forced_) return;
     forced_ = on;
     for (TransparentBar* b : bars) {

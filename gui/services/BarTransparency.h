@@ -7,11 +7,11 @@
 namespace qev {
 
 struct TransparencyPreferences {
-    bool autoTransparent = true;       // "Auto Transparent Toolbars"
-    bool dynamic = true;               // "Dynamic Auto Transparency"
-    int highestTransparency = 90;      // percent
-    int lowestTransparency = 10;       // percent
-    int force = 25;                    // "Transparency Force"; x 10 pixels
+    bool autoTransparent = true;   // "Auto Transparent Toolbars"
+    bool dynamic = true;           // "Dynamic Auto Transparency"
+    int highestTransparency = 90;  // percent
+    int lowestTransparency = 10;   // percent
+    int force = 25;                // "Transparency Force"; x 10 pixels
 };
 
 struct AlphaRect {
@@ -23,8 +23,8 @@ struct AlphaRect {
 // Distance from the point to the rectangle: 0 inside (left and top edges inside), else the
 // rounded distance to the nearest edge.
 [[nodiscard]] int DistanceToRect(int x, int y, const AlphaRect& rect);
-[[nodiscard]] int BarAlpha(const TransparencyPreferences& prefs, bool autoRunning, int cursorX, int cursorY,
-                           const AlphaRect& barRect);
+[[nodiscard]] int BarAlpha(const TransparencyPreferences& prefs, bool autoRunning, int cursorX,
+                           int cursorY, const AlphaRect& barRect);
 
 // A bar window as transparency sees it.
 class TransparentBar {
@@ -40,12 +40,14 @@ public:
 // The auto and forced modes; they exclude each other.
 class BarTransparency {
 public:
-    void Begin(const TransparencyPreferences& prefs, const AlphaRect& area, const std::vector<TransparentBar*>& bars,
-               int cursorX, int cursorY);
-    void End(const TransparencyPreferences& prefs, const std::vector<TransparentBar*>& bars, int cursorX, int cursorY);
-    void Update(const TransparencyPreferences& prefs, const std::vector<TransparentBar*>& bars, int cursorX, int cursorY);
-    void SetForced(bool on, const TransparencyPreferences& prefs, const std::vector<TransparentBar*>& bars, int cursorX,
-                   int cursorY);
+    void Begin(const TransparencyPreferences& prefs, const AlphaRect& area,
+               const std::vector<TransparentBar*>& bars, int cursorX, int cursorY);
+    void End(const TransparencyPreferences& prefs, const std::vector<TransparentBar*>& bars,
+             int cursorX, int cursorY);
+    void Update(const TransparencyPreferences& prefs, const std::vector<TransparentBar*>& bars,
+                int cursorX, int cursorY);
+    void SetForced(bool on, const TransparencyPreferences& prefs,
+                   const std::vector<TransparentBar*>& bars, int cursorX, int cursorY);
     [[nodiscard]] bool AutoRunning() const { return running_; }
     [[nodiscard]] bool Forced() const { return forced_; }
 

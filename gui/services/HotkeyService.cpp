@@ -87,8 +87,10 @@ bool HotkeyService::HandleHotkey(HotkeyWindow* window, IInterface* view, std::in
     return true;
 }
 
-bool HotkeyService::HandleKeyMessage(HotkeyWindow* window, IInterface* view, const KeyMessage* message) {
-    if (!message || (message->msg != kKeyDownMessage && message->msg != kSysKeyDownMessage)) return false;
+bool HotkeyService::HandleKeyMessage(HotkeyWindow* window, IInterface* view,
+                                     const KeyMessage* message) {
+    if (!message || (message->msg != kKeyDownMessage && message->msg != kSysKeyDownMessage))
+        return false;
     int shift = (keyboardShift_ ? keyboardShift_() : 0) & (ssShift | ssCtrl);
     if (message->lParam & (std::intptr_t(1) << 29)) shift |= ssAlt;
     if (!FindHotkey(window, static_cast<int>(message->wParam & 0xFFFF), shift)) return false;

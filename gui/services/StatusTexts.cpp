@@ -53,10 +53,14 @@ void TStatusTexts::StepProgress() {
     Changed();
 }
 
-void SetStatusText(std::int32_t code, const char* text, TStatusTexts* active, const std::vector<TStatusTexts*>& all) {
+void SetStatusText(std::int32_t code, const char* text, TStatusTexts* active,
+                   const std::vector<TStatusTexts*>& all) {
     const std::string t = text ? text : "";
     switch (code) {
-        case 1: case 2: case 3: case 4:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
             if (active) active->SetPanel(code, t);
             break;
         case -2:
@@ -80,8 +84,7 @@ void SetStatusText(std::int32_t code, const char* text, TStatusTexts* active, co
         case -7:
             if (active) active->StepProgress();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -24,7 +24,7 @@ public:
 
     void Reset();  // panels 1-3 empty, panel 4 the idle text
     void Push();   // saves the four panel texts
-    void Pop();    // restores (by the panel rules) and drops the texts saved last; nothing when none
+    void Pop();  // restores (by the panel rules) and drops the texts saved last; nothing when none
 
     void BeginProgress(const std::string& text);  // panel 1 empty, text in 2, progress shown at 0
     void EndProgress();                           // panel 2 empty, progress hidden and 0
@@ -50,7 +50,8 @@ private:
 // caption, -1 resets every window, -3 and -4 push and pop every window's texts, -5, -6 and -7
 // begin, end and step the active window's progress; other codes do nothing. text may be
 // nullptr (empty). active may be nullptr; all holds every window's texts.
-void SetStatusText(std::int32_t code, const char* text, TStatusTexts* active, const std::vector<TStatusTexts*>& all);
+void SetStatusText(std::int32_t code, const char* text, TStatusTexts* active,
+                   const std::vector<TStatusTexts*>& all);
 // GetStatusText: panel 1-4 or the caption (-2) of the active window; empty otherwise.
 [[nodiscard]] std::string GetStatusText(std::int32_t code, const TStatusTexts* active);
 

@@ -49,7 +49,9 @@ TDocumentViewComponents::TDocumentViewComponents(IServerDocument* document) : do
 TDocumentViewComponents::~TDocumentViewComponents() = default;
 
 TViewComponent* TDocumentViewComponents::EditorView(int index) const {
-    return index >= 0 && index < EditorViewCount() ? editorViews_[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < EditorViewCount()
+               ? editorViews_[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 TViewComponent* TDocumentViewComponents::EditorViewByName(const std::string& name) const {
@@ -59,7 +61,9 @@ TViewComponent* TDocumentViewComponents::EditorViewByName(const std::string& nam
 }
 
 TViewComponent* TDocumentViewComponents::PanelView(int index) const {
-    return index >= 0 && index < PanelViewCount() ? panelViews_[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < PanelViewCount()
+               ? panelViews_[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 bool TDocumentViewComponents::Holds(const TViewComponent* view) const {

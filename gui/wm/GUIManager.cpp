@@ -66,7 +66,9 @@ TGUIManager::~TGUIManager() {
 
 void TGUIManager::ExecuteFoundHotkey() { ExecuteFormFoundHotkey(active_.data()); }
 
-Bool32 TGUIManager::HandleHotkey(std::int32_t key) { return ToBool32(HandleFormHotkey(active_.data(), key)); }
+Bool32 TGUIManager::HandleHotkey(std::int32_t key) {
+    return ToBool32(HandleFormHotkey(active_.data(), key));
+}
 
 Bool32 TGUIManager::FindHotkey(std::int32_t key, Bool32 alt, Bool32 shift, Bool32 ctrl) {
     return ToBool32(FindFormHotkey(active_.data(), key, alt != 0, shift != 0, ctrl != 0));
@@ -94,7 +96,8 @@ void TGUIManager::SetStatusText(std::int32_t index, const char* text) {
 // ---------------------------------------------------------------- windows
 
 std::string TGUIManager::UserLayoutPath() const {
-    const std::string folder = setup_.userFolder.empty() ? GetUserMakerDataFolder() : setup_.userFolder;
+    const std::string folder =
+        setup_.userFolder.empty() ? GetUserMakerDataFolder() : setup_.userFolder;
     return (std::filesystem::path(folder) / kUserToolsLayoutFile).string();
 }
 
@@ -112,7 +115,8 @@ void TGUIManager::OpenMainWindow() {
     if (!forms_.empty()) return;
     const std::string userFolder = std::filesystem::path(UserLayoutPath()).parent_path().string();
     std::string error;
-    std::unique_ptr<TToolsLayout> layout = LoadStartupLayout(userFolder, setup_.systemFolder, setup_.prompts, &error);
+    std::unique_ptr<TToolsLayout> layout =
+        LoadStartupLayout(userFolder, setup_.systemFolder, setup_.prompts, &error);
     if (!error.empty()) std::fprintf(stderr, "qev: %s", error.c_str());
     layout->MakeCurrent();
 
@@ -151,10 +155,11 @@ void TGUIManager::ShutDown() {
 
 TDocumentForm* TGUIManager::CreateDocumentForm() {
     CaptureActiveLayout();
-    std::unique_ptr<TToolsLayout> copy = CurrentToolsLayout() ? CurrentToolsLayout()->Clone()
-                                                              : std::make_unique<TToolsLayout>();
+    std::unique_ptr<TToolsLayout> copy =
+        CurrentToolsLayout() ? CurrentToolsLayout()->Clone() : std::make_unique<TToolsLayout>();
     for (const auto& view : panelViews_)
-        if (TPanelLayout* panel = copy->PanelLayoutByName(view->ViewName())) panel->PanelVisible = false;
+        if (TPanelLayout* panel = copy->PanelLayoutByName(view->ViewName()))
+            panel->PanelVisible = false;
     copy->Placement.OffsetForNewWindow(WorkAreas());
     auto* form = new TDocumentForm;
     form->ApplyToolsLayout(std::move(copy));
@@ -260,7 +265,8 @@ void TGUIManager::AddServerDocument(IServerDocument* document) {
         return;
     }
     // A view set made while no window was active is used again, never made twice.
-    if (!ViewSetOf(document)) viewSets_.push_back(std::make_unique<TDocumentViewComponents>(document));
+    if (!ViewSetOf(document))
+        viewSets_.push_back(std::make_unique<TDocumentViewComponents>(document));
     if (!active_) return;
     document->SetShown(kTrue32);
     active_->AddDocument(document);
@@ -268,7 +274,8 @@ void TGUIManager::AddServerDocument(IServerDocument* document) {
 
 void TGUIManager::RemoveServerDocument(IServerDocument* document) {
     if (TDocumentForm* form = FormShowing(document)) form->RemoveDocument(document);
-    auto it = std::find_if(viewSets_.begin(), viewSets_.end(), [document](const auto& s) { return s->Document() == document; });
+    auto it = std::find_if(viewSets_.begin(), viewSets_.end(),
+                           [document](const auto& s) { return s->Document() == document; });
     if (it != viewSets_.end()) viewSets_.erase(it);
 }
 
@@ -280,8 +287,9 @@ void TGUIManager::AddServerPanelView(IServerView* view) {
     }
     const std::string name = Text(view->GetViewName());
     if (IsRegisteredPanel(name)) return;  // the first registration stays
-    auto at = std::upper_bound(panelViews_.begin(), panelViews_.end(), name,
-                               [](const std::string& n, const auto& v) { return NameBefore(n, v->ViewName()); });
+    auto at = std::upper_bound(
+        panelViews_.begin(), panelViews_.end(), name,
+        [](const std::string& n, const auto& v) { return NameBefore(n, v->ViewName()); });
     panelViews_.insert(at, std::make_unique<TViewComponent>(view));
 }
 
@@ -291,7 +299,8 @@ bool TGUIManager::IsRegisteredPanel(const std::string& name) const {
 }
 
 void TGUIManager::RefreshServerDocument(IServerDocument* document) {
-    if (TDocumentForm* form = FormShowing(document); form && ViewSetOf(document)) form->RefreshViewCaptions();
+    if (TDocumentForm* form = FormShowing(document); form && ViewSetOf(document))
+        form->RefreshViewCaptions();
 }
 
 std::int32_t TGUIManager::DocumentViewCount(IServerDocument* document) {
@@ -313,7 +322,8 @@ std::vector<TViewComponent*> TGUIManager::PanelViewList(IServerDocument* documen
     std::vector<TViewComponent*> list;
     const std::string kind = document ? Text(document->GetKind()) : std::string();
     for (const auto& v : panelViews_)
-        if (v->DocumentKind().empty() || (document && SameTextNoCase(v->DocumentKind(), kind))) list.push_back(v.get());
+        if (v->DocumentKind().empty() || (document && SameTextNoCase(v->DocumentKind(), kind)))
+            list.push_back(v.get());
     if (const TDocumentViewComponents* set = document ? ViewSetOf(document) : nullptr)
         for (int i = 0; i < set->PanelViewCount(); ++i) list.push_back(set->PanelView(i));
     return list;
@@ -325,7 +335,9 @@ std::int32_t TGUIManager::PanelViewCount(IServerDocument* document) {
 
 TViewComponent* TGUIManager::PanelViewByIndex(IServerDocument* document, std::int32_t index) {
     const auto list = PanelViewList(document);
-    return index >= 0 && index < static_cast<std::int32_t>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<std::int32_t>(list.size())
+               ? list[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 TViewComponent* TGUIManager::PanelViewByName(IServerDocument* document, const char* name) {
@@ -342,11 +354,13 @@ std::vector<std::pair<std::string, TViewComponent*>> TGUIManager::ListPanelViews
     std::vector<std::pair<std::string, TViewComponent*>> out;
     if (!active_) return out;
     IServerDocument* document = active_->GetActiveDocument();
-    const std::string key = document && document->GetKind() && *document->GetKind() ? document->GetKind()
-                                                                                     : "DefaultEditor";
+    const std::string key = document && document->GetKind() && *document->GetKind()
+                                ? document->GetKind()
+                                : "DefaultEditor";
     for (const auto& v : panelViews_) {
-        const bool take = global ? v->DocumentKind().empty()
-                                 : !v->DocumentKind().empty() && SameTextNoCase(v->DocumentKind(), key);
+        const bool take =
+            global ? v->DocumentKind().empty()
+                   : !v->DocumentKind().empty() && SameTextNoCase(v->DocumentKind(), key);
         if (take) out.emplace_back(v->ViewName(), v.get());
     }
     if (!global && document)
@@ -373,7 +387,8 @@ void TGUIManager::HidePanelInOtherForms(const char* panelName) {
     if (!IsRegisteredPanel(name)) return;
     for (TDocumentForm* f : DocumentForms()) {
         if (f == active_ || !f->ToolsLayout()) continue;
-        if (TPanelLayout* panel = f->ToolsLayout()->PanelLayoutByName(name)) panel->PanelVisible = false;
+        if (TPanelLayout* panel = f->ToolsLayout()->PanelLayoutByName(name))
+            panel->PanelVisible = false;
     }
     if (active_) active_->FocusWindow();
 }
@@ -400,7 +415,9 @@ void TGUIManager::ShowCustomizeDialog() {
     if (active_) active_->ShowCustomizeDialog();
 }
 
-bool TGUIManager::IsStatusBarVisible(bool which) { return active_ && active_->IsStatusBarVisible(which); }
+bool TGUIManager::IsStatusBarVisible(bool which) {
+    return active_ && active_->IsStatusBarVisible(which);
+}
 
 void TGUIManager::SetStatusBarVisible(bool which, bool visible) {
     if (active_) active_->SetStatusBarVisible(which, visible);
@@ -424,7 +441,8 @@ void TGUIManager::TileDocumentWindows(bool horizontally) {
     if (shown.empty()) return;
     const std::vector<TLayoutRect> areas = WorkAreas();
     if (areas.empty()) return;
-    const std::vector<TLayoutRect> tiles = TileRects(areas.front(), static_cast<int>(shown.size()), horizontally);
+    const std::vector<TLayoutRect> tiles =
+        TileRects(areas.front(), static_cast<int>(shown.size()), horizontally);
     for (std::size_t i = 0; i < shown.size() && i < tiles.size(); ++i) {
         TDocumentForm* f = shown[i];
         if (f->isMaximized()) f->showNormal();

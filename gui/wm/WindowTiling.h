@@ -10,6 +10,7 @@ namespace qev {
 
 // Rectangles (right and bottom exclusive) for count windows; empty for a count below 1 or an
 // empty area.
-[[nodiscard]] std::vector<TLayoutRect> TileRects(const TLayoutRect& area, int count, bool horizontally);
+[[nodiscard]] std::vector<TLayoutRect> TileRects(const TLayoutRect& area, int count,
+                                                 bool horizontally);
 
 }  // namespace qev

@@ -50,7 +50,8 @@ AboutTexts ClientAboutTexts(ServerDirectory& servers) {
 }  // namespace
 
 struct CompositionRoot::Parts {
-    explicit Parts(std::string systemFolder) : systemFolder(systemFolder), servers(std::move(systemFolder)) {
+    explicit Parts(std::string systemFolder)
+        : systemFolder(systemFolder), servers(std::move(systemFolder)) {
         // A table that cannot be read leaves every file the default kind.
         (void)extensions.LoadFromFile(TFileExtensionManager::TablePath(this->systemFolder));
     }
@@ -60,8 +61,8 @@ struct CompositionRoot::Parts {
     RegistryServerDirectory servers;
     TVFSFileServices vfsFiles;
     TFileExtensionManager extensions;
-    FileExtensionServices files {vfsFiles, &extensions, OpenVFSFileContent};
-    HostWindows windows {HostWindowsSetup {
+    FileExtensionServices files{vfsFiles, &extensions, OpenVFSFileContent};
+    HostWindows windows{HostWindowsSetup{
         systemFolder, [] { return static_cast<QWidget*>(MainDocumentForm()); }, ActiveWindowAnchor,
         [this] { return ClientAboutTexts(servers); }, [] { RequestTermination(); }}};
     // Owner of dialogs until a document window takes that role; never shown.
@@ -72,7 +73,7 @@ CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::stri
     : parts_(std::make_unique<Parts>(std::move(systemFolder))), arguments_(std::move(arguments)) {
     // The preferences find QEV.INI on this command line ("INIPATH="); the first entry stands for
     // the program.
-    std::vector<std::string> commandLine {"qev"};
+    std::vector<std::string> commandLine{"qev"};
     commandLine.insert(commandLine.end(), arguments_.begin(), arguments_.end());
     SystemPreferences().SetCommandLine(std::move(commandLine));
     // What the flat exports reach beyond the client object.

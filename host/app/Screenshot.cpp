@@ -31,7 +31,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) Arm();
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            Arm();
         return QObject::eventFilter(watched, event);
     }
 
@@ -46,7 +48,8 @@ private:
     void Shoot() {
         QScreen* screen = QGuiApplication::primaryScreen();
         const bool saved = screen && screen->grabWindow(0).save(file_, "PNG");
-        if (!saved) std::fprintf(stderr, "qev: could not save the screenshot to %s\n", qPrintable(file_));
+        if (!saved)
+            std::fprintf(stderr, "qev: could not save the screenshot to %s\n", qPrintable(file_));
         QTimer::singleShot(kCloseGraceMs, this, [] { RequestTermination(); });
         if (IInternalClient* client = GetInternalClient())
             client->CloseApplication();

@@ -42,8 +42,7 @@ void WatchTerminationSignals() {
     auto* notifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char buffer[16];
-        while (::read(gPipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(gPipe[0], buffer, sizeof buffer) > 0) {}
         RequestTermination();
     });
 }

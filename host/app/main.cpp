@@ -23,7 +23,8 @@ namespace {
 void PreferX11OnWayland() {
     if (std::getenv("QT_QPA_PLATFORM")) return;
     const char* session = std::getenv("XDG_SESSION_TYPE");
-    const bool wayland = (session && std::strcmp(session, "wayland") == 0) || std::getenv("WAYLAND_DISPLAY");
+    const bool wayland =
+        (session && std::strcmp(session, "wayland") == 0) || std::getenv("WAYLAND_DISPLAY");
     if (wayland) setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     const QStringList all = QCoreApplication::arguments();
     for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
 
-    const std::string systemFolder = QDir(QCoreApplication::applicationDirPath()).filePath("System").toStdString();
+    const std::string systemFolder =
+        QDir(QCoreApplication::applicationDirPath()).filePath("System").toStdString();
     qev::CompositionRoot root(systemFolder, std::move(arguments));
     qev::ArmScreenshotFromEnvironment();
 

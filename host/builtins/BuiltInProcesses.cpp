@@ -36,14 +36,15 @@ const std::string& PendingDescription(const std::string& process) {
     return none;
 }
 
-
 class Registrar {
 public:
-    Registrar(TCommandLauncher& launcher, BuiltInServices services) : launcher_(launcher), s_(std::move(services)) {
+    Registrar(TCommandLauncher& launcher, BuiltInServices services)
+        : launcher_(launcher), s_(std::move(services)) {
         if (!s_.gui) s_.gui = [] { return GetClientGUIManager(); };
-        if (!s_.closeApplication) s_.closeApplication = [] {
-            if (IInternalClient* client = GetInternalClient()) client->CloseApplication();
-        };
+        if (!s_.closeApplication)
+            s_.closeApplication = [] {
+                if (IInternalClient* client = GetInternalClient()) client->CloseApplication();
+            };
         if (!s_.statusText) s_.statusText = ClientStatusText;
         if (!s_.processEvents) s_.processEvents = [] { QCoreApplication::processEvents(); };
     }
@@ -54,9 +55,12 @@ private:
     // The handlers here only read their parameters.
     using Run = std::function<std::int32_t(const char* parameters)>;
     void Add(const char* name, Run run, TStateProc state = {}) {
-        launcher_.AddCommand(name, [run = std::move(run)](IInterface*, char* parameters, std::int32_t) {
-            return run(parameters);
-        }, std::move(state));
+        launcher_.AddCommand(
+            name,
+            [run = std::move(run)](IInterface*, char* parameters, std::int32_t) {
+                return run(parameters);
+            },
+            std::move(state));
     }
     void AddPending(const char* name, std::int32_t result) {
         Add(name, [name = std::string(name), result](const char*) {
@@ -67,15 +71,17 @@ private:
     // Checked mirrors the visibility of a status bar (true: the client bar, false: the process bar).
     TStateProc StatusBarState(bool clientBar) const {
         auto gui = s_.gui;
-        return [gui, clientBar](IInterface*, char*, Bool32*, Bool32* checked, Bool32*, char*, char*) {
-            IClientGUIManager* g = gui();
-            if (checked) *checked = ToBool32(g && g->IsStatusBarVisible(clientBar));
-        };
+        return
+            [gui, clientBar](IInterface*, char*, Bool32*, Bool32* checked, Bool32*, char*, char*) {
+                IClientGUIManager* g = gui();
+                if (checked) *checked = ToBool32(g && g->IsStatusBarVisible(clientBar));
+            };
     }
     Run ToggleStatusBar(bool clientBar) const {
         auto gui = s_.gui;
         return [gui, clientBar](const char*) {
-            if (IClientGUIManager* g = gui()) g->SetStatusBarVisible(clientBar, !g->IsStatusBarVisible(clientBar));
+            if (IClientGUIManager* g = gui())
+                g->SetStatusBarVisible(clientBar, !g->IsStatusBarVisible(clientBar));
             return kDone;
         };
     }
@@ -87,7 +93,8 @@ private:
 void Registrar::RegisterAll() {
     auto gui = s_.gui;
     Add("ArrangeAllWindows", [gui](const char* p) {
-        if (IClientGUIManager* g = gui()) g->TileDocumentWindows(SameTrimmedText(Parameter(p, "How"), "Horizontally"));
+        if (IClientGUIManager* g = gui())
+            g->TileDocumentWindows(SameTrimmedText(Parameter(p, "How"), "Horizontally"));
         return kDone;
     });
     Add("CascadeAllOpenDocuments", [](const char*) { return kDone; });
@@ -108,7 +115,8 @@ void Registrar::RegisterAll() {
     Add("RunCommonDialog", [](const char* p) {
         const std::string dialog = Parameter(p, "Dialog");
         if (SameTrimmedText(dialog, "FileOpenSave") || SameTrimmedText(dialog, "DDBBrowser"))
-            ShowNotImplemented("Client:RunCommonDialog", "Dialog=" + std::string(TrimText(dialog)) + ": the common file dialog.");
+            ShowNotImplemented("Client:RunCommonDialog", "Dialog=" + std::string(TrimText(dialog)) +
+                                                             ": the common file dialog.");
         else if (SameTrimmedText(dialog, "Color"))
             ShowNotImplemented("Client:RunCommonDialog", "Dialog=Color: the colour dialog.");
         return kDone;
@@ -122,18 +130,21 @@ void Registrar::RegisterAll() {
         const std::string mode = Parameter(p, "Mode");
         DocumentTiling tiling = DocumentTiling::Auto;
         if (!mode.empty())
-            tiling = SameTextNoCase(mode, "Horizontal") ? DocumentTiling::Horizontal : DocumentTiling::Vertical;
+            tiling = SameTextNoCase(mode, "Horizontal") ? DocumentTiling::Horizontal
+                                                        : DocumentTiling::Vertical;
         if (!g->TileDocuments(tiling)) ShowPendingBuiltInProcess("TileAllOpenDocuments");
         return kDone;
     });
     Add("ToggleClientStatusBar", ToggleStatusBar(true), StatusBarState(true));
     Add("ToggleProcessStatusBar", ToggleStatusBar(false), StatusBarState(false));
-    Add("ExportDDBs", [open = s_.openFiles, status = s_.statusText, events = s_.processEvents](const char*) {
-        if (!open) return kDone;
-        const std::vector<std::string> files = open(kDesignDatabaseFilter, true);
-        if (!files.empty()) (void)ExportDesignDatabases(files, DatabaseExportHooks {status, events});
-        return kDone;
-    });
+    Add("ExportDDBs",
+        [open = s_.openFiles, status = s_.statusText, events = s_.processEvents](const char*) {
+            if (!open) return kDone;
+            const std::vector<std::string> files = open(kDesignDatabaseFilter, true);
+            if (!files.empty())
+                (void)ExportDesignDatabases(files, DatabaseExportHooks{status, events});
+            return kDone;
+        });
     AddPending("ViewToolsMenu", kDone);
     Add("NewDocumentForm", [gui](const char*) {
         if (IClientGUIManager* g = gui())
@@ -154,9 +165,10 @@ void Registrar::RegisterAll() {
 }  // namespace
 
 const std::vector<std::pair<std::string, std::string>>& PendingBuiltInProcesses() {
-    static const std::vector<std::pair<std::string, std::string>> pending {
+    static const std::vector<std::pair<std::string, std::string>> pending{
         {"CrossProbe", "Cross probe to matching objects in different documents."},
-        {"CustomizeResources", "Show, hide and change the menus, tool bars and shortcut tables of the window."},
+        {"CustomizeResources",
+         "Show, hide and change the menus, tool bars and shortcut tables of the window."},
         {"RunProcess", "Run a process by its id with a parameter string."},
         {"SetupEDAServers", "List the installed servers and their properties."},
         {"TileAllOpenDocuments", "Tile the open documents of the window in panes."},

@@ -16,7 +16,8 @@ class TCommandLauncher;
 
 // Asks for files to open. filter: "Description|Patterns|..." pairs as the install files write
 // them. Gives the chosen files with full paths in the dialog's order; empty when cancelled.
-using FileOpenPrompt = std::function<std::vector<std::string>(const std::string& filter, bool multiSelect)>;
+using FileOpenPrompt =
+    std::function<std::vector<std::string>(const std::string& filter, bool multiSelect)>;
 
 struct BuiltInServices {
     // The client's window manager; empty: GetClientGUIManager. It may answer nullptr.

@@ -25,11 +25,13 @@ struct MappedDrive {
 
 std::string ExportFolderFor(const std::string& databaseFile) {
     std::size_t dot = 0;
-    const std::string stem = FindExtensionDot(databaseFile, dot) ? databaseFile.substr(0, dot - 1) : databaseFile;
+    const std::string stem =
+        FindExtensionDot(databaseFile, dot) ? databaseFile.substr(0, dot - 1) : databaseFile;
     return stem + "/";
 }
 
-int ExportDesignDatabases(const std::vector<std::string>& databaseFiles, const DatabaseExportHooks& hooks) {
+int ExportDesignDatabases(const std::vector<std::string>& databaseFiles,
+                          const DatabaseExportHooks& hooks) {
     auto status = [&](std::int32_t code, const std::string& text) {
         if (hooks.statusText) hooks.statusText(code, text);
     };
@@ -38,7 +40,7 @@ int ExportDesignDatabases(const std::vector<std::string>& databaseFiles, const D
     struct Restore {
         std::function<void()> undo;
         ~Restore() { undo(); }
-    } restore {[&] {
+    } restore{[&] {
         EndWaitCursor();
         status(kPopStatus, "");
     }};
@@ -57,7 +59,8 @@ int ExportDesignDatabases(const std::vector<std::string>& databaseFiles, const D
         const std::string target = ExportFolderFor(file);
         std::error_code ec;
         const std::filesystem::path folder(target);
-        if (!std::filesystem::is_directory(folder, ec)) std::filesystem::create_directory(folder, ec);
+        if (!std::filesystem::is_directory(folder, ec))
+            std::filesystem::create_directory(folder, ec);
 
         // The whole drive, named by its root, into the folder; the copier reports its errors.
         bool failed = true;

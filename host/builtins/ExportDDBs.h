@@ -9,7 +9,8 @@
 
 namespace qev {
 
-inline constexpr const char* kDesignDatabaseFilter = "Fennick Design Databases (*.DDB)|*.DDB|All Files|*.*";
+inline constexpr const char* kDesignDatabaseFilter =
+    "Fennick Design Databases (*.DDB)|*.DDB|All Files|*.*";
 
 struct DatabaseExportHooks {
     // Status code and text (1 panel one, -3 push, -4 pop).
@@ -25,6 +26,7 @@ struct DatabaseExportHooks {
 // failures of the copy leave what was copied. Cursor, status texts and the drive mapping are
 // restored also when a copy throws. Gives the number of databases that were mapped and copied
 // without a failure.
-int ExportDesignDatabases(const std::vector<std::string>& databaseFiles, const DatabaseExportHooks& hooks);
+int ExportDesignDatabases(const std::vector<std::string>& databaseFiles,
+                          const DatabaseExportHooks& hooks);
 
 }  // namespace qev

@@ -29,7 +29,8 @@ std::string CurrentExceptionText() {
 
 // A failure at a host-to-server call that no dialog reports: one line on stderr.
 void LogServerFailure(std::string_view where, const std::string& what) {
-    std::fprintf(stderr, "qev: %.*s failed: %s\n", static_cast<int>(where.size()), where.data(), what.c_str());
+    std::fprintf(stderr, "qev: %.*s failed: %s\n", static_cast<int>(where.size()), where.data(),
+                 what.c_str());
 }
 
 void PresetState(Bool32* enabled, Bool32* checked, Bool32* visible, char* caption, char* image) {
@@ -96,22 +97,26 @@ void TClient::GetServerModuleByName(IServerModule** out, const char* name) {
     if (*out) (*out)->AddRef();
 }
 
-Bool32 TClient::StartServer(const char* name) { return ToBool32(StartServerByName(name ? name : "")); }
+Bool32 TClient::StartServer(const char* name) {
+    return ToBool32(StartServerByName(name ? name : ""));
+}
 
 bool TClient::StartServerByName(std::string_view name) {
     if (destroying_) return false;
     if (FindModule(name)) return true;
-    if (std::any_of(starting_.begin(), starting_.end(), [&](const std::string& s) { return SameTextNoCase(s, name); }))
+    if (std::any_of(starting_.begin(), starting_.end(),
+                    [&](const std::string& s) { return SameTextNoCase(s, name); }))
         return false;
     starting_.emplace_back(name);
     struct Leave {
         std::vector<std::string>& list;
         std::string_view name;
         ~Leave() {
-            auto it = std::find_if(list.begin(), list.end(), [&](const std::string& s) { return SameTextNoCase(s, name); });
+            auto it = std::find_if(list.begin(), list.end(),
+                                   [&](const std::string& s) { return SameTextNoCase(s, name); });
             if (it != list.end()) list.erase(it);
         }
-    } leave {starting_, name};
+    } leave{starting_, name};
 
     void* handle = LoadServerModule(name);
     if (!handle) return false;
@@ -163,7 +168,8 @@ Bool32 TClient::StopServer(const char* name) {
     const auto it = byName_.find(n);
     const std::string key = it->first;
     byName_.erase(it);
-    modules_.erase(std::find_if(modules_.begin(), modules_.end(), [&](const auto& m) { return m.get() == module.get(); }));
+    modules_.erase(std::find_if(modules_.begin(), modules_.end(),
+                                [&](const auto& m) { return m.get() == module.get(); }));
     module.reset();
     UnloadServerModule(key);
     return kTrue32;
@@ -180,8 +186,8 @@ void TClient::StopAllServers() {
 
 // ---------------------------------------------------------------- process calls
 
-std::int32_t TClient::SendMessage(const char* process, char* parameters, std::int32_t parametersSize,
-                                  IInterface* view) {
+std::int32_t TClient::SendMessage(const char* process, char* parameters,
+                                  std::int32_t parametersSize, IInterface* view) {
     const std::string_view id = process ? process : "";
     const ProcessIdParts parts = SplitProcessId(id);
     if (parts.server.empty()) return 0;
@@ -236,7 +242,8 @@ std::int32_t TClient::SendMessage(const char* process, char* parameters, std::in
         result = launcher->LaunchCommand(processName, parameters, parametersSize, view);
     } catch (...) {
         result = 0;
-        ShowException(CurrentExceptionText(), "Exception Occurred In \r" + std::string(parts.process));
+        ShowException(CurrentExceptionText(),
+                      "Exception Occurred In \r" + std::string(parts.process));
     }
     if (control) {
         try {
@@ -248,7 +255,8 @@ std::int32_t TClient::SendMessage(const char* process, char* parameters, std::in
     return result;
 }
 
-void TClient::PostMessage(const char* process, const char* parameters, std::int32_t, IInterface* view) {
+void TClient::PostMessage(const char* process, const char* parameters, std::int32_t,
+                          IInterface* view) {
     TMessageHolder holder;
     holder.view = ComPtr<IInterface>(view);
     holder.process = process ? process : "";
@@ -256,8 +264,9 @@ void TClient::PostMessage(const char* process, const char* parameters, std::int3
     queue_.push_back(std::move(holder));
 }
 
-void TClient::GetProcessState(const char* process, char* parameters, IInterface* view, Bool32* enabled,
-                              Bool32* checked, Bool32* visible, char* caption, char* image) {
+void TClient::GetProcessState(const char* process, char* parameters, IInterface* view,
+                              Bool32* enabled, Bool32* checked, Bool32* visible, char* caption,
+                              char* image) {
     PresetState(enabled, checked, visible, caption, image);
     const ProcessIdParts parts = SplitProcessId(process ? process : "");
     if (parts.server.empty()) return;
@@ -269,12 +278,14 @@ void TClient::GetProcessState(const char* process, char* parameters, IInterface*
             launcher = ComPtr<ICommandLauncher>(HostCommandLauncher());
         }
         if (launcher)
-            launcher->GetCommandState(parts.process.data(), parameters, view, enabled, checked, visible, caption, image);
+            launcher->GetCommandState(parts.process.data(), parameters, view, enabled, checked,
+                                      visible, caption, image);
     } catch (...) {
         // Item states are asked on every bar update: report each failure once, keep the presets.
         static std::set<std::string> reported;
         const std::string what = CurrentExceptionText();
-        if (reported.insert(std::string(process) + "\n" + what).second) LogServerFailure(std::string("state of ") + process, what);
+        if (reported.insert(std::string(process) + "\n" + what).second)
+            LogServerFailure(std::string("state of ") + process, what);
         PresetState(enabled, checked, visible, caption, image);
     }
 }
@@ -287,13 +298,15 @@ void TClient::ApplicationIdle() {
         std::vector<char> buffer(holder.parameters.begin(), holder.parameters.end());
         buffer.push_back('\0');
         try {
-            SendMessage(holder.process.c_str(), buffer.data(), static_cast<std::int32_t>(buffer.size()), holder.view.get());
+            SendMessage(holder.process.c_str(), buffer.data(),
+                        static_cast<std::int32_t>(buffer.size()), holder.view.get());
         } catch (...) {
             LogServerFailure("queued call " + holder.process, CurrentExceptionText());
         }
     }
     for (const auto& module : ModulesSnapshot()) {
-        if (std::none_of(modules_.begin(), modules_.end(), [&](const auto& m) { return m.get() == module.get(); }))
+        if (std::none_of(modules_.begin(), modules_.end(),
+                         [&](const auto& m) { return m.get() == module.get(); }))
             continue;
         try {
             module->Idle();
@@ -315,7 +328,9 @@ void TClient::SendNotification(IServerModule* module, IInterface* notification) 
         return;
     }
     for (const auto& m : ModulesSnapshot()) {
-        if (std::none_of(modules_.begin(), modules_.end(), [&](const auto& x) { return x.get() == m.get(); })) continue;
+        if (std::none_of(modules_.begin(), modules_.end(),
+                         [&](const auto& x) { return x.get() == m.get(); }))
+            continue;
         try {
             m->ReceiveNotification(notification);
         } catch (...) {
@@ -324,15 +339,19 @@ void TClient::SendNotification(IServerModule* module, IInterface* notification) 
     }
 }
 
-void TClient::BroadcastNotification(IInterface* notification) { TClient::SendNotification(nullptr, notification); }
+void TClient::BroadcastNotification(IInterface* notification) {
+    TClient::SendNotification(nullptr, notification);
+}
 
 void TClient::BroadcastDocumentNotification(std::int32_t code, IServerDocument* document) {
-    ComPtr<IInterface> n(static_cast<IDocumentNotification*>(new TDocumentNotification(code, document)));
+    ComPtr<IInterface> n(
+        static_cast<IDocumentNotification*>(new TDocumentNotification(code, document)));
     TClient::SendNotification(nullptr, n.get());
 }
 
 void TClient::BroadcastModuleNotification(std::int32_t code, const std::string& moduleName) {
-    ComPtr<IInterface> n(static_cast<IModuleNotification*>(new TModuleNotification(moduleName, code)));
+    ComPtr<IInterface> n(
+        static_cast<IModuleNotification*>(new TModuleNotification(moduleName, code)));
     TClient::SendNotification(nullptr, n.get());
 }
 
@@ -428,7 +447,8 @@ void TClient::CloseDocument(IServerDocument* document) {
             for (std::int32_t i = 0, n = document->GetViewCount(); i < n; ++i) {
                 ComPtr<IServerView> view;
                 document->GetView(view.put(), i);
-                if (view && view.As<IServerDocumentView>().get() == current.get()) ShowDocumentView(nullptr);
+                if (view && view.As<IServerDocumentView>().get() == current.get())
+                    ShowDocumentView(nullptr);
             }
         }
         document->SetClosing(kTrue32);

@@ -42,7 +42,9 @@ public:
     void ShowDocumentView(IServerDocumentView* view) override {}
     WinHandle GetApplicationHandle() override { return 0; }
     void GetCommandLauncher(ICommandLauncher** out) override { *out = nullptr; }
-    std::int32_t GetServerModuleCount() override { return static_cast<std::int32_t>(modules_.size()); }
+    std::int32_t GetServerModuleCount() override {
+        return static_cast<std::int32_t>(modules_.size());
+    }
     std::int32_t GetServerRecordCount() override { return 0; }
     void GetCurrentView(IServerDocumentView** out) override { *out = nullptr; }
     void GetDocumentByPath(IServerDocument** out, const char* fileName) override;
@@ -80,8 +82,8 @@ public:
                      IInterface* view) override;
     std::int32_t SendMessage(const char* process, char* parameters, std::int32_t parametersSize,
                              IInterface* view) override;
-    void GetProcessState(const char* process, char* parameters, IInterface* view, Bool32* enabled, Bool32* checked,
-                         Bool32* visible, char* caption, char* image) override;
+    void GetProcessState(const char* process, char* parameters, IInterface* view, Bool32* enabled,
+                         Bool32* checked, Bool32* visible, char* caption, char* image) override;
 
     // ---- host side
     // One idle pass: sends the oldest queued call (taken off the queue first), then calls every
@@ -132,8 +134,9 @@ private:
 
     std::deque<TMessageHolder> queue_;
     std::optional<std::vector<ComPtr<IServerDocument>>> recorded_;
-    std::vector<ComPtr<IServerModule>> modules_;                                  // start order
-    std::unordered_map<std::string, IServerModule*, FoldedHash, FoldedEqual> byName_;  // server name -> module
+    std::vector<ComPtr<IServerModule>> modules_;  // start order
+    std::unordered_map<std::string, IServerModule*, FoldedHash, FoldedEqual>
+        byName_;  // server name -> module
     std::vector<std::string> starting_;
     bool destroying_ = false;
 };

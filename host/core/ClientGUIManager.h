@@ -93,7 +93,8 @@ struct IClientGUIManager : IInterface {
 protected:
     ~IClientGUIManager() = default;
 };
-QEV_DECLARE_IID(IClientGUIManager, 0x609EB5D9, 0xE896, 0x43D9, 0xA4, 0x6E, 0x36, 0xF7, 0x94, 0x2D, 0xB5, 0xDD)
+QEV_DECLARE_IID(IClientGUIManager, 0x609EB5D9, 0xE896, 0x43D9, 0xA4, 0x6E, 0x36, 0xF7, 0x94, 0x2D,
+                0xB5, 0xDD)
 
 // The window manager as the client object owns it: one object with both interfaces, created once
 // during start-up (construction only) and freed at shut-down after the modules have stopped.

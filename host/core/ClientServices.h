@@ -93,7 +93,8 @@ public:
 class ExceptionReporter {
 public:
     virtual ~ExceptionReporter() = default;
-    virtual void ShowException(const std::string& exceptionMessage, const std::string& hostText) = 0;
+    virtual void ShowException(const std::string& exceptionMessage,
+                               const std::string& hostText) = 0;
 };
 
 }  // namespace qev

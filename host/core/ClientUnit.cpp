@@ -41,14 +41,16 @@ void CopyToBuffer(std::array<char, 256>& buffer, const std::string& text) {
 TClient2001::TClient2001(ClientServiceSet services) : services_(std::move(services)) {
     gInstance = this;
     if (services_.installIdleHandler && QCoreApplication::instance())
-        idle_ = std::make_unique<IdleDispatcher>([this] { ApplicationIdle(); }, [this] { return HasQueuedMessages(); });
+        idle_ = std::make_unique<IdleDispatcher>([this] { ApplicationIdle(); },
+                                                 [this] { return HasQueuedMessages(); });
 
     if (services_.createFileSystemManager) fileSystemManager_ = services_.createFileSystemManager();
     if (services_.createDriveManager) driveManager_ = services_.createDriveManager();
 
     const std::string iniFolder = services_.preferences->FindIniFolder();
     services_.preferences->Load();
-    if (!services_.preferences->SuppressStartupScreen()) services_.startupWindows->ShowStartUpWindow("QEV.bmp");
+    if (!services_.preferences->SuppressStartupScreen())
+        services_.startupWindows->ShowStartUpWindow("QEV.bmp");
 
     if (services_.servers->Load()) {
         startSucceeded_ = true;
@@ -109,7 +111,9 @@ void TClient2001::Terminate() {
         RequestTermination();
 }
 
-IGUIManager* TClient2001::GuiManager() const { return windowManager_ ? windowManager_->AsGUIManager() : nullptr; }
+IGUIManager* TClient2001::GuiManager() const {
+    return windowManager_ ? windowManager_->AsGUIManager() : nullptr;
+}
 
 IClientGUIManager* TClient2001::ClientGUIManager() const {
     return windowManager_ ? windowManager_->AsClientGUIManager() : nullptr;
@@ -137,7 +141,7 @@ bool TClient2001::StartServerByName(std::string_view name) {
             if (statusPushed) self.SetStatusText(-4, "");
             EndWaitCursor();
         }
-    } end {*this, name};
+    } end{*this, name};
 
     if (record) {
         const std::string bitmap = services_.servers->StartupBitmap(name);
@@ -179,7 +183,9 @@ bool TClient2001::UnloadServerModule(std::string_view name) {
     return true;
 }
 
-void* TClient2001::FindServerFactory(void* libraryHandle) { return services_.loader->Symbol(libraryHandle, "ServerFactory"); }
+void* TClient2001::FindServerFactory(void* libraryHandle) {
+    return services_.loader->Symbol(libraryHandle, "ServerFactory");
+}
 
 void TClient2001::StartSystemExtensions() {
     for (const std::string& name : services_.servers->SystemExtensions()) StartServerByName(name);
@@ -256,11 +262,11 @@ void TClient2001::EnablePanelFrames() {
 
 // ---------------------------------------------------------------- look-ups
 
-WinHandle TClient2001::GetApplicationHandle() { return services_.applicationHandle ? services_.applicationHandle() : 0; }
-
-void TClient2001::GetCommandLauncher(ICommandLauncher** out) {
-    *out = commandLauncher_.get();
+WinHandle TClient2001::GetApplicationHandle() {
+    return services_.applicationHandle ? services_.applicationHandle() : 0;
 }
+
+void TClient2001::GetCommandLauncher(ICommandLauncher** out) { *out = commandLauncher_.get(); }
 
 void TClient2001::GetProcessControl(IProcessControl** out) { *out = processControl_.get(); }
 
@@ -288,7 +294,9 @@ void TClient2001::GetWindowKindByName(IServerWindowKind** out, const char* kind)
     if (*out) (*out)->AddRef();
 }
 
-std::string TClient2001::GetServerNameForKind(std::string_view kind) { return services_.servers->ServerNameForKind(kind); }
+std::string TClient2001::GetServerNameForKind(std::string_view kind) {
+    return services_.servers->ServerNameForKind(kind);
+}
 
 const char* TClient2001::GetEditorNameForFile(const char* fileName) {
     CopyToBuffer(editorNameBuffer_, services_.files->EditorNameForFile(fileName ? fileName : ""));
@@ -296,7 +304,8 @@ const char* TClient2001::GetEditorNameForFile(const char* fileName) {
 }
 
 const char* TClient2001::GetDefaultExtensionForEditor(const char* editorName) {
-    CopyToBuffer(editorNameBuffer_, services_.files->DefaultExtensionForEditor(editorName ? editorName : ""));
+    CopyToBuffer(editorNameBuffer_,
+                 services_.files->DefaultExtensionForEditor(editorName ? editorName : ""));
     return editorNameBuffer_.data();
 }
 
@@ -326,7 +335,7 @@ void TClient2001::CloseApplication() {
                 if (gui) gui->EndDocumentsUpdate();
                 if (!confirmed) self.closing_ = false;
             }
-        } guard {*this, gui, confirmed};
+        } guard{*this, gui, confirmed};
         if (gui) gui->BeginDocumentsUpdate();
 
         char buffer[256] = {0};

@@ -93,7 +93,7 @@ private:
     bool closing_ = false;
     bool startSucceeded_ = false;
     std::unique_ptr<IdleDispatcher> idle_;
-    std::array<char, 256> editorNameBuffer_ {};
+    std::array<char, 256> editorNameBuffer_{};
     std::string launcherFileName_;
 };
 

@@ -8,7 +8,8 @@
 
 namespace qev {
 
-void SplitCommandWithParameters(std::string_view text, std::string& command, std::string& parameters) {
+void SplitCommandWithParameters(std::string_view text, std::string& command,
+                                std::string& parameters) {
     const std::size_t open = text.find('(');
     if (open == std::string_view::npos) {
         command = std::string(text);
@@ -38,7 +39,8 @@ void TClient2001::ProcessCommandLine() {
             OpenFile(argument);
             continue;
         }
-        if (upper.size() >= 2 && upper[0] == '-' && upper[1] == 'R') switches.push_back(upper.substr(2));
+        if (upper.size() >= 2 && upper[0] == '-' && upper[1] == 'R')
+            switches.push_back(upper.substr(2));
     }
     for (const std::string& s : switches) {
         std::string command, parameters;

@@ -9,6 +9,7 @@ namespace qev {
 
 // At the first "(": Command is the text before it, Parameters the text after it without one
 // trailing ")". Without "(": Command is the whole text, Parameters empty.
-void SplitCommandWithParameters(std::string_view text, std::string& command, std::string& parameters);
+void SplitCommandWithParameters(std::string_view text, std::string& command,
+                                std::string& parameters);
 
 }  // namespace qev

@@ -10,7 +10,7 @@
 namespace qev {
 
 void RunProcessCommand(std::string_view process, std::string_view parameters) {
-    std::array<char, 1024> buffer {};
+    std::array<char, 1024> buffer{};
     const std::string safe = StripReservedParameters(parameters);
     const std::string_view cut = CutUtf8(safe, buffer.size() - 1);
     std::copy(cut.begin(), cut.end(), buffer.begin());
@@ -18,7 +18,8 @@ void RunProcessCommand(std::string_view process, std::string_view parameters) {
     ComPtr<IServerDocumentView> view;
     if (IClient* client = GetClient()) client->GetCurrentView(view.put());
     const std::string id(process);
-    SendClientMessage(id.c_str(), buffer.data(), static_cast<std::int32_t>(buffer.size()), view.get());
+    SendClientMessage(id.c_str(), buffer.data(), static_cast<std::int32_t>(buffer.size()),
+                      view.get());
 }
 
 }  // namespace qev

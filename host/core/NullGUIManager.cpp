@@ -16,7 +16,7 @@ HResult NullGUIManager::QueryInterface(const Guid& iid, void** obj) noexcept {
 }
 
 void NullGUIManager::GetPanelRect(const char*, Rect32* rect) {
-    if (rect) *rect = Rect32 {0, 0, 0, 0};
+    if (rect) *rect = Rect32{0, 0, 0, 0};
 }
 
 }  // namespace qev

@@ -30,7 +30,10 @@ public:
     void FocusPanel(const char*) override {}
     Bool32 IsPanelFloating(const char*) override { return kFalse32; }
     void GetPanelRect(const char*, Rect32* rect) override;
-    std::int32_t SetPanelBounds(const char*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return 0; }
+    std::int32_t SetPanelBounds(const char*, std::int32_t, std::int32_t, std::int32_t,
+                                std::int32_t) override {
+        return 0;
+    }
 
     // IClientGUIManager
     void OpenMainWindow() override {}

@@ -8,12 +8,13 @@
 namespace qev {
 
 namespace {
-std::atomic<bool> gTerminate {false};
+std::atomic<bool> gTerminate{false};
 }
 
 void RequestTermination() {
     gTerminate = true;
-    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 bool TerminationRequested() { return gTerminate; }

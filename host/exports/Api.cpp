@@ -41,11 +41,11 @@ QEV_EXPORT void ClientAPI_HideProductStartup() {
     if (StartupWindows* w = ClientApiStartupWindows()) w->HideProductStartup();
 }
 
-#define QEV_BOOL_PREF(Name, field)                                                   \
-    QEV_EXPORT Bool8 ClientAPI_GetPref##Name() { return B(Prefs().field); }          \
+#define QEV_BOOL_PREF(Name, field)                                          \
+    QEV_EXPORT Bool8 ClientAPI_GetPref##Name() { return B(Prefs().field); } \
     QEV_EXPORT void ClientAPI_SetPref##Name(std::int32_t value) { Prefs().field = LowByte(value); }
-#define QEV_INT_PREF(Name, field)                                                    \
-    QEV_EXPORT std::int32_t ClientAPI_GetPref##Name() { return Prefs().field; }      \
+#define QEV_INT_PREF(Name, field)                                               \
+    QEV_EXPORT std::int32_t ClientAPI_GetPref##Name() { return Prefs().field; } \
     QEV_EXPORT void ClientAPI_SetPref##Name(std::int32_t value) { Prefs().field = value; }
 
 QEV_BOOL_PREF(AnimatedPanels, animatedPanels)
@@ -77,11 +77,17 @@ QEV_EXPORT Bool8 ClientAPI_SameFileName(const char* a, const char* b, std::int32
     return B(SameFileNameSpecific(Text(a), Text(b), mode));
 }
 
-QEV_EXPORT std::int32_t ClientAPI_GetFileSize(const char* fileName) { return GetFileSizeSpecific(Text(fileName)); }
+QEV_EXPORT std::int32_t ClientAPI_GetFileSize(const char* fileName) {
+    return GetFileSizeSpecific(Text(fileName));
+}
 
-QEV_EXPORT Bool8 ClientAPI_IsFileReadOnly(const char* fileName) { return B(IsFileReadOnlySpecific(Text(fileName))); }
+QEV_EXPORT Bool8 ClientAPI_IsFileReadOnly(const char* fileName) {
+    return B(IsFileReadOnlySpecific(Text(fileName)));
+}
 
-QEV_EXPORT Bool8 ClientAPI_ExistSpecific(const char* fileName) { return B(FileExistsSpecific(Text(fileName))); }
+QEV_EXPORT Bool8 ClientAPI_ExistSpecific(const char* fileName) {
+    return B(FileExistsSpecific(Text(fileName)));
+}
 
 QEV_EXPORT void ClientAPI_ConvertFileNameToWildCard(const char* fileName, char* dest) {
     Out(dest, ConvertFileNameToWildCard(Text(fileName)));
@@ -103,9 +109,12 @@ QEV_EXPORT void ClientAPI_ExtractWholeFileNameFromPath(const char* path, char* d
     Out(dest, ExtractWholeFileNameFromPath(Text(path)));
 }
 
-QEV_EXPORT void ClientAPI_FilePathInShort(const char* path, char* dest) { Out(dest, FilePathInShort(Text(path))); }
+QEV_EXPORT void ClientAPI_FilePathInShort(const char* path, char* dest) {
+    Out(dest, FilePathInShort(Text(path)));
+}
 
-QEV_EXPORT void ClientAPI_ForceFileNameExtension(const char* fileName, const char* extension, char* dest) {
+QEV_EXPORT void ClientAPI_ForceFileNameExtension(const char* fileName, const char* extension,
+                                                 char* dest) {
     Out(dest, ForceFileNameExtension(Text(fileName), Text(extension)));
 }
 

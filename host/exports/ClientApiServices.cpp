@@ -20,7 +20,8 @@ ModuleRemover MakeServerModuleRemover(ServerDirectory& servers, LibraryLoader& l
             const char* raw = record ? record->GetName() : nullptr;
             if (!raw) continue;
             const std::string server = raw;
-            if (!SameTextNoCase(ExtractFileNameFromPath(servers.LibraryPath(server)), moduleName)) continue;
+            if (!SameTextNoCase(ExtractFileNameFromPath(servers.LibraryPath(server)), moduleName))
+                continue;
             void* handle = servers.LibraryHandle(server);
             if (!handle) return 0;
             if (IClient* client = GetClient()) {

@@ -22,10 +22,11 @@ void SetFailed(Bool8* failed, bool value) {
 }
 TVFS_Stream* StreamOf(void* handle) { return static_cast<TVFS_Stream*>(handle); }
 
-using Entry = void (*)(const std::string&, const std::string&, const void*, bool, bool&, std::string&);
+using Entry = void (*)(const std::string&, const std::string&, const void*, bool, bool&,
+                       std::string&);
 
-void CopyJob(Entry entry, const char* source, const char* dest, Bool8* failed, const void* options, Bool8 copyFlag,
-             char* newNameBuf) {
+void CopyJob(Entry entry, const char* source, const char* dest, Bool8* failed, const void* options,
+             Bool8 copyFlag, char* newNameBuf) {
     bool f = false;
     std::string newName;
     entry(S(source), S(dest), options, copyFlag != 0, f, newName);
@@ -39,7 +40,8 @@ extern "C" {
 
 // ---- drives and storage
 
-Bool8 VFSAPI_VFS_MapVirtualDrive(const char* connectionString, const char* preferredName, char* driveNameBuf) {
+Bool8 VFSAPI_VFS_MapVirtualDrive(const char* connectionString, const char* preferredName,
+                                 char* driveNameBuf) {
     std::string drive;
     const bool ok = VFS_MapVirtualDrive(S(connectionString), S(preferredName), drive);
     Out(driveNameBuf, drive);
@@ -48,13 +50,16 @@ Bool8 VFSAPI_VFS_MapVirtualDrive(const char* connectionString, const char* prefe
 
 void VFSAPI_VFS_UnMapVirtualDrive(const char* driveName) { VFS_UnMapVirtualDrive(S(driveName)); }
 
-void VFSAPI_VFS_RenameVirtualDrive(const char* oldName, const char* preferredName, char* newNameBuf) {
+void VFSAPI_VFS_RenameVirtualDrive(const char* oldName, const char* preferredName,
+                                   char* newNameBuf) {
     Out(newNameBuf, VFS_RenameVirtualDrive(S(oldName), S(preferredName)));
 }
 
 std::int32_t VFSAPI_VFS_GetMappedDriveCount() { return VFS_GetMappedDriveCount(); }
 
-void VFSAPI_VFS_GetMappedDriveName(std::int32_t index, char* nameBuf) { Out(nameBuf, VFS_GetMappedDriveName(index)); }
+void VFSAPI_VFS_GetMappedDriveName(std::int32_t index, char* nameBuf) {
+    Out(nameBuf, VFS_GetMappedDriveName(index));
+}
 
 void VFSAPI_VFS_GetExternalPathForDrive(const char* driveName, char* pathBuf) {
     Out(pathBuf, VFS_GetExternalPathForDrive(S(driveName)));
@@ -83,12 +88,24 @@ void VFSAPI_VFS_ChangeFileName(const char* path, const char* newName, char* path
     Out(pathBuf, VFS_ChangeFileName(S(path), S(newName)));
 }
 
-void VFSAPI_VFS_PreviousFolder(const char* path, char* pathBuf) { Out(pathBuf, VFS_PreviousFolder(S(path))); }
-void VFSAPI_VFS_ExtractFileDrive(const char* path, char* buf) { Out(buf, VFS_ExtractFileDrive(S(path))); }
-void VFSAPI_VFS_ExtractFileDir(const char* path, char* buf) { Out(buf, VFS_ExtractFileDir(S(path))); }
-void VFSAPI_VFS_ExtractFilePath(const char* path, char* buf) { Out(buf, VFS_ExtractFilePath(S(path))); }
-void VFSAPI_VFS_ExtractFileName(const char* path, char* buf) { Out(buf, VFS_ExtractFileName(S(path))); }
-void VFSAPI_VFS_ExtractFileExt(const char* path, char* buf) { Out(buf, VFS_ExtractFileExt(S(path))); }
+void VFSAPI_VFS_PreviousFolder(const char* path, char* pathBuf) {
+    Out(pathBuf, VFS_PreviousFolder(S(path)));
+}
+void VFSAPI_VFS_ExtractFileDrive(const char* path, char* buf) {
+    Out(buf, VFS_ExtractFileDrive(S(path)));
+}
+void VFSAPI_VFS_ExtractFileDir(const char* path, char* buf) {
+    Out(buf, VFS_ExtractFileDir(S(path)));
+}
+void VFSAPI_VFS_ExtractFilePath(const char* path, char* buf) {
+    Out(buf, VFS_ExtractFilePath(S(path)));
+}
+void VFSAPI_VFS_ExtractFileName(const char* path, char* buf) {
+    Out(buf, VFS_ExtractFileName(S(path)));
+}
+void VFSAPI_VFS_ExtractFileExt(const char* path, char* buf) {
+    Out(buf, VFS_ExtractFileExt(S(path)));
+}
 
 void VFSAPI_VFS_ExpandRelativePath(const char* base, const char* relative, char* pathBuf) {
     Out(pathBuf, VFS_ExpandRelativePath(S(base), S(relative)));
@@ -98,9 +115,15 @@ void VFSAPI_VFS_ExtractRelativePath(const char* base, const char* dest, char* pa
     Out(pathBuf, VFS_ExtractRelativePath(S(base), S(dest)));
 }
 
-void VFSAPI_VFS_GetFullPathForFile(const char* path, char* buf) { Out(buf, VFS_GetFullPathForFile(S(path))); }
-void VFSAPI_VFS_GetFullPathDisplay(const char* path, char* buf) { Out(buf, VFS_GetFullPathDisplay(S(path))); }
-void VFSAPI_VFS_GetExternalPathForFile(const char* path, char* buf) { Out(buf, VFS_GetExternalPathForFile(S(path))); }
+void VFSAPI_VFS_GetFullPathForFile(const char* path, char* buf) {
+    Out(buf, VFS_GetFullPathForFile(S(path)));
+}
+void VFSAPI_VFS_GetFullPathDisplay(const char* path, char* buf) {
+    Out(buf, VFS_GetFullPathDisplay(S(path)));
+}
+void VFSAPI_VFS_GetExternalPathForFile(const char* path, char* buf) {
+    Out(buf, VFS_GetExternalPathForFile(S(path)));
+}
 Bool8 VFSAPI_VFS_IsNullAddress(const char* path) { return B(VFS_IsNullAddress(S(path))); }
 Bool8 VFSAPI_VFS_IsVFSFileName(const char* path) { return B(VFS_IsVFSFileName(S(path))); }
 
@@ -114,9 +137,15 @@ Bool8 VFSAPI_VFS_CreateDir(const char* path) { return B(VFS_CreateDir(S(path)));
 Bool8 VFSAPI_VFS_FileExists(const char* path) { return B(VFS_FileExists(S(path))); }
 Bool8 VFSAPI_VFS_DirectoryExists(const char* path) { return B(VFS_DirectoryExists(S(path))); }
 Bool8 VFSAPI_VFS_IsValidPath(const char* path) { return B(VFS_IsValidPath(S(path))); }
-Bool8 VFSAPI_VFS_DeleteFile(const char* path, Bool8 toRecycleBin) { return B(VFS_DeleteFile(S(path), toRecycleBin != 0)); }
-Bool8 VFSAPI_VFS_DeleteDir(const char* path, Bool8 toRecycleBin) { return B(VFS_DeleteDir(S(path), toRecycleBin != 0)); }
-Bool8 VFSAPI_VFS_RenameFile(const char* path, const char* newName) { return B(VFS_RenameFile(S(path), S(newName))); }
+Bool8 VFSAPI_VFS_DeleteFile(const char* path, Bool8 toRecycleBin) {
+    return B(VFS_DeleteFile(S(path), toRecycleBin != 0));
+}
+Bool8 VFSAPI_VFS_DeleteDir(const char* path, Bool8 toRecycleBin) {
+    return B(VFS_DeleteDir(S(path), toRecycleBin != 0));
+}
+Bool8 VFSAPI_VFS_RenameFile(const char* path, const char* newName) {
+    return B(VFS_RenameFile(S(path), S(newName)));
+}
 std::int32_t VFSAPI_VFS_FileSizeByName(const char* path) { return VFS_FileSizeByName(S(path)); }
 
 void VFSAPI_VFS_GetFileAttributesByName(const char* path, TVFSFileInfo* info) {
@@ -127,17 +156,22 @@ void VFSAPI_VFS_SetFileAttributesByName(const char* path, const TVFSFileInfo* in
     if (info) VFS_SetFileAttributesByName(S(path), *info);
 }
 
-std::int32_t VFSAPI_VFS_FindFirst(const char* pattern, std::int32_t attr, TVFS_SearchRec* searchRec) {
+std::int32_t VFSAPI_VFS_FindFirst(const char* pattern, std::int32_t attr,
+                                  TVFS_SearchRec* searchRec) {
     return searchRec ? VFS_FindFirst(S(pattern), attr, *searchRec) : -1;
 }
 
-std::int32_t VFSAPI_VFS_FindNext(TVFS_SearchRec* searchRec) { return searchRec ? VFS_FindNext(*searchRec) : -1; }
+std::int32_t VFSAPI_VFS_FindNext(TVFS_SearchRec* searchRec) {
+    return searchRec ? VFS_FindNext(*searchRec) : -1;
+}
 
 void VFSAPI_VFS_FindClose(TVFS_SearchRec* searchRec) {
     if (searchRec) VFS_FindClose(*searchRec);
 }
 
-void VFSAPI_VFS_RestoreFromRecycleBin(const char* path) { (void)VFS_RestoreFromRecycleBin(S(path)); }
+void VFSAPI_VFS_RestoreFromRecycleBin(const char* path) {
+    (void)VFS_RestoreFromRecycleBin(S(path));
+}
 
 Bool8 VFSAPI_VFS_GetShortcutInfo(const char* path, char* connectionBuf, char* targetBuf) {
     std::string connection, target;
@@ -152,12 +186,18 @@ void VFSAPI_VFS_ResolveShortCut(const char* path, char* targetBuf) {
     if (VFS_ResolveShortCut(S(path), target)) Out(targetBuf, target);
 }
 
-void VFSAPI_VFS_MakeShortCut(const char* path, const char* target) { VFS_MakeShortCut(S(path), S(target)); }
-void VFSAPI_VFS_UpdateShortCut(const char* path, const char* target) { VFS_UpdateShortCut(S(path), S(target)); }
+void VFSAPI_VFS_MakeShortCut(const char* path, const char* target) {
+    VFS_MakeShortCut(S(path), S(target));
+}
+void VFSAPI_VFS_UpdateShortCut(const char* path, const char* target) {
+    VFS_UpdateShortCut(S(path), S(target));
+}
 
 // ---- file variables, text files and streams
 
-Bool8 VFSAPI_VFSAssignFile(TVFSFile* f, const char* name) { return B(f && VFSAssignFile(*f, S(name))); }
+Bool8 VFSAPI_VFSAssignFile(TVFSFile* f, const char* name) {
+    return B(f && VFSAssignFile(*f, S(name)));
+}
 
 void VFSAPI_VFS_Reset(TVFSFile* f) {
     if (f) VFS_Reset(*f);
@@ -173,7 +213,8 @@ void VFSAPI_VFSBlockRead(TVFSFile* f, void* buffer, std::int32_t count, std::int
     if (read) *read = n;
 }
 
-void VFSAPI_VFSBlockWrite(TVFSFile* f, const void* buffer, std::int32_t count, std::int32_t* written) {
+void VFSAPI_VFSBlockWrite(TVFSFile* f, const void* buffer, std::int32_t count,
+                          std::int32_t* written) {
     std::int32_t n = 0;
     if (f && buffer) VFSBlockWrite(*f, buffer, count, n);
     if (written) *written = n;
@@ -207,12 +248,14 @@ void VFSAPI_VFS_StreamDestroy(void* stream) { delete StreamOf(stream); }
 
 std::int32_t VFSAPI_VFS_StreamRead(void* stream, void* buffer, std::int32_t count) {
     if (!stream || !buffer || count <= 0) return 0;
-    return static_cast<std::int32_t>(StreamOf(stream)->Read(buffer, static_cast<std::uint32_t>(count)));
+    return static_cast<std::int32_t>(
+        StreamOf(stream)->Read(buffer, static_cast<std::uint32_t>(count)));
 }
 
 std::int32_t VFSAPI_VFS_StreamWrite(void* stream, const void* buffer, std::int32_t count) {
     if (!stream || !buffer || count <= 0) return 0;
-    return static_cast<std::int32_t>(StreamOf(stream)->Write(buffer, static_cast<std::uint32_t>(count)));
+    return static_cast<std::int32_t>(
+        StreamOf(stream)->Write(buffer, static_cast<std::uint32_t>(count)));
 }
 
 std::int32_t VFSAPI_VFS_StreamSeek(void* stream, std::int32_t offset, std::int32_t origin) {
@@ -237,7 +280,9 @@ void VFSAPI_CopyFileToVFSFile(const char* osPath, const char* vfsPath, const cha
     CopyFileToVFSFile(S(osPath), S(vfsPath));
 }
 
-void VFSAPI_CopyVFSFileToFile(const char* vfsPath, const char* osPath) { CopyVFSFileToFile(S(vfsPath), S(osPath)); }
+void VFSAPI_CopyVFSFileToFile(const char* vfsPath, const char* osPath) {
+    CopyVFSFileToFile(S(vfsPath), S(osPath));
+}
 
 // ---- copy jobs
 
@@ -257,36 +302,38 @@ void VFSAPI_VFS_ExportToFile(const char* source, const char* targetFile, char* n
     Out(newNameBuf, VFS_ExportToFile(S(source), S(targetFile)));
 }
 
-void VFSAPI_VFS_ImportFile(const char* source, const char* destFolder, Bool8 makeLink, Bool8, Bool8 import,
-                           char* newNameBuf) {
+void VFSAPI_VFS_ImportFile(const char* source, const char* destFolder, Bool8 makeLink, Bool8,
+                           Bool8 import, char* newNameBuf) {
     Out(newNameBuf, VFS_ImportFile(S(source), S(destFolder), makeLink != 0, nullptr, import != 0));
 }
 
-void VFSAPI_VFS_CopyFileEx(const char* source, const char* destFolder, Bool8* failed, const void* options,
-                           Bool8 copyFlag, char* newNameBuf) {
+void VFSAPI_VFS_CopyFileEx(const char* source, const char* destFolder, Bool8* failed,
+                           const void* options, Bool8 copyFlag, char* newNameBuf) {
     CopyJob(&VFS_CopyFileEx, source, destFolder, failed, options, copyFlag, newNameBuf);
 }
 
-void VFSAPI_VFS_CopyLinkEx(const char* source, const char* destFolder, Bool8* failed, const void* options,
-                           Bool8 copyFlag, char* newNameBuf) {
+void VFSAPI_VFS_CopyLinkEx(const char* source, const char* destFolder, Bool8* failed,
+                           const void* options, Bool8 copyFlag, char* newNameBuf) {
     CopyJob(&VFS_CopyLinkEx, source, destFolder, failed, options, copyFlag, newNameBuf);
 }
 
-void VFSAPI_VFS_MoveFileEx(const char* source, const char* destFolder, Bool8* failed, const void* options,
-                           Bool8 copyFlag, char* newNameBuf) {
+void VFSAPI_VFS_MoveFileEx(const char* source, const char* destFolder, Bool8* failed,
+                           const void* options, Bool8 copyFlag, char* newNameBuf) {
     CopyJob(&VFS_MoveFileEx, source, destFolder, failed, options, copyFlag, newNameBuf);
 }
 
-void VFSAPI_VFS_ExportToFileEx(const char* source, const char* targetFile, Bool8* failed, const void* options,
-                               Bool8 copyFlag, char* newNameBuf) {
+void VFSAPI_VFS_ExportToFileEx(const char* source, const char* targetFile, Bool8* failed,
+                               const void* options, Bool8 copyFlag, char* newNameBuf) {
     CopyJob(&VFS_ExportToFileEx, source, targetFile, failed, options, copyFlag, newNameBuf);
 }
 
-void VFSAPI_VFS_ImportFileEx(const char* source, const char* destFolder, Bool8* failed, const void* options,
-                             Bool8 copyFlag, Bool8 import, Bool8 makeLink, char* newNameBuf) {
+void VFSAPI_VFS_ImportFileEx(const char* source, const char* destFolder, Bool8* failed,
+                             const void* options, Bool8 copyFlag, Bool8 import, Bool8 makeLink,
+                             char* newNameBuf) {
     bool f = false;
     std::string newName;
-    VFS_ImportFileEx(S(source), S(destFolder), options, copyFlag != 0, import != 0, makeLink != 0, f, newName);
+    VFS_ImportFileEx(S(source), S(destFolder), options, copyFlag != 0, import != 0, makeLink != 0,
+                     f, newName);
     SetFailed(failed, f);
     Out(newNameBuf, newName);
 }

@@ -24,7 +24,9 @@ std::uint32_t U32(const unsigned char* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
+char16_t FoldAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ bool CompoundFile::SameName(std::u16string_view a, std::u16string_view b) {
 }
 
 std::uint32_t SectorChain::SectorAt(const CompoundFile& file, std::uint64_t index) {
-    const std::uint32_t limit = kind_ == Kind::Regular ? file.sectorCount_ : file.miniStreamSectors_;
+    const std::uint32_t limit =
+        kind_ == Kind::Regular ? file.sectorCount_ : file.miniStreamSectors_;
     if (index >= limit) file.Corrupt();
     if (seen_.empty()) seen_.assign(limit, false);
     while (sectors_.size() <= index) {
@@ -50,22 +53,27 @@ std::uint32_t SectorChain::SectorAt(const CompoundFile& file, std::uint64_t inde
 
 bool CompoundFile::HasSignature(const ByteSource& source) {
     unsigned char head[sizeof kSignature];
-    return source.ReadAt(0, head, sizeof head) == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0;
+    return source.ReadAt(0, head, sizeof head) == sizeof head &&
+           std::memcmp(head, kSignature, sizeof head) == 0;
 }
 
 CompoundFile::CompoundFile(std::shared_ptr<const ByteSource> source, std::string fileName)
     : source_(std::move(source)), fileName_(std::move(fileName)) {
     unsigned char h[kHeaderSize];
-    if (!source_ || source_->ReadAt(0, h, sizeof h) != sizeof h || std::memcmp(h, kSignature, sizeof kSignature) != 0)
+    if (!source_ || source_->ReadAt(0, h, sizeof h) != sizeof h ||
+        std::memcmp(h, kSignature, sizeof kSignature) != 0)
         ThrowStgError(kStgInvalidHeader, fileName_);
-    const std::uint16_t major = U16(h + 26), byteOrder = U16(h + 28), shift = U16(h + 30), miniShift = U16(h + 32);
-    if (byteOrder != 0xFFFE || miniShift != 6 || !((major == 3 && shift == 9) || (major == 4 && shift == 12)))
+    const std::uint16_t major = U16(h + 26), byteOrder = U16(h + 28), shift = U16(h + 30),
+                        miniShift = U16(h + 32);
+    if (byteOrder != 0xFFFE || miniShift != 6 ||
+        !((major == 3 && shift == 9) || (major == 4 && shift == 12)))
         ThrowStgError(kStgInvalidHeader, fileName_);
     version_ = major;
     sectorSize_ = 1u << shift;
 
     const std::uint64_t size = source_->Size();
-    const std::uint64_t sectors = size > sectorSize_ ? (size - sectorSize_ + sectorSize_ - 1) / sectorSize_ : 0;
+    const std::uint64_t sectors =
+        size > sectorSize_ ? (size - sectorSize_ + sectorSize_ - 1) / sectorSize_ : 0;
     sectorCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(sectors, kFirstMarker));
     fatSectorCount_ = std::min(U32(h + 44), sectorCount_);
     firstDifat_ = U32(h + 68);
@@ -77,8 +85,10 @@ CompoundFile::CompoundFile(std::shared_ptr<const ByteSource> source, std::string
     const Entry root = ReadEntry(kRootEntry);
     if (root.type != EntryType::Root) Corrupt();
     // The mini stream cannot hold more than the file does.
-    const std::uint64_t miniBytes = std::min<std::uint64_t>(root.size, std::uint64_t(sectorCount_) * sectorSize_);
-    miniStreamSectors_ = static_cast<std::uint32_t>((miniBytes + kMiniSectorSize - 1) / kMiniSectorSize);
+    const std::uint64_t miniBytes =
+        std::min<std::uint64_t>(root.size, std::uint64_t(sectorCount_) * sectorSize_);
+    miniStreamSectors_ =
+        static_cast<std::uint32_t>((miniBytes + kMiniSectorSize - 1) / kMiniSectorSize);
     miniStream_ = SectorChain(SectorChain::Kind::Regular, root.start);
 }
 
@@ -109,7 +119,9 @@ std::uint32_t CompoundFile::FatSectorLocation(std::uint32_t fatIndex) const {
         const std::size_t wanted = j / perSector;
         while (difatSectors_.size() <= wanted) {
             const std::uint32_t next =
-                difatSectors_.empty() ? firstDifat_ : ReadUint32(SectorOffset(difatSectors_.back()) + perSector * 4);
+                difatSectors_.empty()
+                    ? firstDifat_
+                    : ReadUint32(SectorOffset(difatSectors_.back()) + perSector * 4);
             if (next >= sectorCount_ || difatSectors_.size() >= difatCount_) Corrupt();
             difatSectors_.push_back(next);
         }
@@ -121,7 +133,8 @@ std::uint32_t CompoundFile::FatSectorLocation(std::uint32_t fatIndex) const {
 
 std::uint32_t CompoundFile::NextSector(std::uint32_t sector) const {
     const std::uint32_t perSector = sectorSize_ / 4;
-    return ReadUint32(SectorOffset(FatSectorLocation(sector / perSector)) + (sector % perSector) * 4);
+    return ReadUint32(SectorOffset(FatSectorLocation(sector / perSector)) +
+                      (sector % perSector) * 4);
 }
 
 std::uint32_t CompoundFile::NextMiniSector(std::uint32_t miniSector) const {
@@ -130,7 +143,8 @@ std::uint32_t CompoundFile::NextMiniSector(std::uint32_t miniSector) const {
     return U32(b);
 }
 
-void CompoundFile::ReadChain(SectorChain& chain, std::uint64_t offset, void* buffer, std::size_t count) const {
+void CompoundFile::ReadChain(SectorChain& chain, std::uint64_t offset, void* buffer,
+                             std::size_t count) const {
     auto* out = static_cast<unsigned char*>(buffer);
     while (count > 0) {
         const std::uint32_t within = static_cast<std::uint32_t>(offset % sectorSize_);
@@ -143,7 +157,8 @@ void CompoundFile::ReadChain(SectorChain& chain, std::uint64_t offset, void* buf
     }
 }
 
-void CompoundFile::ReadMiniChain(SectorChain& chain, std::uint64_t offset, void* buffer, std::size_t count) const {
+void CompoundFile::ReadMiniChain(SectorChain& chain, std::uint64_t offset, void* buffer,
+                                 std::size_t count) const {
     auto* out = static_cast<unsigned char*>(buffer);
     while (count > 0) {
         const std::uint32_t within = static_cast<std::uint32_t>(offset % kMiniSectorSize);
@@ -168,17 +183,18 @@ CompoundFile::Entry CompoundFile::ReadEntry(std::uint32_t id) const {
         entry.name.push_back(c);
     }
     switch (e[66]) {
-    case 1: entry.type = EntryType::Storage; break;
-    case 2: entry.type = EntryType::Stream; break;
-    case 5: entry.type = EntryType::Root; break;
-    default: entry.type = EntryType::Empty; break;
+        case 1: entry.type = EntryType::Storage; break;
+        case 2: entry.type = EntryType::Stream; break;
+        case 5: entry.type = EntryType::Root; break;
+        default: entry.type = EntryType::Empty; break;
     }
     entry.left = U32(e + 68);
     entry.right = U32(e + 72);
     entry.child = U32(e + 76);
     entry.start = U32(e + 116);
     // Version 3 files may leave garbage in the high half of the size.
-    entry.size = version_ == 3 ? U32(e + 120) : (U32(e + 120) | (static_cast<std::uint64_t>(U32(e + 124)) << 32));
+    entry.size = version_ == 3 ? U32(e + 120)
+                               : (U32(e + 120) | (static_cast<std::uint64_t>(U32(e + 124)) << 32));
     return entry;
 }
 
@@ -186,7 +202,7 @@ std::uint32_t CompoundFile::FindChild(std::uint32_t storage, std::u16string_view
     const Entry parent = ReadEntry(storage);
     if (parent.type != EntryType::Storage && parent.type != EntryType::Root) return kNoEntry;
     // The siblings form a tree; walk all of it rather than trust its order, once per entry.
-    std::vector<std::uint32_t> pending {parent.child};
+    std::vector<std::uint32_t> pending{parent.child};
     std::unordered_set<std::uint32_t> visited;
     while (!pending.empty()) {
         const std::uint32_t id = pending.back();
@@ -202,7 +218,8 @@ std::uint32_t CompoundFile::FindChild(std::uint32_t storage, std::u16string_view
     return kNoEntry;
 }
 
-CompoundStreamReader::CompoundStreamReader(std::shared_ptr<const CompoundFile> file, std::uint32_t id)
+CompoundStreamReader::CompoundStreamReader(std::shared_ptr<const CompoundFile> file,
+                                           std::uint32_t id)
     : file_(std::move(file)) {
     const CompoundFile::Entry e = file_->ReadEntry(id);
     if (e.type != CompoundFile::EntryType::Stream) ThrowStgError(kStgFileNotFound);

@@ -82,7 +82,8 @@ private:
     std::uint32_t ReadUint32(std::uint64_t offset) const;
     // count bytes at offset of the regular chain chain (a stream in regular sectors).
     void ReadChain(SectorChain& chain, std::uint64_t offset, void* buffer, std::size_t count) const;
-    void ReadMiniChain(SectorChain& chain, std::uint64_t offset, void* buffer, std::size_t count) const;
+    void ReadMiniChain(SectorChain& chain, std::uint64_t offset, void* buffer,
+                       std::size_t count) const;
     [[noreturn]] void Corrupt() const;
 
     std::shared_ptr<const ByteSource> source_;

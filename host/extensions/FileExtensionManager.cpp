@@ -26,7 +26,8 @@ std::string_view ExtensionOf(std::string_view fileName) {
 
 }  // namespace
 
-bool TFileExtensionManager::FoldedLess::operator()(const std::string& a, const std::string& b) const {
+bool TFileExtensionManager::FoldedLess::operator()(const std::string& a,
+                                                   const std::string& b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return Fold(x) < Fold(y); });
 }
@@ -42,7 +43,7 @@ void TFileExtensionManager::Clear() {
 }
 
 void TFileExtensionManager::Add(const std::string& extension, const std::string& editorName) {
-    const TFileExtensionMapping mapping {extension, editorName};
+    const TFileExtensionMapping mapping{extension, editorName};
     byExtension_.emplace(extension, mapping);
     byEditor_.emplace(editorName, mapping);
 }

@@ -49,7 +49,7 @@ private:
 
     std::map<std::string, TFileExtensionMapping, FoldedLess> byExtension_;
     std::map<std::string, TFileExtensionMapping, FoldedLess> byEditor_;
-    std::string defaultEditor_ {kDefaultKind};
+    std::string defaultEditor_{kDefaultKind};
 };
 
 }  // namespace qev

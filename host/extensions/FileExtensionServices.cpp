@@ -8,7 +8,8 @@ namespace {
 FileServices* gProgramFileServices = nullptr;
 }
 
-FileExtensionServices::FileExtensionServices(FileServices& files, const TFileExtensionManager* table,
+FileExtensionServices::FileExtensionServices(FileServices& files,
+                                             const TFileExtensionManager* table,
                                              FileContentOpener open)
     : files_(files), table_(table), open_(std::move(open)) {}
 

@@ -15,7 +15,8 @@ class FileExtensionServices final : public FileServices {
 public:
     // files answers FileExists and is borrowed; table is borrowed and may be nullptr; open reads
     // a file's content for its header.
-    FileExtensionServices(FileServices& files, const TFileExtensionManager* table, FileContentOpener open);
+    FileExtensionServices(FileServices& files, const TFileExtensionManager* table,
+                          FileContentOpener open);
 
     bool FileExists(const std::string& fileName) override { return files_.FileExists(fileName); }
     std::string EditorNameForFile(const std::string& fileName) override;

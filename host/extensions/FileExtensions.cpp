@@ -47,7 +47,7 @@ bool HasLibraryExtension(std::string_view fileName) {
 }  // namespace
 
 std::string ReadHeaderText(std::shared_ptr<const ByteSource> content, const std::string& fileName) {
-    std::array<unsigned char, 256> header {};
+    std::array<unsigned char, 256> header{};
     if (!content) return {};
     if (IsStorageFile(*content)) {
         const TVZStgStorage storage(content, fileName);
@@ -62,8 +62,8 @@ bool IsPCBLibraryHeader(std::string_view text) { return ContainsAny(text, kPCBLi
 
 bool IsSchLibraryHeader(std::string_view text) { return ContainsAny(text, kSchLibraryHeaders); }
 
-std::string GetFileEditorName(const std::string& fileName, FileServices& files, const TFileExtensionManager* table,
-                              const FileContentOpener& open) {
+std::string GetFileEditorName(const std::string& fileName, FileServices& files,
+                              const TFileExtensionManager* table, const FileContentOpener& open) {
     if (HasLibraryExtension(fileName) && files.FileExists(fileName)) {
         try {
             const std::string header = ReadHeaderText(open ? open(fileName) : nullptr, fileName);
@@ -73,7 +73,8 @@ std::string GetFileEditorName(const std::string& fileName, FileServices& files, 
             // A damaged library file is still a file: the table decides.
         }
     }
-    return table ? table->GetEditorForFile(fileName) : std::string(TFileExtensionManager::kDefaultKind);
+    return table ? table->GetEditorForFile(fileName)
+                 : std::string(TFileExtensionManager::kDefaultKind);
 }
 
 }  // namespace qev

@@ -24,14 +24,15 @@ namespace qev {
 
 class TInternalStorage {
 public:
-    TInternalStorage(std::shared_ptr<const CompoundFile> file, std::shared_ptr<TInternalStorage> parent,
-                     std::uint32_t entry, std::u16string name);
+    TInternalStorage(std::shared_ptr<const CompoundFile> file,
+                     std::shared_ptr<TInternalStorage> parent, std::uint32_t entry,
+                     std::u16string name);
     TInternalStorage(const TInternalStorage&) = delete;
     TInternalStorage& operator=(const TInternalStorage&) = delete;
 
     // The open child of this name (ignoring case) shared, else the child storage opened.
-    static std::shared_ptr<TInternalStorage> OpenChild(const std::shared_ptr<TInternalStorage>& parent,
-                                                       std::string_view name);
+    static std::shared_ptr<TInternalStorage> OpenChild(
+        const std::shared_ptr<TInternalStorage>& parent, std::string_view name);
     // UTF-8, as the file spells it.
     [[nodiscard]] std::string Name() const;
     [[nodiscard]] std::uint32_t Entry() const { return entry_; }
@@ -52,7 +53,8 @@ class TVZStgStorage {
 public:
     // Opens the root storage of the compound file in source. fileName is used in messages.
     explicit TVZStgStorage(std::shared_ptr<const ByteSource> source, std::string fileName = {});
-    explicit TVZStgStorage(std::shared_ptr<TInternalStorage> storage) : storage_(std::move(storage)) {}
+    explicit TVZStgStorage(std::shared_ptr<TInternalStorage> storage)
+        : storage_(std::move(storage)) {}
 
     // The stream at path ("Folder\Sub\Stream") below this storage.
     [[nodiscard]] std::unique_ptr<TVZStgStream> OpenStream(std::string_view path) const;

@@ -18,7 +18,8 @@ public:
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const override {
         const std::string& data = stream_.Content();
         if (!buffer || offset >= data.size()) return 0;
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, data.size() - offset));
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, data.size() - offset));
         std::copy_n(data.data() + offset, n, static_cast<char*>(buffer));
         return n;
     }

@@ -9,15 +9,15 @@ namespace {
 // "%1" marks where a name goes.
 std::string_view MessageOf(std::uint32_t code) {
     switch (code) {
-    case kStgInvalidFunction: return "Unable to perform requested operation.";
-    case kStgFileNotFound: return "%1 could not be found.";
-    case kStgAccessDenied: return "Access Denied.";
-    case kStgInvalidPointer: return "Invalid pointer error.";
-    case kStgReadFault: return "A disk error occurred during a read operation.";
-    case kStgInvalidHeader: return "The file %1 is not a valid compound file.";
-    case kStgInvalidName: return "The name %1 is not valid.";
-    case kStgDocFileCorrupt: return "The compound file %1 is damaged.";
-    default: return {};
+        case kStgInvalidFunction: return "Unable to perform requested operation.";
+        case kStgFileNotFound: return "%1 could not be found.";
+        case kStgAccessDenied: return "Access Denied.";
+        case kStgInvalidPointer: return "Invalid pointer error.";
+        case kStgReadFault: return "A disk error occurred during a read operation.";
+        case kStgInvalidHeader: return "The file %1 is not a valid compound file.";
+        case kStgInvalidName: return "The name %1 is not valid.";
+        case kStgDocFileCorrupt: return "The compound file %1 is damaged.";
+        default: return {};
     }
 }
 

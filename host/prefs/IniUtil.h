@@ -10,7 +10,8 @@ namespace qev {
 
 // Values the host itself keeps in QEV.INI.
 constexpr const char* kWindowStatusSection = "Window Status";
-constexpr const char* kInstallServerDlgViewStyle = "InstallServerDlg ViewStyle";  // integer, default 0
+constexpr const char* kInstallServerDlgViewStyle =
+    "InstallServerDlg ViewStyle";  // integer, default 0
 
 // Makes fileName the target of the helpers below. Empty: reads give their defaults and writes
 // do nothing.

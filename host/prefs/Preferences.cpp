@@ -13,14 +13,14 @@ namespace qev {
 namespace {
 
 struct BoolPref {
-  const char* name;
-  bool TSystemPreferences::*field;
+    const char* name;
+    bool TSystemPreferences::*field;
 };
 
 struct IntPref {
-  const char* name;
-  std::int32_t TSystemPreferences::*field;
-  std::int32_t low, high;
+    const char* name;
+    std::int32_t TSystemPreferences::*field;
+    std::int32_t low, high;
 };
 
 // In the order they are saved.
@@ -54,64 +54,67 @@ std::string FontValue(const char* suffix) { return std::string(kFont) + suffix; 
 }  // namespace
 
 TSystemPreferences::TSystemPreferences(RegistryStore& store, bool dbcs) : store_(store) {
-  useClientSystemFont = dbcs;
-  dialogFont.name = dbcs ? "System" : "Helv";
-  dialogFont.size = dbcs ? 10 : 8;
+    useClientSystemFont = dbcs;
+    dialogFont.name = dbcs ? "System" : "Helv";
+    dialogFont.size = dbcs ? 10 : 8;
 }
 
 std::string TSystemPreferences::FindIniFolder() {
-  std::string folder;
-  if (commandLine_)
-    GetIniFolder(*commandLine_, folder);
-  else
-    GetIniFolder(folder);
-  SetIniFileName(folder + "/" + kIniFileName);
-  return folder;
+    std::string folder;
+    if (commandLine_)
+        GetIniFolder(*commandLine_, folder);
+    else
+        GetIniFolder(folder);
+    SetIniFileName(folder + "/" + kIniFileName);
+    return folder;
 }
 
 void TSystemPreferences::Load() {
-  for (const auto& p : kBools)
-    if (const auto v = store_.ReadBool(kSection, p.name)) this->*p.field = *v;
-  for (const auto& p : kInts)
-    if (const auto v = store_.ReadInteger(kSection, p.name); v && *v >= p.low && *v <= p.high) this->*p.field = *v;
+    for (const auto& p : kBools)
+        if (const auto v = store_.ReadBool(kSection, p.name)) this->*p.field = *v;
+    for (const auto& p : kInts)
+        if (const auto v = store_.ReadInteger(kSection, p.name); v && *v >= p.low && *v <= p.high)
+            this->*p.field = *v;
 
-  if (const auto name = store_.ReadString(kSection, FontValue(" Name")); name && !name->empty())
-    dialogFont.name = *name;
-  if (const auto color = store_.ReadInteger(kSection, FontValue(" Color"))) dialogFont.color = *color;
-  if (const auto size = store_.ReadInteger(kSection, FontValue(" Size")); size && *size >= kMinFontSize && *size <= kMaxFontSize)
-    dialogFont.size = *size;
-  const auto addStyle = [&](const char* suffix, bool& style) {
-    if (store_.ReadBool(kSection, FontValue(suffix)).value_or(false)) style = true;
-  };
-  addStyle(" Italic", dialogFont.italic);
-  addStyle(" Bold", dialogFont.bold);
-  addStyle(" Underline", dialogFont.underline);
-  addStyle(" StrikeOut", dialogFont.strikeOut);
+    if (const auto name = store_.ReadString(kSection, FontValue(" Name")); name && !name->empty())
+        dialogFont.name = *name;
+    if (const auto color = store_.ReadInteger(kSection, FontValue(" Color")))
+        dialogFont.color = *color;
+    if (const auto size = store_.ReadInteger(kSection, FontValue(" Size"));
+        size && *size >= kMinFontSize && *size <= kMaxFontSize)
+        dialogFont.size = *size;
+    const auto addStyle = [&](const char* suffix, bool& style) {
+        if (store_.ReadBool(kSection, FontValue(suffix)).value_or(false)) style = true;
+    };
+    addStyle(" Italic", dialogFont.italic);
+    addStyle(" Bold", dialogFont.bold);
+    addStyle(" Underline", dialogFont.underline);
+    addStyle(" StrikeOut", dialogFont.strikeOut);
 }
 
 bool TSystemPreferences::TrySave(std::string* error) {
-  // The section is rebuilt in memory; the file is replaced only once the new one is complete.
-  store_.EraseSection(kSection);
-  for (const auto& p : kBools) store_.WriteBool(kSection, p.name, this->*p.field);
-  for (const auto& p : kInts) store_.WriteInteger(kSection, p.name, this->*p.field);
-  store_.WriteString(kSection, FontValue(" Name"), dialogFont.name);
-  store_.WriteInteger(kSection, FontValue(" Color"), dialogFont.color);
-  store_.WriteInteger(kSection, FontValue(" Size"), dialogFont.size);
-  store_.WriteBool(kSection, FontValue(" Italic"), dialogFont.italic);
-  store_.WriteBool(kSection, FontValue(" Bold"), dialogFont.bold);
-  store_.WriteBool(kSection, FontValue(" Underline"), dialogFont.underline);
-  store_.WriteBool(kSection, FontValue(" StrikeOut"), dialogFont.strikeOut);
-  return store_.Save(error);
+    // The section is rebuilt in memory; the file is replaced only once the new one is complete.
+    store_.EraseSection(kSection);
+    for (const auto& p : kBools) store_.WriteBool(kSection, p.name, this->*p.field);
+    for (const auto& p : kInts) store_.WriteInteger(kSection, p.name, this->*p.field);
+    store_.WriteString(kSection, FontValue(" Name"), dialogFont.name);
+    store_.WriteInteger(kSection, FontValue(" Color"), dialogFont.color);
+    store_.WriteInteger(kSection, FontValue(" Size"), dialogFont.size);
+    store_.WriteBool(kSection, FontValue(" Italic"), dialogFont.italic);
+    store_.WriteBool(kSection, FontValue(" Bold"), dialogFont.bold);
+    store_.WriteBool(kSection, FontValue(" Underline"), dialogFont.underline);
+    store_.WriteBool(kSection, FontValue(" StrikeOut"), dialogFont.strikeOut);
+    return store_.Save(error);
 }
 
 void TSystemPreferences::Save() {
-  std::string error;
-  if (!TrySave(&error)) std::fprintf(stderr, "Preferences not saved: %s\n", error.c_str());
+    std::string error;
+    if (!TrySave(&error)) std::fprintf(stderr, "Preferences not saved: %s\n", error.c_str());
 }
 
 TSystemPreferences& SystemPreferences() {
-  static TSystemPreferences* prefs = new TSystemPreferences(UserRegistry(), IsDBCSEnabled());
-  return *prefs;
+    static TSystemPreferences* prefs = new TSystemPreferences(UserRegistry(), IsDBCSEnabled());
+    return *prefs;
 }
 
 }  // namespace qev

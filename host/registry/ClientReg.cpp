@@ -23,8 +23,8 @@ std::string WithoutTrailingSlash(std::string folder) {
 
 }  // namespace
 
-TClientRegistry::TClientRegistry(TInstalledServers& servers, std::string systemFolder, std::string userFolder,
-                                 PromptService* prompts)
+TClientRegistry::TClientRegistry(TInstalledServers& servers, std::string systemFolder,
+                                 std::string userFolder, PromptService* prompts)
     : servers_(servers),
       systemFolder_(WithoutTrailingSlash(std::move(systemFolder))),
       userFolder_(WithoutTrailingSlash(std::move(userFolder))),
@@ -52,7 +52,8 @@ std::string TClientRegistry::WithInstallExtension(std::string_view fileName) {
 }
 
 bool TClientRegistry::IsLoading(std::string_view name) const {
-    return std::any_of(loading_.begin(), loading_.end(), [&](const std::string& n) { return SameTextNoCase(n, name); });
+    return std::any_of(loading_.begin(), loading_.end(),
+                       [&](const std::string& n) { return SameTextNoCase(n, name); });
 }
 
 void TClientRegistry::BeginLoading(const std::string& name) { loading_.push_back(name); }
@@ -90,10 +91,12 @@ bool TClientRegistry::LoadRequiredFile(const char* fileName, bool needsDefaultEd
     const std::string name(fileName);
     if (FindInFolderIgnoringCase(systemFolder_, name).empty())
         return fatal("Fatal error: Cannot locate " + name + "! Application will now terminate.");
-    if (!InstallServer(name)) return fatal("Fatal error loading " + name + "! Application will now terminate.");
+    if (!InstallServer(name))
+        return fatal("Fatal error loading " + name + "! Application will now terminate.");
     if (needsDefaultEditor && !servers_.FindWindowKind("DefaultEditor"))
         return fatal("Fatal error loading " + name +
-                     "! Could not find DefaultEditor window kind definition. Application will now terminate.");
+                     "! Could not find DefaultEditor window kind definition. Application will now "
+                     "terminate.");
     return true;
 }
 
@@ -108,7 +111,8 @@ void TClientRegistry::LoadAllInstallFiles() {
 }
 
 void TClientRegistry::LoadUserResources() {
-    if (TServerRecord* client = servers_.FindServer("Client")) client->LoadResourcesAndApplyUpdates();
+    if (TServerRecord* client = servers_.FindServer("Client"))
+        client->LoadResourcesAndApplyUpdates();
     (void)servers_.Resources().LoadUserFile(GetUserResourceFileName(), prompts_);
 }
 

@@ -18,8 +18,8 @@ public:
     // systemFolder: the System folder beside the program. userFolder: where QEV.RCS and QEV.RAF
     // live; empty for the user folder of the system (made when missing). servers must outlive
     // the loader. prompts answers the readers' questions (nullptr: the program's service).
-    TClientRegistry(TInstalledServers& servers, std::string systemFolder, std::string userFolder = {},
-                    PromptService* prompts = nullptr);
+    TClientRegistry(TInstalledServers& servers, std::string systemFolder,
+                    std::string userFolder = {}, PromptService* prompts = nullptr);
 
     // The whole start-up load. false, after the fatal error box, when QEV.INS or Plenorin.INS
     // is missing or failed, or QEV.INS defines no "DefaultEditor" window kind; the remaining

@@ -12,12 +12,33 @@ namespace qev {
 namespace {
 
 constexpr const char* kKeywords[] = {
-    "LongSummary",   "HelpFileName", "SimpleParameter",   "MultiChoiceParameter", "SimpleArrayParameter",
-    "MultiChoiceArrayParameter",     "EndChoices",        "EditorCommand",        "EditorName",
-    "Version",       "Date",         "HelpAboutInfo",     "Copyright",            "EditorExePath",
-    "EditorDescription",             "StartupMode",       "StartupBitmap",        "EditorWindowKind",
-    "EditorBar",     "EditorFileLoadKind",                "EditorFileSaveKind",   "SupportsDDB",
-    "Menu",          "Toolbar",      "HotkeyTable",       "Updates",              "ResourceDependency",
+    "LongSummary",
+    "HelpFileName",
+    "SimpleParameter",
+    "MultiChoiceParameter",
+    "SimpleArrayParameter",
+    "MultiChoiceArrayParameter",
+    "EndChoices",
+    "EditorCommand",
+    "EditorName",
+    "Version",
+    "Date",
+    "HelpAboutInfo",
+    "Copyright",
+    "EditorExePath",
+    "EditorDescription",
+    "StartupMode",
+    "StartupBitmap",
+    "EditorWindowKind",
+    "EditorBar",
+    "EditorFileLoadKind",
+    "EditorFileSaveKind",
+    "SupportsDDB",
+    "Menu",
+    "Toolbar",
+    "HotkeyTable",
+    "Updates",
+    "ResourceDependency",
     "SystemExtension",
 };
 static_assert(sizeof kKeywords / sizeof kKeywords[0] == kwSystemExtension - kwLongSummary + 1);
@@ -34,7 +55,8 @@ std::string Trim(std::string_view s) {
 // Keeps the name in the loading list while its file is read, whatever leaves the reading.
 class LoadingGuard {
 public:
-    LoadingGuard(TClientRegistry& registry, std::string name) : registry_(registry), name_(std::move(name)) {
+    LoadingGuard(TClientRegistry& registry, std::string name)
+        : registry_(registry), name_(std::move(name)) {
         registry_.BeginLoading(name_);
     }
     ~LoadingGuard() { registry_.EndLoading(name_); }
@@ -48,7 +70,8 @@ private:
 
 }  // namespace
 
-TINSFileTokenizer::TINSFileTokenizer(const TokenizerInput& input, TClientRegistry& registry, PromptService* prompts)
+TINSFileTokenizer::TINSFileTokenizer(const TokenizerInput& input, TClientRegistry& registry,
+                                     PromptService* prompts)
     : TFileTokenizer(input, prompts), registry_(registry) {}
 
 std::string TINSFileTokenizer::GetKeywordText(int code) const {
@@ -56,7 +79,8 @@ std::string TINSFileTokenizer::GetKeywordText(int code) const {
     return TFileTokenizer::GetKeywordText(code);
 }
 
-TServerWindowKind* TINSFileTokenizer::FindKind(TServerRecord& record, const std::string& name) const {
+TServerWindowKind* TINSFileTokenizer::FindKind(TServerRecord& record,
+                                               const std::string& name) const {
     if (TServerWindowKind* own = record.FindOwnKindExactly(name)) return own;
     return registry_.Servers().FindWindowKind(name);
 }
@@ -64,18 +88,16 @@ TServerWindowKind* TINSFileTokenizer::FindKind(TServerRecord& record, const std:
 void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
     Expect(kStringOnly);
     Expect(kStringOnly);
-    static const TokenKindSet top = TokenKinds({tkEndOfFile, kwEditorCommand, kwEditorName, kwVersion, kwDate,
-                                         kwHelpAboutInfo, kwCopyright, kwEditorExePath, kwEditorDescription,
-                                         kwStartupMode, kwStartupBitmap, kwEditorWindowKind, kwEditorBar,
-                                         kwEditorFileLoadKind, kwEditorFileSaveKind, kwSupportsDDB, kwUpdates,
-                                         kwResourceDependency, kwSystemExtension});
+    static const TokenKindSet top = TokenKinds(
+        {tkEndOfFile, kwEditorCommand, kwEditorName, kwVersion, kwDate, kwHelpAboutInfo,
+         kwCopyright, kwEditorExePath, kwEditorDescription, kwStartupMode, kwStartupBitmap,
+         kwEditorWindowKind, kwEditorBar, kwEditorFileLoadKind, kwEditorFileSaveKind, kwSupportsDDB,
+         kwUpdates, kwResourceDependency, kwSystemExtension});
     for (;;) {
         const int kind = Expect(top);
         if (kind == tkEndOfFile) return;
         switch (kind) {
-            case kwEditorCommand:
-                (void)record.AddProcess(ReadProcess());
-                break;
+            case kwEditorCommand: (void)record.AddProcess(ReadProcess()); break;
             case kwEditorName: ReadString(record.Name); break;
             case kwVersion: ReadString(record.Version); break;
             case kwDate: ReadString(record.Date); break;
@@ -109,9 +131,7 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
                 Expect(kStringOnly);
                 record.SystemExtension = SameTextNoCase(TokenText(), "TRUE");
                 break;
-            case kwEditorWindowKind:
-                record.AddWindowKind(ReadWindowKind());
-                break;
+            case kwEditorWindowKind: record.AddWindowKind(ReadWindowKind()); break;
             case kwEditorBar: {
                 std::string kindName;
                 ReadString(kindName);
@@ -120,7 +140,9 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
                 const int barKind = Expect({kwMenu, kwToolbar, kwHotkeyTable});
                 if (TServerWindowKind* k = FindKind(record, kindName)) {
                     k->SetBarAvailable(barId, true);
-                    k->SetBarType(barId, barKind == kwMenu ? btMenu : barKind == kwToolbar ? btToolbar : btHotkeyTable);
+                    k->SetBarType(barId, barKind == kwMenu      ? btMenu
+                                         : barKind == kwToolbar ? btToolbar
+                                                                : btHotkeyTable);
                 }
                 break;
             }
@@ -130,7 +152,8 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
                 ReadString(kindName);
                 Expect(kStringOnly);
                 if (TServerWindowKind* k = FindKind(record, kindName))
-                    (kind == kwEditorFileLoadKind ? k->LoadKinds : k->SaveKinds).push_back(TokenText());
+                    (kind == kwEditorFileLoadKind ? k->LoadKinds : k->SaveKinds)
+                        .push_back(TokenText());
                 break;
             }
             case kwUpdates: {
@@ -142,8 +165,9 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
                                TClientRegistry::WithInstallExtension(target))) {
                     // Installed before this file: keep the relation all the same, so that it
                     // does not depend on the order in which the files were read.
-                    const bool known = std::any_of(earlier->UpdatedBy.begin(), earlier->UpdatedBy.end(),
-                                                   [&](const std::string& n) { return SameTextNoCase(n, record.Name); });
+                    const bool known = std::any_of(
+                        earlier->UpdatedBy.begin(), earlier->UpdatedBy.end(),
+                        [&](const std::string& n) { return SameTextNoCase(n, record.Name); });
                     if (!known && earlier != &record) earlier->UpdatedBy.push_back(record.Name);
                 }
                 break;
@@ -152,8 +176,7 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
                 Expect(kStringOnly);
                 record.Dependencies.push_back(TokenText());
                 break;
-            default:
-                break;  // already reported
+            default: break;  // already reported
         }
     }
 }
@@ -181,7 +204,8 @@ std::unique_ptr<TServerProcess> TINSFileTokenizer::ReadProcess() {
             case kwMultiChoiceParameter:
             case kwMultiChoiceArrayParameter: {
                 Expect(kStringOnly);
-                const int index = process->AddParameter(TokenText(), true, kind == kwMultiChoiceArrayParameter);
+                const int index =
+                    process->AddParameter(TokenText(), true, kind == kwMultiChoiceArrayParameter);
                 for (;;) {
                     const int choice = Expect(choiceOrEnd);
                     if (choice == kwEndChoices || choice == tkEndOfFile) break;
@@ -190,8 +214,7 @@ std::unique_ptr<TServerProcess> TINSFileTokenizer::ReadProcess() {
                 if (TokenKind() == tkEndOfFile) return process;
                 break;
             }
-            default:
-                break;  // already reported
+            default: break;  // already reported
         }
     }
 }

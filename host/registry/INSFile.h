@@ -57,7 +57,8 @@ class TINSFileTokenizer final : public TFileTokenizer {
 public:
     // registry: where Updates entries install the servers they name and where window kinds of
     // servers installed earlier are found. Both must outlive the tokenizer.
-    TINSFileTokenizer(const TokenizerInput& input, TClientRegistry& registry, PromptService* prompts = nullptr);
+    TINSFileTokenizer(const TokenizerInput& input, TClientRegistry& registry,
+                      PromptService* prompts = nullptr);
 
     // Reads the whole file into record. Raises EUserCancelled when the user cancels at an error.
     void ReadInstallFile(TServerRecord& record);

@@ -22,7 +22,8 @@ class TInstalledServers {
 public:
     // resources: where server resource files are read (nullptr: the program's). prompts:
     // answers the questions of the readers (nullptr: the program's prompt service).
-    explicit TInstalledServers(ResourceStore* resources = nullptr, PromptService* prompts = nullptr);
+    explicit TInstalledServers(ResourceStore* resources = nullptr,
+                               PromptService* prompts = nullptr);
     ~TInstalledServers();
     TInstalledServers(const TInstalledServers&) = delete;
     TInstalledServers& operator=(const TInstalledServers&) = delete;
@@ -56,7 +57,7 @@ private:
     PromptService* prompts_;
     std::vector<std::unique_ptr<TServerRecord>> servers_;
     std::vector<TServerWindowKind*> kinds_;
-    std::unordered_map<std::string, TServerRecord*> byName_;      // upper-cased name, first one added
+    std::unordered_map<std::string, TServerRecord*> byName_;  // upper-cased name, first one added
     std::unordered_map<std::string, TServerWindowKind*> kindsByName_;
     // Upper-cased name part of the install file as it was when the record was added.
     std::unordered_map<std::string, TServerRecord*> byInstallFile_;

@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kHeader = "Resource Allocation File - Version 2.0";
 
 bool IsSeparator(char c) {
-    return c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '(' || c == ')' || c == ',';
+    return c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '(' || c == ')' ||
+           c == ',';
 }
 
 // Words of the file after its first two lines, read from the text in memory the way the
@@ -169,7 +170,9 @@ bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
                 cut = true;
                 break;
             }
-            bars.emplace_back(bar, Is(type, "Menu") ? btMenu : Is(type, "Toolbar") ? btToolbar : btHotkeyTable);
+            bars.emplace_back(bar, Is(type, "Menu")      ? btMenu
+                                   : Is(type, "Toolbar") ? btToolbar
+                                                         : btHotkeyTable);
         }
         ApplyBars(*kind, bars);
         if (cut) {
@@ -186,7 +189,8 @@ bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
 bool ReadsBackAsBar(const std::string& id) {
     if (id.empty() || id.find('\'') != std::string::npos || Is(id, "End")) return false;
     const char c = id.front();
-    return !(c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '(' || c == ')' || c == ',');
+    return !(c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '(' || c == ')' ||
+             c == ',');
 }
 
 }  // namespace
@@ -232,7 +236,9 @@ std::string FormatAllocationFile(const TInstalledServers& servers) {
             out += "          AvailableBars\r\n";
             for (const TBarEntry& bar : kind->Bars()) {
                 if (!ReadsBackAsBar(bar.id)) continue;
-                const char* type = bar.type == btMenu ? "Menu" : bar.type == btToolbar ? "Toolbar" : "HotkeyTable";
+                const char* type = bar.type == btMenu      ? "Menu"
+                                   : bar.type == btToolbar ? "Toolbar"
+                                                           : "HotkeyTable";
                 out += "               '" + bar.id + "' " + type + "\r\n";
             }
             out += "          End\r\n";
@@ -242,7 +248,8 @@ std::string FormatAllocationFile(const TInstalledServers& servers) {
     return out;
 }
 
-bool WriteAllocationFile(const TInstalledServers& servers, const std::string& path, std::string* error) {
+bool WriteAllocationFile(const TInstalledServers& servers, const std::string& path,
+                         std::string* error) {
     return WriteFileAtomically(path, FormatAllocationFile(servers), error);
 }
 

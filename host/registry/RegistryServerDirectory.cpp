@@ -15,7 +15,8 @@ TInstalledServers* CurrentInstalledServers() { return gCurrent; }
 
 RegistryServerDirectory::RegistryServerDirectory(std::string systemFolder, std::string userFolder,
                                                  ResourceStore* resources, PromptService* prompts)
-    : servers_(resources, prompts), loader_(servers_, std::move(systemFolder), std::move(userFolder), prompts) {
+    : servers_(resources, prompts),
+      loader_(servers_, std::move(systemFolder), std::move(userFolder), prompts) {
     if (!gCurrent) gCurrent = &servers_;
 }
 
@@ -28,7 +29,8 @@ bool RegistryServerDirectory::Load() { return loader_.Load(); }
 void RegistryServerDirectory::Save() {
     std::string error;
     if (!loader_.Save(&error) && !error.empty())
-        std::fprintf(stderr, "qev: the user's resource files could not be saved: %s\n", error.c_str());
+        std::fprintf(stderr, "qev: the user's resource files could not be saved: %s\n",
+                     error.c_str());
 }
 
 std::string RegistryServerDirectory::ServerNameForKind(std::string_view kindName) {
@@ -55,7 +57,8 @@ void RegistryServerDirectory::SetLibraryHandle(std::string_view serverName, void
 std::vector<std::string> RegistryServerDirectory::SystemExtensions() {
     std::vector<std::string> names;
     for (int i = 0; i < servers_.ServerCount(); ++i)
-        if (const TServerRecord* r = servers_.GetServer(i); r->SystemExtension) names.push_back(r->Name);
+        if (const TServerRecord* r = servers_.GetServer(i); r->SystemExtension)
+            names.push_back(r->Name);
     return names;
 }
 
@@ -70,7 +73,8 @@ std::string RegistryServerDirectory::StartupBitmap(std::string_view serverName) 
 }
 
 void RegistryServerDirectory::LoadResourcesAndApplyUpdates(std::string_view serverName) {
-    if (TServerRecord* record = servers_.FindServer(serverName)) record->LoadResourcesAndApplyUpdates();
+    if (TServerRecord* record = servers_.FindServer(serverName))
+        record->LoadResourcesAndApplyUpdates();
 }
 
 std::string RegistryServerDirectory::ProcessLauncherFileName(std::string_view launcherId) {

@@ -16,7 +16,8 @@ public:
     // systemFolder: the System folder beside the program; userFolder: where QEV.RCS and QEV.RAF
     // live (empty: the user folder of the system). resources: nullptr for the program's.
     explicit RegistryServerDirectory(std::string systemFolder, std::string userFolder = {},
-                                     ResourceStore* resources = nullptr, PromptService* prompts = nullptr);
+                                     ResourceStore* resources = nullptr,
+                                     PromptService* prompts = nullptr);
     ~RegistryServerDirectory() override;
 
     bool Load() override;
@@ -24,8 +25,12 @@ public:
 
     int RecordCount() override { return servers_.ServerCount(); }
     IServerRecord* RecordAt(int index) override { return servers_.GetServer(index); }
-    IServerRecord* FindRecord(std::string_view serverName) override { return servers_.FindServer(serverName); }
-    IServerWindowKind* FindWindowKind(std::string_view kindName) override { return servers_.FindWindowKind(kindName); }
+    IServerRecord* FindRecord(std::string_view serverName) override {
+        return servers_.FindServer(serverName);
+    }
+    IServerWindowKind* FindWindowKind(std::string_view kindName) override {
+        return servers_.FindWindowKind(kindName);
+    }
     std::string ServerNameForKind(std::string_view kindName) override;
 
     std::string LibraryPath(std::string_view serverName) override;

@@ -14,7 +14,8 @@ void TServerProcessParameter::AddChoice(std::string choice) {
 }
 
 bool TServerProcessParameter::HasChoice(std::string_view choice) const {
-    return std::any_of(choices_.begin(), choices_.end(), [&](const std::string& c) { return SameTextNoCase(c, choice); });
+    return std::any_of(choices_.begin(), choices_.end(),
+                       [&](const std::string& c) { return SameTextNoCase(c, choice); });
 }
 
 int TServerProcess::AddParameter(std::string name, bool multiChoice, bool isArray) {

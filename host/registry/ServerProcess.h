@@ -15,7 +15,8 @@ class TServerRecord;
 
 class TServerProcessParameter {
 public:
-    TServerProcessParameter(bool multiChoice, bool isArray) : multiChoice_(multiChoice), isArray_(isArray) {}
+    TServerProcessParameter(bool multiChoice, bool isArray)
+        : multiChoice_(multiChoice), isArray_(isArray) {}
 
     [[nodiscard]] bool MultiChoice() const { return multiChoice_; }
     [[nodiscard]] bool IsArray() const { return isArray_; }
@@ -57,7 +58,9 @@ public:
     const char* GetName() override { return name_.c_str(); }
     const char* GetLongSummary() override { return LongSummary.c_str(); }
     const char* GetLongSummary2() override { return LongSummary.c_str(); }
-    const char* GetParameterName(std::int32_t index) override { return ParameterName(index).c_str(); }
+    const char* GetParameterName(std::int32_t index) override {
+        return ParameterName(index).c_str();
+    }
     std::int32_t GetParameterCount() override { return ParameterCount(); }
 
 private:

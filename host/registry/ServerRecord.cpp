@@ -37,10 +37,11 @@ TServerRecord::TServerRecord()
 TServerRecord::~TServerRecord() = default;
 
 bool TServerRecord::AddProcess(std::unique_ptr<TServerProcess> process) {
-    const auto at = std::lower_bound(processes_.begin(), processes_.end(), process->Name(),
-                                     [](const std::unique_ptr<TServerProcess>& p, const std::string& name) {
-                                         return LessIgnoringCase(p->Name(), name);
-                                     });
+    const auto at =
+        std::lower_bound(processes_.begin(), processes_.end(), process->Name(),
+                         [](const std::unique_ptr<TServerProcess>& p, const std::string& name) {
+                             return LessIgnoringCase(p->Name(), name);
+                         });
     if (at != processes_.end() && SameTextNoCase((*at)->Name(), process->Name())) return false;
     process->SetOwner(this);
     processes_.insert(at, std::move(process));
@@ -58,10 +59,11 @@ TServerProcess* TServerRecord::Process(int index) const {
 }
 
 TServerProcess* TServerRecord::FindProcess(std::string_view name) const {
-    const auto at = std::lower_bound(processes_.begin(), processes_.end(), name,
-                                     [](const std::unique_ptr<TServerProcess>& p, std::string_view n) {
-                                         return LessIgnoringCase(p->Name(), n);
-                                     });
+    const auto at =
+        std::lower_bound(processes_.begin(), processes_.end(), name,
+                         [](const std::unique_ptr<TServerProcess>& p, std::string_view n) {
+                             return LessIgnoringCase(p->Name(), n);
+                         });
     return at != processes_.end() && SameTextNoCase((*at)->Name(), name) ? at->get() : nullptr;
 }
 
@@ -88,8 +90,9 @@ bool TServerRecord::Available() const {
 }
 
 bool TServerRecord::DocumentWizard() const {
-    return std::any_of(processes_.begin(), processes_.end(),
-                       [](const auto& p) { return SameTextNoCase(p->Name(), "RUNDOCUMENTWIZARD"); });
+    return std::any_of(processes_.begin(), processes_.end(), [](const auto& p) {
+        return SameTextNoCase(p->Name(), "RUNDOCUMENTWIZARD");
+    });
 }
 
 std::string TServerRecord::ResourceFileName() const {
@@ -109,7 +112,8 @@ void TServerRecord::LoadResources() {
     auto loadOthers = [this](const std::vector<std::string>& names) {
         if (!servers_) return;
         for (const std::string& name : std::vector<std::string>(names))
-            if (TServerRecord* other = servers_->FindServer(name); other && other != this) other->LoadResources();
+            if (TServerRecord* other = servers_->FindServer(name); other && other != this)
+                other->LoadResources();
     };
     loadOthers(Dependencies);
     ResourceStore& store = servers_ ? servers_->Resources() : ProgramResources();

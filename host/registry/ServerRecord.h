@@ -33,7 +33,8 @@ public:
     std::string StartupBitmap;
     // 0 automatic, 1 default; kept in the resource allocation file.
     std::uint8_t StartupMode = 1;
-    std::vector<std::string> UpdatedBy;     // servers whose install files declared Updates for this one
+    std::vector<std::string>
+        UpdatedBy;  // servers whose install files declared Updates for this one
     std::vector<std::string> Dependencies;  // ResourceDependency names
     // The loaded library; the host's own module for the record named "Client".
     void* LibraryHandle = nullptr;

@@ -17,7 +17,8 @@ TBarEntry* TServerWindowKind::FindBar(std::string_view barId) {
 }
 
 bool TServerWindowKind::HasBar(std::string_view barId) const {
-    return std::any_of(bars_.begin(), bars_.end(), [&](const TBarEntry& b) { return SameTextNoCase(b.id, barId); });
+    return std::any_of(bars_.begin(), bars_.end(),
+                       [&](const TBarEntry& b) { return SameTextNoCase(b.id, barId); });
 }
 
 int TServerWindowKind::GetBarType(std::string_view barId) const {
@@ -30,7 +31,7 @@ void TServerWindowKind::SetBarAvailable(std::string_view barId, bool available) 
     if (barId.empty()) return;
     const bool present = HasBar(barId);
     if (available && !present) {
-        bars_.push_back(TBarEntry {std::string(barId), btToolbar});
+        bars_.push_back(TBarEntry{std::string(barId), btToolbar});
     } else if (!available && present) {
         bars_.erase(std::remove_if(bars_.begin(), bars_.end(),
                                    [&](const TBarEntry& b) { return SameTextNoCase(b.id, barId); }),
@@ -50,7 +51,8 @@ void TServerWindowKind::SetBarType(std::string_view barId, int type) {
         return;
     }
     if (bar->type == btMenu) {
-        const auto toolbar = std::find_if(bars_.begin(), bars_.end(), [](const TBarEntry& b) { return b.type == btToolbar; });
+        const auto toolbar = std::find_if(bars_.begin(), bars_.end(),
+                                          [](const TBarEntry& b) { return b.type == btToolbar; });
         if (toolbar == bars_.end()) return;
         toolbar->type = btMenu;
     }

@@ -22,7 +22,8 @@ std::string Folded(std::string_view s) {
 }
 
 bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix) {
-    return name.size() >= suffix.size() && SameTextNoCase(name.substr(name.size() - suffix.size()), suffix);
+    return name.size() >= suffix.size() &&
+           SameTextNoCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 std::string Joined(const std::string& folder, std::string_view name) {
@@ -63,7 +64,9 @@ struct NormalPath {
     bool absolute = false;
     std::vector<std::string_view> parts;
 
-    explicit NormalPath(std::string_view path) : absolute(!path.empty() && path.front() == '/') { Add(path); }
+    explicit NormalPath(std::string_view path) : absolute(!path.empty() && path.front() == '/') {
+        Add(path);
+    }
 
     void Add(std::string_view path) {
         std::size_t at = 0;
@@ -118,7 +121,8 @@ std::vector<std::string> ListFolderBySuffix(const std::string& folder, std::stri
     // Each name with its folded form, folded once rather than at every comparison.
     std::vector<std::pair<std::string, std::string>> found;
     ForEachEntryName(folder, [&](std::string_view entry) {
-        if (EndsWithIgnoringCase(entry, suffix)) found.emplace_back(Folded(entry), std::string(entry));
+        if (EndsWithIgnoringCase(entry, suffix))
+            found.emplace_back(Folded(entry), std::string(entry));
         return false;
     });
     std::sort(found.begin(), found.end());
@@ -162,7 +166,8 @@ std::string ResolveLibraryPath(const std::string& installFolder, std::string_vie
     std::replace(relative.begin(), relative.end(), '\\', '/');
     if (relative.empty()) return fail("no library named");
     if (relative.front() == '/' || (relative.size() >= 2 && relative[1] == ':'))
-        return fail("library path \"" + std::string(text) + "\" is not relative to the install file");
+        return fail("library path \"" + std::string(text) +
+                    "\" is not relative to the install file");
     if (relative.find('\0') != std::string::npos) return fail("library path holds a NUL");
     const std::string_view lastPart = NamePartOf(relative);
     if (lastPart.empty() || lastPart == "." || lastPart == "..")
@@ -188,7 +193,8 @@ std::string ResolveLibraryPath(const std::string& installFolder, std::string_vie
     // Only a link below the program folder can lead out of it (links above it move the folder
     // with them); with none there, the file is where it was found.
     bool linked = IsLink(found);
-    for (std::size_t i = base.parts.size() + 1; !linked && i < wanted.parts.size(); ++i) linked = IsLink(wanted.Text(i));
+    for (std::size_t i = base.parts.size() + 1; !linked && i < wanted.parts.size(); ++i)
+        linked = IsLink(wanted.Text(i));
     if (!linked) return found;
     std::error_code foundError, baseError;
     const std::string real = fs::canonical(found, foundError).string();

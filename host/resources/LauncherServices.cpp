@@ -8,20 +8,21 @@
 namespace qev {
 
 namespace {
-ComPtr<IClientMessaging> Messaging() {
-    return ComPtr<IClient>(GetClient()).As<IClientMessaging>();
-}
+ComPtr<IClientMessaging> Messaging() { return ComPtr<IClient>(GetClient()).As<IClientMessaging>(); }
 }  // namespace
 
-void ClientLauncherServices::SendMessage(const char* process, char* parameters, std::int32_t size, IInterface* view) {
+void ClientLauncherServices::SendMessage(const char* process, char* parameters, std::int32_t size,
+                                         IInterface* view) {
     if (auto messaging = Messaging()) messaging->SendMessage(process, parameters, size, view);
 }
 
-bool ClientLauncherServices::GetProcessState(const char* process, char* parameters, IInterface* view, Bool32* enabled,
-                                             Bool32* checked, Bool32* visible, char* caption, char* image) {
+bool ClientLauncherServices::GetProcessState(const char* process, char* parameters,
+                                             IInterface* view, Bool32* enabled, Bool32* checked,
+                                             Bool32* visible, char* caption, char* image) {
     auto messaging = Messaging();
     if (!messaging) return false;
-    messaging->GetProcessState(process, parameters, view, enabled, checked, visible, caption, image);
+    messaging->GetProcessState(process, parameters, view, enabled, checked, visible, caption,
+                               image);
     return true;
 }
 

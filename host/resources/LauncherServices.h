@@ -17,11 +17,13 @@ public:
 
     // IClientMessaging::SendMessage of the client. parameters is a buffer of size bytes the
     // server may answer in. Does nothing without a client.
-    virtual void SendMessage(const char* process, char* parameters, std::int32_t size, IInterface* view) = 0;
+    virtual void SendMessage(const char* process, char* parameters, std::int32_t size,
+                             IInterface* view) = 0;
     // IClientMessaging::GetProcessState: parameters, caption and image are buffers of 1024
     // bytes. Never starts a server. false without a client (the outputs are left alone).
-    virtual bool GetProcessState(const char* process, char* parameters, IInterface* view, Bool32* enabled,
-                                 Bool32* checked, Bool32* visible, char* caption, char* image) = 0;
+    virtual bool GetProcessState(const char* process, char* parameters, IInterface* view,
+                                 Bool32* enabled, Bool32* checked, Bool32* visible, char* caption,
+                                 char* image) = 0;
     // True when the server's module is loaded (or the server is "Client"). Never starts it.
     virtual bool IsServerRunning(std::string_view serverName) = 0;
     // The client's current view, borrowed; nullptr when none.
@@ -37,9 +39,10 @@ public:
 // (the server registry and the file helpers install them), else give empty / the image.
 class ClientLauncherServices final : public LauncherServices {
 public:
-    void SendMessage(const char* process, char* parameters, std::int32_t size, IInterface* view) override;
-    bool GetProcessState(const char* process, char* parameters, IInterface* view, Bool32* enabled, Bool32* checked,
-                         Bool32* visible, char* caption, char* image) override;
+    void SendMessage(const char* process, char* parameters, std::int32_t size,
+                     IInterface* view) override;
+    bool GetProcessState(const char* process, char* parameters, IInterface* view, Bool32* enabled,
+                         Bool32* checked, Bool32* visible, char* caption, char* image) override;
     bool IsServerRunning(std::string_view serverName) override;
     IInterface* CurrentView() override;
     std::string ProcessSummary(std::string_view processId) override;

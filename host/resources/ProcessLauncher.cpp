@@ -55,12 +55,14 @@ void ParseInto(std::string_view text, int& key, int& shift) {
 }  // namespace
 
 void LauncherUpdateEntry(void* object) {
-    if (object && LiveUpdateTargets().count(object)) static_cast<TProcessLauncher*>(object)->DoUpdate();
+    if (object && LiveUpdateTargets().count(object))
+        static_cast<TProcessLauncher*>(object)->DoUpdate();
 }
 
 void TProcessLauncher::GetFieldNames(std::vector<std::string>& list) const {
-    list = {"Command",   "Params",     "Caption",        "Image",          "Description",    "Shortcut1",
-            "Shortcut2", "EditorKind", "DefaultEnabled", "DefaultVisible", "DefaultChecked", "EditorWidth"};
+    list = {"Command",        "Params",         "Caption",        "Image",
+            "Description",    "Shortcut1",      "Shortcut2",      "EditorKind",
+            "DefaultEnabled", "DefaultVisible", "DefaultChecked", "EditorWidth"};
 }
 
 void TProcessLauncher::GetFieldDefaults(std::vector<std::string>& list) const {
@@ -69,26 +71,42 @@ void TProcessLauncher::GetFieldDefaults(std::vector<std::string>& list) const {
 
 void TProcessLauncher::GetFieldValues(std::vector<std::string>& list) const {
     auto b = [](bool v) { return std::string(v ? "True" : "False"); };
-    list = {GetCommand(), params_,     caption_, Registry().Services().StripButtonsFolder(image_),
-            description_, shortcut1_, shortcut2_, editorKind_,
-            b(defaultEnabled_), b(defaultVisible_), b(defaultChecked_), std::to_string(editorWidth_)};
+    list = {GetCommand(),       params_,
+            caption_,           Registry().Services().StripButtonsFolder(image_),
+            description_,       shortcut1_,
+            shortcut2_,         editorKind_,
+            b(defaultEnabled_), b(defaultVisible_),
+            b(defaultChecked_), std::to_string(editorWidth_)};
 }
 
 bool TProcessLauncher::SetField(std::string_view name, std::string_view value) {
     auto is = [&](const char* n) { return SameTextNoCase(name, n); };
-    if (is("Command")) SetCommand(value);
-    else if (is("Params")) params_ = StripReservedParameters(value);
-    else if (is("Caption")) caption_ = value;
-    else if (is("Image")) image_ = value;
-    else if (is("Description")) description_ = value;
-    else if (is("Shortcut1")) SetShortcut1(value);
-    else if (is("Shortcut2")) SetShortcut2(value);
-    else if (is("EditorKind")) editorKind_ = value;
-    else if (is("EditorWidth")) editorWidth_ = ParseWidth(value);
-    else if (is("DefaultEnabled")) defaultEnabled_ = SameTextNoCase(value, "True");
-    else if (is("DefaultVisible")) defaultVisible_ = SameTextNoCase(value, "True");
-    else if (is("DefaultChecked")) defaultChecked_ = SameTextNoCase(value, "True");
-    else return false;
+    if (is("Command"))
+        SetCommand(value);
+    else if (is("Params"))
+        params_ = StripReservedParameters(value);
+    else if (is("Caption"))
+        caption_ = value;
+    else if (is("Image"))
+        image_ = value;
+    else if (is("Description"))
+        description_ = value;
+    else if (is("Shortcut1"))
+        SetShortcut1(value);
+    else if (is("Shortcut2"))
+        SetShortcut2(value);
+    else if (is("EditorKind"))
+        editorKind_ = value;
+    else if (is("EditorWidth"))
+        editorWidth_ = ParseWidth(value);
+    else if (is("DefaultEnabled"))
+        defaultEnabled_ = SameTextNoCase(value, "True");
+    else if (is("DefaultVisible"))
+        defaultVisible_ = SameTextNoCase(value, "True");
+    else if (is("DefaultChecked"))
+        defaultChecked_ = SameTextNoCase(value, "True");
+    else
+        return false;
     NotifyChanged();
     return true;
 }
@@ -126,10 +144,11 @@ void TProcessLauncher::SetShortcut2(std::string_view text) {
     ParseInto(text, key2_, shift2_);
 }
 
-void TProcessLauncher::SetProperties(std::string_view command, std::string_view caption, std::string_view params,
-                                     std::string_view image, std::string_view description,
-                                     std::string_view shortcut1, std::string_view shortcut2,
-                                     std::string_view editorKind, int editorWidth) {
+void TProcessLauncher::SetProperties(std::string_view command, std::string_view caption,
+                                     std::string_view params, std::string_view image,
+                                     std::string_view description, std::string_view shortcut1,
+                                     std::string_view shortcut2, std::string_view editorKind,
+                                     int editorWidth) {
     if (!System()) {
         SetCommand(command);
         caption_ = caption;
@@ -145,10 +164,14 @@ void TProcessLauncher::SetProperties(std::string_view command, std::string_view 
     }
     const std::string width = std::to_string(editorWidth);
     const std::pair<const char*, std::pair<std::string, std::string_view>> fields[] = {
-        {"Command", {GetCommand(), command}},       {"Caption", {caption_, caption}},
-        {"Params", {params_, params}},              {"Image", {image_, image}},
-        {"Description", {description_, description}}, {"Shortcut1", {shortcut1_, shortcut1}},
-        {"Shortcut2", {shortcut2_, shortcut2}},     {"EditorKind", {editorKind_, editorKind}},
+        {"Command", {GetCommand(), command}},
+        {"Caption", {caption_, caption}},
+        {"Params", {params_, params}},
+        {"Image", {image_, image}},
+        {"Description", {description_, description}},
+        {"Shortcut1", {shortcut1_, shortcut1}},
+        {"Shortcut2", {shortcut2_, shortcut2}},
+        {"EditorKind", {editorKind_, editorKind}},
     };
     TResourceChange* record = nullptr;
     auto add = [&](const char* name, std::string_view value) {
@@ -190,7 +213,8 @@ TProcessLauncher* TProcessLauncher::Clone() const {
 
 void TProcessLauncher::BarItemWidthChanged(int width, bool userSet) {
     if (!userSet || width == editorWidth_) return;
-    SetProperties(GetCommand(), caption_, params_, image_, description_, shortcut1_, shortcut2_, editorKind_, width);
+    SetProperties(GetCommand(), caption_, params_, image_, description_, shortcut1_, shortcut2_,
+                  editorKind_, width);
     editorWidth_ = width;
 }
 
@@ -205,7 +229,8 @@ void TProcessLauncher::Execute(IInterface* view, const std::vector<std::string>&
         // the parameters only the host adds.
         const std::size_t bar = value_.find('|');
         std::string item = "_Value_=" + value_.substr(0, bar);
-        if (bar != std::string::npos) item += "|" + StripReservedParameters(std::string_view(value_).substr(bar + 1));
+        if (bar != std::string::npos)
+            item += "|" + StripReservedParameters(std::string_view(value_).substr(bar + 1));
         append(item);
     }
     for (const std::string& e : extras) append(e);
@@ -230,8 +255,9 @@ void TProcessLauncher::SetValue(std::string_view value) {
 void TProcessLauncher::RegisterUpdateHandler() {
     LiveUpdateTargets().insert(this);
     const TLauncherUpdateEntry entry = &LauncherUpdateEntry;
-    ExecuteWithParameter(Registry().Services().CurrentView(),
-                         "_UpdateHandler_=" + MethodToParamString(this, reinterpret_cast<const void*>(entry)));
+    ExecuteWithParameter(
+        Registry().Services().CurrentView(),
+        "_UpdateHandler_=" + MethodToParamString(this, reinterpret_cast<const void*>(entry)));
 }
 
 void TProcessLauncher::DoUpdate() {
@@ -240,7 +266,8 @@ void TProcessLauncher::DoUpdate() {
 
 TLauncherState TProcessLauncher::GetState(IInterface* view) {
     LauncherServices& services = Registry().Services();
-    const bool running = SameTextNoCase(serverName_, "Client") || services.IsServerRunning(serverName_);
+    const bool running =
+        SameTextNoCase(serverName_, "Client") || services.IsServerRunning(serverName_);
     if (running) {
         char params[kLauncherBufferSize];
         char caption[kLauncherBufferSize] = {};
@@ -248,8 +275,10 @@ TLauncherState TProcessLauncher::GetState(IInterface* view) {
         CopyToBuffer(params, params_);
         Bool32 enabled = 0, checked = 0, visible = 0;
         const std::string command = GetCommand();
-        if (services.GetProcessState(command.c_str(), params, view, &enabled, &checked, &visible, caption, image)) {
-            params[kLauncherBufferSize - 1] = caption[kLauncherBufferSize - 1] = image[kLauncherBufferSize - 1] = '\0';
+        if (services.GetProcessState(command.c_str(), params, view, &enabled, &checked, &visible,
+                                     caption, image)) {
+            params[kLauncherBufferSize - 1] = caption[kLauncherBufferSize - 1] =
+                image[kLauncherBufferSize - 1] = '\0';
             std::string answered;
             if (enabled && GetParameterValue(params, "_Value_", answered) && answered != value_) {
                 value_ = answered;
@@ -264,7 +293,8 @@ TLauncherState TProcessLauncher::GetState(IInterface* view) {
 void TProcessLauncher::AddActionReference(void* action, void* component,
                                           std::function<void(TProcessLauncher&)> callback,
                                           std::function<void()> freeAction) {
-    references_.push_back(TActionReference{action, component, std::move(callback), std::move(freeAction)});
+    references_.push_back(
+        TActionReference{action, component, std::move(callback), std::move(freeAction)});
 }
 
 void TProcessLauncher::RemoveActionReference(void* action) {

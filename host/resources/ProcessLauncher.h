@@ -86,8 +86,9 @@ public:
     // Edits by the customisation dialogs: a user launcher changes directly; a system launcher
     // gets one user change record with the values that differ (none when nothing differs).
     void SetProperties(std::string_view command, std::string_view caption, std::string_view params,
-                       std::string_view image, std::string_view description, std::string_view shortcut1,
-                       std::string_view shortcut2, std::string_view editorKind, int editorWidth);
+                       std::string_view image, std::string_view description,
+                       std::string_view shortcut1, std::string_view shortcut2,
+                       std::string_view editorKind, int editorWidth);
     void SetFieldValue(std::string_view name, std::string_view value);
     // A new user launcher with the same command and texts, no shortcuts, default states.
     TProcessLauncher* Clone() const;
@@ -108,11 +109,14 @@ public:
     // From the running server, or the defaults while it is not running; never starts it.
     [[nodiscard]] TLauncherState GetState(IInterface* view);
 
-    void AddActionReference(void* action, void* component, std::function<void(TProcessLauncher&)> callback,
+    void AddActionReference(void* action, void* component,
+                            std::function<void(TProcessLauncher&)> callback,
                             std::function<void()> freeAction = {});
     void RemoveActionReference(void* action);
     [[nodiscard]] void* FindActionReference(void* component) const;
-    [[nodiscard]] const std::vector<TActionReference>& ActionReferences() const { return references_; }
+    [[nodiscard]] const std::vector<TActionReference>& ActionReferences() const {
+        return references_;
+    }
     // Calls every reference's callback, in order.
     void NotifyChanged();
 

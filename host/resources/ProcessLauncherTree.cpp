@@ -11,30 +11,41 @@
 namespace qev {
 
 TPLTreeNode* TPLTreeNode::Clone(std::string_view suffix, bool system, bool) const {
-    return static_cast<TPLTreeNode*>(Registry().CreateByKind(ID() + std::string(suffix), system, GetKindName()));
+    return static_cast<TPLTreeNode*>(
+        Registry().CreateByKind(ID() + std::string(suffix), system, GetKindName()));
 }
 
 // ---- TPLTree ----
 
-void TPLTree::GetFieldNames(std::vector<std::string>& list) const { list = {"Caption", "Popup", "Image", "TopLevel"}; }
-void TPLTree::GetFieldDefaults(std::vector<std::string>& list) const { list = {"", "", "", "False"}; }
+void TPLTree::GetFieldNames(std::vector<std::string>& list) const {
+    list = {"Caption", "Popup", "Image", "TopLevel"};
+}
+void TPLTree::GetFieldDefaults(std::vector<std::string>& list) const {
+    list = {"", "", "", "False"};
+}
 void TPLTree::GetFieldValues(std::vector<std::string>& list) const {
     list = {caption_, popup_, image_, topLevel_ ? "True" : "False"};
 }
 
 bool TPLTree::SetField(std::string_view name, std::string_view value) {
-    if (SameTextNoCase(name, "Caption")) caption_ = value;
-    else if (SameTextNoCase(name, "Popup")) popup_ = value;
-    else if (SameTextNoCase(name, "Image")) image_ = value;
-    else if (SameTextNoCase(name, "TopLevel")) topLevel_ = SameTextNoCase(value, "True");
-    else return false;
+    if (SameTextNoCase(name, "Caption"))
+        caption_ = value;
+    else if (SameTextNoCase(name, "Popup"))
+        popup_ = value;
+    else if (SameTextNoCase(name, "Image"))
+        image_ = value;
+    else if (SameTextNoCase(name, "TopLevel"))
+        topLevel_ = SameTextNoCase(value, "True");
+    else
+        return false;
     return true;
 }
 
 TServerResource* TPLTree::GetChild(int index) const { return GetItem(index); }
 
 TPLTreeNode* TPLTree::GetItem(int index) const {
-    return index >= 0 && index < GetChildCount() ? children_[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < GetChildCount() ? children_[static_cast<std::size_t>(index)]
+                                                 : nullptr;
 }
 
 bool TPLTree::InsertChild(TServerResource* resource, int index) {
@@ -63,7 +74,8 @@ TPLTreeNode* TPLTree::Clone(std::string_view suffix, bool system, bool keepPopup
     clone->image_ = image_;
     clone->topLevel_ = topLevel_;
     if (keepPopup) clone->popup_ = popup_;
-    for (TPLTreeNode* child : children_) clone->children_.push_back(child->Clone(suffix, system, false));
+    for (TPLTreeNode* child : children_)
+        clone->children_.push_back(child->Clone(suffix, system, false));
     return clone;
 }
 
@@ -86,7 +98,8 @@ TProcessLauncher* TPLTree::FindLauncherByShortcut(int key, int shift) const {
     for (TPLTreeNode* child : children_) {
         if (auto* link = dynamic_cast<TPLLink*>(child)) {
             TProcessLauncher* l = link->GetProcessLauncher();
-            if (l && ((l->Key1() == key && l->Shift1() == shift) || (l->Key2() == key && l->Shift2() == shift)))
+            if (l && ((l->Key1() == key && l->Shift1() == shift) ||
+                      (l->Key2() == key && l->Shift2() == shift)))
                 return l;
         } else if (auto* tree = dynamic_cast<TPLTree*>(child)) {
             if (TProcessLauncher* found = tree->FindLauncherByShortcut(key, shift)) return found;
@@ -95,14 +108,16 @@ TProcessLauncher* TPLTree::FindLauncherByShortcut(int key, int shift) const {
     return nullptr;
 }
 
-void TPLTree::SetProperties(std::string_view caption, std::string_view popup, std::string_view image) {
+void TPLTree::SetProperties(std::string_view caption, std::string_view popup,
+                            std::string_view image) {
     if (!System()) {
         caption_ = caption;
         popup_ = popup;
         image_ = image;
         return;
     }
-    const std::pair<const char*, std::string_view> wanted[] = {{"Caption", caption}, {"Popup", popup}, {"Image", image}};
+    const std::pair<const char*, std::string_view> wanted[] = {
+        {"Caption", caption}, {"Popup", popup}, {"Image", image}};
     const std::string current[] = {caption_, popup_, image_};
     TResourceChange* record = nullptr;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -148,15 +163,18 @@ void TPLTree::RemoveNode(TPLTreeNode* node) {
         Registry().Apply(*record);
         return;
     }
-    if (auto it = std::find(children_.begin(), children_.end(), node); it != children_.end()) children_.erase(it);
+    if (auto it = std::find(children_.begin(), children_.end(), node); it != children_.end())
+        children_.erase(it);
 }
 
 void TPLTree::RemoveLauncherLinks(const TProcessLauncher& launcher) {
     for (int i = GetChildCount() - 1; i >= 0; --i) {
         if (i >= GetChildCount()) continue;
         TPLTreeNode* child = children_[static_cast<std::size_t>(i)];
-        if (auto* link = dynamic_cast<TPLLink*>(child); link && link->PLID() == launcher.ID()) RemoveNode(link);
-        else if (auto* tree = dynamic_cast<TPLTree*>(child)) tree->RemoveLauncherLinks(launcher);
+        if (auto* link = dynamic_cast<TPLLink*>(child); link && link->PLID() == launcher.ID())
+            RemoveNode(link);
+        else if (auto* tree = dynamic_cast<TPLTree*>(child))
+            tree->RemoveLauncherLinks(launcher);
     }
 }
 
@@ -167,8 +185,10 @@ void TPLTree::EnsureBuiltInCopy() {
 std::size_t TPLTree::NodeCount() const {
     std::size_t n = 1;
     for (TPLTreeNode* child : children_) {
-        if (auto* tree = dynamic_cast<TPLTree*>(child)) n += tree->NodeCount();
-        else ++n;
+        if (auto* tree = dynamic_cast<TPLTree*>(child))
+            n += tree->NodeCount();
+        else
+            ++n;
     }
     return n;
 }
@@ -220,14 +240,21 @@ bool TPLLink::HasUpdates() const {
 
 // ---- TPLTreeCopy ----
 
-void TPLTreeCopy::GetFieldNames(std::vector<std::string>& list) const { list = {"OriginalID", "IDSuffix"}; }
+void TPLTreeCopy::GetFieldNames(std::vector<std::string>& list) const {
+    list = {"OriginalID", "IDSuffix"};
+}
 void TPLTreeCopy::GetFieldDefaults(std::vector<std::string>& list) const { list = {"", ""}; }
-void TPLTreeCopy::GetFieldValues(std::vector<std::string>& list) const { list = {OriginalID, IDSuffix}; }
+void TPLTreeCopy::GetFieldValues(std::vector<std::string>& list) const {
+    list = {OriginalID, IDSuffix};
+}
 
 bool TPLTreeCopy::SetField(std::string_view name, std::string_view value) {
-    if (SameTextNoCase(name, "OriginalID")) OriginalID = value;
-    else if (SameTextNoCase(name, "IDSuffix")) IDSuffix = value;
-    else return false;
+    if (SameTextNoCase(name, "OriginalID"))
+        OriginalID = value;
+    else if (SameTextNoCase(name, "IDSuffix"))
+        IDSuffix = value;
+    else
+        return false;
     return true;
 }
 

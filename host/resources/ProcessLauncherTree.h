@@ -27,7 +27,8 @@ protected:
 class TPLTree : public TPLTreeNode {
 public:
     static constexpr const char* kKindName = "Tree";
-    TPLTree(ResourceRegistry& registry, std::string id, bool system) : TPLTreeNode(registry, std::move(id), system) {}
+    TPLTree(ResourceRegistry& registry, std::string id, bool system)
+        : TPLTreeNode(registry, std::move(id), system) {}
 
     std::string GetKindName() const override { return kKindName; }
     void GetFieldNames(std::vector<std::string>& list) const override;
@@ -95,7 +96,8 @@ public:
 class TPLLink : public TPLTreeNode {
 public:
     static constexpr const char* kKindName = "Link";
-    TPLLink(ResourceRegistry& registry, std::string id, bool system) : TPLTreeNode(registry, std::move(id), system) {}
+    TPLLink(ResourceRegistry& registry, std::string id, bool system)
+        : TPLTreeNode(registry, std::move(id), system) {}
 
     std::string GetKindName() const override { return kKindName; }
     void GetFieldNames(std::vector<std::string>& list) const override;

@@ -50,9 +50,7 @@ public:
     }
 
 private:
-    int Want(std::initializer_list<int> kinds) {
-        return tok_.Expect(TokenKinds(kinds));
-    }
+    int Want(std::initializer_list<int> kinds) { return tok_.Expect(TokenKinds(kinds)); }
     int Any() { return tok_.Expect(any_); }
     void Report(const std::string& message) { tok_.Error(message); }
     void ReportUnexpected(int kind) {
@@ -93,7 +91,8 @@ private:
                 }
                 TServerResource* child = Make(name, tok_.TokenText());
                 ReadBody(*child, depth + 1);
-                if (!resource.AddChild(child)) Report("Invalid class type " + name + " for " + resource.GetKindName());
+                if (!resource.AddChild(child))
+                    Report("Invalid class type " + name + " for " + resource.GetKindName());
                 continue;
             }
             const int ek = Any();
@@ -102,7 +101,8 @@ private:
                 if (vk == tkEnd || vk == tkEndOfFile) return;
                 if (vk == tkEquals) continue;
                 const std::string value = tok_.TokenText();
-                if (!resource.SetField(name, value)) Report("Unknown field/ value combination: " + name + "=" + value);
+                if (!resource.SetField(name, value))
+                    Report("Unknown field/ value combination: " + name + "=" + value);
                 continue;
             }
             if (ek == tkEnd || ek == tkEndOfFile) {
@@ -170,7 +170,8 @@ private:
 
 }  // namespace
 
-TRCSFile::TRCSFile(ResourceRegistry& registry, std::string path) : registry_(registry), path_(std::move(path)) {}
+TRCSFile::TRCSFile(ResourceRegistry& registry, std::string path)
+    : registry_(registry), path_(std::move(path)) {}
 
 bool TRCSFile::Load(bool system, PromptService* prompts) {
     return LoadFrom(TokenizerInput::FromFile(path_), system, prompts);
@@ -193,9 +194,12 @@ bool TRCSFile::LoadFrom(const TokenizerInput& input, bool system, PromptService*
 std::string TRCSFile::FormatValue(std::string_view value) {
     std::string out = "'";
     for (char c : value) {
-        if (c == '\'') out += "''";
-        else if (c == '\r' || c == '\n' || c == '\0') out += ' ';
-        else out += c;
+        if (c == '\'')
+            out += "''";
+        else if (c == '\r' || c == '\n' || c == '\0')
+            out += ' ';
+        else
+            out += c;
     }
     out += '\'';
     return out;
@@ -228,7 +232,8 @@ void TRCSFile::FormatResource(std::string& out, const TServerResource& resource,
     }
     out += "\r\n";
     for (int i = 0; i < resource.GetChildCount(); ++i)
-        if (const TServerResource* child = resource.GetChild(i)) FormatResource(out, *child, level + 1);
+        if (const TServerResource* child = resource.GetChild(i))
+            FormatResource(out, *child, level + 1);
     out += indent;
     out += "End\r\n";
 }
@@ -240,6 +245,8 @@ std::string TRCSFile::Format(const std::vector<TServerResource*>& resources) {
     return out;
 }
 
-bool TRCSFile::Save(std::string* error) const { return WriteFileAtomically(path_, Format(Resources), error); }
+bool TRCSFile::Save(std::string* error) const {
+    return WriteFileAtomically(path_, Format(Resources), error);
+}
 
 }  // namespace qev

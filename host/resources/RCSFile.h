@@ -1,8 +1,8 @@
 // Resource files (".RCS"): one resource per line, its children below it one level deeper,
 // then "End". Read with the configuration-file tokenizer, written atomically.
 //
-//   Tree MNFile Caption='&File' 
-//       Link LKExit PLID='PLExit' 
+//   Tree MNFile Caption='&File'
+//       Link LKExit PLID='PLExit'
 //       End
 //   End
 #pragma once

@@ -26,7 +26,8 @@ std::unique_ptr<TServerResource> Make(ResourceRegistry& registry, std::string id
 bool IsPartOf(const TServerResource& whole, const TServerResource* r) {
     if (r == &whole) return true;
     for (int i = 0; i < whole.GetChildCount(); ++i)
-        if (const TServerResource* child = whole.GetChild(i); child && IsPartOf(*child, r)) return true;
+        if (const TServerResource* child = whole.GetChild(i); child && IsPartOf(*child, r))
+            return true;
     return false;
 }
 
@@ -51,7 +52,8 @@ constexpr std::string_view kUserBase = "_User";
 
 // The number n of an ID "_User<n>" ("_User" alone is 0); -1 for other IDs.
 std::int64_t UserNumber(std::string_view id) {
-    if (id.size() < kUserBase.size() || !SameTextNoCase(id.substr(0, kUserBase.size()), kUserBase)) return -1;
+    if (id.size() < kUserBase.size() || !SameTextNoCase(id.substr(0, kUserBase.size()), kUserBase))
+        return -1;
     const std::string_view digits = id.substr(kUserBase.size());
     if (digits.size() > 12) return -1;
     std::int64_t n = 0;
@@ -83,7 +85,8 @@ bool ResourceRegistry::IsKindName(std::string_view word) {
 
 std::string ResourceRegistry::NextUserID() const {
     std::int64_t n = highestUserNumber_;
-    std::string candidate = n < 0 ? std::string(kUserBase) : std::string(kUserBase) + std::to_string(n + 1);
+    std::string candidate =
+        n < 0 ? std::string(kUserBase) : std::string(kUserBase) + std::to_string(n + 1);
     while (FindResource(candidate)) candidate = std::string(kUserBase) + std::to_string(++n + 1);
     return candidate;
 }
@@ -101,13 +104,16 @@ TServerResource* ResourceRegistry::FindResource(std::string_view id) const {
     return it == index_.end() ? nullptr : it->second;
 }
 
-TPLTree* ResourceRegistry::FindTree(std::string_view id) const { return dynamic_cast<TPLTree*>(FindResource(id)); }
+TPLTree* ResourceRegistry::FindTree(std::string_view id) const {
+    return dynamic_cast<TPLTree*>(FindResource(id));
+}
 
 TProcessLauncher* ResourceRegistry::FindLauncher(std::string_view id) const {
     return dynamic_cast<TProcessLauncher*>(FindResource(id));
 }
 
-TServerResource* ResourceRegistry::CreateByKind(std::string_view id, bool system, std::string_view keyword) {
+TServerResource* ResourceRegistry::CreateByKind(std::string_view id, bool system,
+                                                std::string_view keyword) {
     for (const Kind& k : kKinds) {
         if (!SameTextNoCase(k.keyword, keyword)) continue;
         auto resource = k.factory(*this, MakeUniqueID(id), system);
@@ -145,7 +151,8 @@ void ResourceRegistry::Free(TServerResource* resource) {
     if (auto* record = dynamic_cast<TResourceUpdate*>(resource)) {
         // Only the target's update list refers to a record.
         std::erase(records_, record);
-        if (TServerResource* target = FindResource(record->TargetID())) target->ForgetResource(resource);
+        if (TServerResource* target = FindResource(record->TargetID()))
+            target->ForgetResource(resource);
     } else {
         for (const auto& [key, r] : byKey_)
             if (r.get() != resource) r->ForgetResource(resource);
@@ -172,7 +179,8 @@ std::vector<TResourceUpdate*> ResourceRegistry::UpdateRecords(bool system) const
         std::vector<std::pair<std::string, TResourceUpdate*>> keyed;
         keyed.reserve(out.size());
         for (TResourceUpdate* r : out) keyed.emplace_back(UpperCaseAscii(r->ID()), r);
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(keyed.begin(), keyed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].second;
     }
     return out;
@@ -190,7 +198,8 @@ UpdatePassResult ResourceRegistry::ApplyAll(bool system) {
     // check that each record still lives before touching it.
     const std::uint64_t frees = frees_;
     for (TResourceUpdate* r : pending) {
-        if (frees_ != frees && std::find(records_.begin(), records_.end(), r) == records_.end()) continue;
+        if (frees_ != frees && std::find(records_.begin(), records_.end(), r) == records_.end())
+            continue;
         Apply(*r);
     }
     pass_ = outer;
@@ -232,7 +241,8 @@ bool ResourceRegistry::Apply(TResourceUpdate& record) {
 }
 
 void ResourceRegistry::Undo(TResourceUpdate& record) {
-    if (TServerResource* target = FindResource(record.TargetID()); target && !IsPartOf(record, target))
+    if (TServerResource* target = FindResource(record.TargetID());
+        target && !IsPartOf(record, target))
         record.UndoOn(*target);
 }
 

@@ -73,7 +73,8 @@ public:
     std::vector<T*> CollectResources(bool userOnly = false) const {
         std::vector<T*> out;
         for (const auto& [key, r] : byKey_)
-            if (auto* t = dynamic_cast<T*>(r.get()); t && (!userOnly || !r->System())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(r.get()); t && (!userOnly || !r->System()))
+                out.push_back(t);
         return out;
     }
     template <class T>

@@ -12,7 +12,8 @@
 
 namespace qev {
 
-ResourceFileLoad ResourceStore::LoadFile(const std::string& path, bool system, PromptService* prompts) {
+ResourceFileLoad ResourceStore::LoadFile(const std::string& path, bool system,
+                                         PromptService* prompts) {
     TRCSFile file(registry_, path);
     ResourceFileLoad result;
     file.Load(system, prompts);
@@ -24,7 +25,8 @@ ResourceFileLoad ResourceStore::LoadFile(const std::string& path, bool system, P
 
 ResourceFileLoad ResourceStore::LoadUserFile(const std::string& path, PromptService* prompts) {
     ResourceFileLoad result = LoadFile(path, false, prompts);
-    if (!result.Clean() && std::find(damagedFiles_.begin(), damagedFiles_.end(), path) == damagedFiles_.end())
+    if (!result.Clean() &&
+        std::find(damagedFiles_.begin(), damagedFiles_.end(), path) == damagedFiles_.end())
         damagedFiles_.push_back(path);
     return result;
 }
@@ -33,7 +35,8 @@ std::vector<TServerResource*> ResourceStore::UserFileResources() const {
     std::vector<TServerResource*> out;
     for (TPLTree* tree : registry_.CollectUserResources<TPLTree>())
         if (tree->TopLevel()) out.push_back(tree);
-    for (TProcessLauncher* launcher : registry_.CollectUserResources<TProcessLauncher>()) out.push_back(launcher);
+    for (TProcessLauncher* launcher : registry_.CollectUserResources<TProcessLauncher>())
+        out.push_back(launcher);
     for (TResourceUpdate* record : registry_.UpdateRecords(false)) out.push_back(record);
     return out;
 }

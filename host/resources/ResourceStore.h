@@ -42,7 +42,8 @@ public:
 
     // Reads a resource file (missing: nothing read) as system or user resources. Errors are
     // asked about through prompts (nullptr: the program's prompt service).
-    ResourceFileLoad LoadFile(const std::string& path, bool system, PromptService* prompts = nullptr);
+    ResourceFileLoad LoadFile(const std::string& path, bool system,
+                              PromptService* prompts = nullptr);
     // Reads the user's file as user resources. Its records wait for the next update pass. When
     // the file had errors, SaveUserFile first keeps it as path + ".bak".
     ResourceFileLoad LoadUserFile(const std::string& path, PromptService* prompts = nullptr);

@@ -45,14 +45,16 @@ void Write(std::string& out, const TServerResource& r) {
 
 void CheckUpdates(const TServerResource& r, std::string& out) {
     for (const TResourceUpdate* u : r.UpdateList()) {
-        if (!u->Applied()) out += r.ID() + ": record " + u->ID() + " in the update list is not applied\n";
+        if (!u->Applied())
+            out += r.ID() + ": record " + u->ID() + " in the update list is not applied\n";
         if (!SameTextNoCase(u->TargetID(), r.ID()))
             out += r.ID() + ": record " + u->ID() + " aims at " + u->TargetID() + "\n";
         if (u->System()) out += r.ID() + ": system record " + u->ID() + " in the update list\n";
     }
 }
 
-void CheckTree(const TServerResource& r, std::unordered_set<const TServerResource*>& path, std::string& out) {
+void CheckTree(const TServerResource& r, std::unordered_set<const TServerResource*>& path,
+               std::string& out) {
     CheckUpdates(r, out);
     const auto* tree = dynamic_cast<const TPLTree*>(&r);
     if (!tree) return;
@@ -65,7 +67,8 @@ void CheckTree(const TServerResource& r, std::unordered_set<const TServerResourc
             out += tree->ID() + ": empty child\n";
             continue;
         }
-        if (&child->Registry() != &tree->Registry() || child->Registry().FindResource(child->ID()) != child)
+        if (&child->Registry() != &tree->Registry() ||
+            child->Registry().FindResource(child->ID()) != child)
             out += tree->ID() + ": child " + child->ID() + " is not registered\n";
         CheckTree(*child, path, out);
     }

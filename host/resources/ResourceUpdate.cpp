@@ -78,7 +78,8 @@ bool TResourceChange::SetField(std::string_view name, std::string_view value) {
     if (!isField && !HasPrefix(name, "Value")) return false;
     const int n = EntryNumber(name, isField ? "Field" : "Value");
     if (n < 0) return false;
-    if (pairs_.size() <= static_cast<std::size_t>(n)) pairs_.resize(static_cast<std::size_t>(n) + 1);
+    if (pairs_.size() <= static_cast<std::size_t>(n))
+        pairs_.resize(static_cast<std::size_t>(n) + 1);
     (isField ? pairs_[n].first : pairs_[n].second) = value;
     return true;
 }
@@ -123,21 +124,27 @@ void TResourceInsertion::GetFieldValues(std::vector<std::string>& list) const {
 bool TResourceInsertion::SetField(std::string_view name, std::string_view value) {
     if (TResourceUpdate::SetField(name, value)) return true;
     if (SameTextNoCase(name, "InsertType")) {
-        type_ = SameTextNoCase(value, "Before") ? Before : SameTextNoCase(value, "After") ? After : First;
+        type_ = SameTextNoCase(value, "Before")  ? Before
+                : SameTextNoCase(value, "After") ? After
+                                                 : First;
         return true;
     }
     const int n = EntryNumber(name, "RefID");
     if (n < 0) return false;
-    if (refIds_.size() <= static_cast<std::size_t>(n)) refIds_.resize(static_cast<std::size_t>(n) + 1);
+    if (refIds_.size() <= static_cast<std::size_t>(n))
+        refIds_.resize(static_cast<std::size_t>(n) + 1);
     refIds_[n] = value;
     return true;
 }
 
-TServerResource* TResourceInsertion::GetChild(int index) const { return index == 0 ? node_ : nullptr; }
+TServerResource* TResourceInsertion::GetChild(int index) const {
+    return index == 0 ? node_ : nullptr;
+}
 
 bool TResourceInsertion::InsertChild(TServerResource* resource, int index) {
     // Only what a tree can hold: a record as the node would outlive its own freeing here.
-    if (node_ || index != 0 || !(dynamic_cast<TPLTreeNode*>(resource) || dynamic_cast<TPLTreeCopy*>(resource)))
+    if (node_ || index != 0 ||
+        !(dynamic_cast<TPLTreeNode*>(resource) || dynamic_cast<TPLTreeCopy*>(resource)))
         return false;
     node_ = resource;
     return true;

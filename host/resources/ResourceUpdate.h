@@ -59,7 +59,9 @@ public:
 
     void AddChange(std::string_view field, std::string_view value);
     // (field name, new value), in order.
-    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& Pairs() const { return pairs_; }
+    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& Pairs() const {
+        return pairs_;
+    }
     [[nodiscard]] const std::vector<std::string>& OldValues() const { return oldValues_; }
 
 private:

@@ -45,8 +45,6 @@ std::string TServerResource::FieldValue(std::string_view name) const {
     return {};
 }
 
-void TServerResource::ForgetResource(const TServerResource* other) {
-    std::erase(updates_, other);
-}
+void TServerResource::ForgetResource(const TServerResource* other) { std::erase(updates_, other); }
 
 }  // namespace qev

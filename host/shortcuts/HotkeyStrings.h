@@ -12,30 +12,32 @@ namespace qev {
 
 // Shift mask bits; any combination.
 enum : int {
-  ssShift = 1,
-  ssAlt = 2,
-  ssCtrl = 4,
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
 };
 
 // A table of key names and their virtual-key codes. Names are trimmed when added and looked up
 // ignoring ASCII case; a name already present is ignored.
 class THotKeyStrings {
- public:
-  // Fills the table with every key a shortcut may name; sorted by name (ignoring case) when
-  // sorted is set, else in listing order (digits, letters, then the named keys).
-  explicit THotKeyStrings(bool sorted);
+public:
+    // Fills the table with every key a shortcut may name; sorted by name (ignoring case) when
+    // sorted is set, else in listing order (digits, letters, then the named keys).
+    explicit THotKeyStrings(bool sorted);
 
-  void AddKey(std::string_view name, int code);
-  // The code of name (trimmed, case ignored); -1 when name is empty or unknown.
-  [[nodiscard]] int KeyCodeOf(std::string_view name) const;
-  // The name of the first entry with code; empty for -1 or an unknown code.
-  [[nodiscard]] std::string KeyNameOf(int code) const;
+    void AddKey(std::string_view name, int code);
+    // The code of name (trimmed, case ignored); -1 when name is empty or unknown.
+    [[nodiscard]] int KeyCodeOf(std::string_view name) const;
+    // The name of the first entry with code; empty for -1 or an unknown code.
+    [[nodiscard]] std::string KeyNameOf(int code) const;
 
-  [[nodiscard]] const std::vector<std::pair<std::string, int>>& Entries() const { return entries_; }
+    [[nodiscard]] const std::vector<std::pair<std::string, int>>& Entries() const {
+        return entries_;
+    }
 
- private:
-  bool sorted_;
-  std::vector<std::pair<std::string, int>> entries_;
+private:
+    bool sorted_;
+    std::vector<std::pair<std::string, int>> entries_;
 };
 
 // The program-wide tables: in listing order, and sorted by name for look-ups.

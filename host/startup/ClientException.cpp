@@ -25,8 +25,10 @@ QLabel* PlainLabel(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-TExceptionIgnore::TExceptionIgnore(const std::string& exceptionMessage, const std::string& message, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+TExceptionIgnore::TExceptionIgnore(const std::string& exceptionMessage, const std::string& message,
+                                   QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
       information_(exceptionMessage + "\r\r" + message) {
     setObjectName("ExceptionIgnore");
     setWindowTitle("Error");
@@ -73,7 +75,8 @@ void TExceptionIgnore::closeEvent(QCloseEvent* event) {
 
 TExceptionHandler::TExceptionHandler(std::string exceptionMessage, const std::string& message,
                                      ExceptionDialogHooks hooks)
-    : exceptionMessage_(std::move(exceptionMessage)), message_(CutUtf8(message, kExceptionMessageLimit)),
+    : exceptionMessage_(std::move(exceptionMessage)),
+      message_(CutUtf8(message, kExceptionMessageLimit)),
       hooks_(std::move(hooks)) {}
 
 bool TExceptionHandler::Show() {
@@ -97,7 +100,8 @@ void TExceptionHandler::Handle() {
         hooks_.terminate();
 }
 
-void DialogExceptionReporter::ShowException(const std::string& exceptionMessage, const std::string& hostText) {
+void DialogExceptionReporter::ShowException(const std::string& exceptionMessage,
+                                            const std::string& hostText) {
     TExceptionHandler handler(exceptionMessage, hostText, hooks_);
     handler.Handle();
 }

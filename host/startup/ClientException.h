@@ -24,7 +24,8 @@ class TExceptionIgnore final : public QDialog {
     Q_OBJECT
 public:
     // exceptionMessage: the message of the exception being handled, shown whole.
-    TExceptionIgnore(const std::string& exceptionMessage, const std::string& message, QWidget* owner = nullptr);
+    TExceptionIgnore(const std::string& exceptionMessage, const std::string& message,
+                     QWidget* owner = nullptr);
 
     // The text of the label Information: the exception's message, two carriage returns and the
     // stored message. The label shows each carriage return as a line break.
@@ -60,7 +61,8 @@ struct ExceptionDialogHooks {
 
 class TExceptionHandler {
 public:
-    TExceptionHandler(std::string exceptionMessage, const std::string& message, ExceptionDialogHooks hooks);
+    TExceptionHandler(std::string exceptionMessage, const std::string& message,
+                      ExceptionDialogHooks hooks);
     [[nodiscard]] const std::string& Message() const { return message_; }
     // Closes the splash and shows the dialog modally: true when it ended with OK.
     bool Show();

@@ -41,8 +41,10 @@ QLabel* CentredLabel(QWidget* parent, const std::string& text, const char* name)
 
 }  // namespace
 
-TAboutBox::TAboutBox(const AboutTexts& texts, std::function<void(QWidget* owner)> systemInfo, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+TAboutBox::TAboutBox(const AboutTexts& texts, std::function<void(QWidget* owner)> systemInfo,
+                     QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("AboutBox");
     setWindowTitle("About Veltrana");
     setFixedSize(469, 436);

@@ -23,7 +23,8 @@ class TAboutBox final : public QDialog {
     Q_OBJECT
 public:
     // systemInfo: runs the servers dialog over the box; empty: the button does nothing.
-    TAboutBox(const AboutTexts& texts, std::function<void(QWidget* owner)> systemInfo, QWidget* owner = nullptr);
+    TAboutBox(const AboutTexts& texts, std::function<void(QWidget* owner)> systemInfo,
+              QWidget* owner = nullptr);
 
     [[nodiscard]] QLabel* NameString() const { return name_; }
     [[nodiscard]] QLabel* Copyright() const { return copyright_; }

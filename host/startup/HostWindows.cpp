@@ -21,32 +21,37 @@ ExceptionDialogHooks DialogHooks(const HostWindowsSetup& setup) {
     hooks.closeSplash = [] { CloseStartUpWindow(); };
     hooks.mainWindow = setup.mainWindow;
     hooks.terminate = setup.terminate;
-    if (Headless()) hooks.run = [](TExceptionIgnore& dialog) {
-        std::fprintf(stderr, "qev: Error\n%s\n", dialog.InformationText().c_str());
-        return int(QDialog::Accepted);
-    };
+    if (Headless())
+        hooks.run = [](TExceptionIgnore& dialog) {
+            std::fprintf(stderr, "qev: Error\n%s\n", dialog.InformationText().c_str());
+            return int(QDialog::Accepted);
+        };
     return hooks;
 }
 
 }  // namespace
 
 HostWindows::HostWindows(HostWindowsSetup setup)
-    : setup_(std::move(setup)), startup_(setup_.systemFolder, setup_.anchor), exceptions_(DialogHooks(setup_)) {}
+    : setup_(std::move(setup)),
+      startup_(setup_.systemFolder, setup_.anchor),
+      exceptions_(DialogHooks(setup_)) {}
 
 void HostWindows::RegisterClientProcesses(TCommandLauncher& launcher) {
     BuiltInServices s;
     s.showAboutBox = [texts = setup_.aboutTexts] {
         std::function<void(TAboutBox&)> run;
-        if (Headless()) run = [](TAboutBox& box) {
-            std::fprintf(stderr, "qev: %s\n%s\n", box.windowTitle().toStdString().c_str(),
-                         box.NameString()->text().toStdString().c_str());
-        };
+        if (Headless())
+            run = [](TAboutBox& box) {
+                std::fprintf(stderr, "qev: %s\n%s\n", box.windowTitle().toStdString().c_str(),
+                             box.NameString()->text().toStdString().c_str());
+            };
         // The servers dialog is not part of this version.
-        ShowAboutBox(texts ? texts() : AboutTexts {}, [](QWidget*) { ShowPendingBuiltInProcess("SetupEDAServers"); },
-                     run);
+        ShowAboutBox(
+            texts ? texts() : AboutTexts{},
+            [](QWidget*) { ShowPendingBuiltInProcess("SetupEDAServers"); }, run);
     };
     if (Headless())
-        s.openFiles = [](const std::string&, bool) { return std::vector<std::string> {}; };
+        s.openFiles = [](const std::string&, bool) { return std::vector<std::string>{}; };
     else
         s.openFiles = QtFileOpenPrompt();
     RegisterBuiltInProcesses(launcher, std::move(s));

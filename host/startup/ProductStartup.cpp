@@ -9,7 +9,8 @@
 namespace qev {
 
 TProductStartupForm::TProductStartupForm(const QPixmap& bitmap)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus),
       bitmap_(bitmap) {
     setObjectName("ProductStartupForm");
     setAttribute(Qt::WA_TranslucentBackground);
@@ -34,12 +35,13 @@ void TProductStartupForm::paintEvent(QPaintEvent*) {
 QPoint ProductStartupTopLeft(const std::optional<StartupAnchor>& anchor, const QSize& bitmap) {
     if (!anchor) return QPoint(0, -bitmap.height());
     const int x = anchor->frame.left() + anchor->frameWidth;
-    const int bottom =
-        anchor->frame.top() + anchor->frame.height() - anchor->frameHeight - anchor->visibleStatusBarsHeight;
+    const int bottom = anchor->frame.top() + anchor->frame.height() - anchor->frameHeight -
+                       anchor->visibleStatusBarsHeight;
     return QPoint(x, bottom - bitmap.height());
 }
 
-ProductStartup::ProductStartup(std::string systemFolder, std::function<std::optional<StartupAnchor>()> anchor)
+ProductStartup::ProductStartup(std::string systemFolder,
+                               std::function<std::optional<StartupAnchor>()> anchor)
     : systemFolder_(std::move(systemFolder)), anchor_(std::move(anchor)) {
     timer_.setInterval(kStepMs);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });

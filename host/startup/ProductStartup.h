@@ -45,7 +45,8 @@ struct StartupAnchor {
 
 // The bitmap's top-left corner: its bottom-left at (left + frame width, top + height - frame
 // height - visible status bars). Without a window, just above the top of the screen.
-[[nodiscard]] QPoint ProductStartupTopLeft(const std::optional<StartupAnchor>& anchor, const QSize& bitmap);
+[[nodiscard]] QPoint ProductStartupTopLeft(const std::optional<StartupAnchor>& anchor,
+                                           const QSize& bitmap);
 
 class ProductStartup {
 public:

@@ -8,7 +8,8 @@
 
 namespace qev {
 
-QtStartupWindows::QtStartupWindows(std::string systemFolder, std::function<std::optional<StartupAnchor>()> anchor)
+QtStartupWindows::QtStartupWindows(std::string systemFolder,
+                                   std::function<std::optional<StartupAnchor>()> anchor)
     : systemFolder_(std::move(systemFolder)), anchor_(std::move(anchor)) {}
 
 void QtStartupWindows::ShowStartUpWindow(const std::string& bitmapName) {
@@ -54,10 +55,12 @@ FileOpenPrompt QtFileOpenPrompt() {
         std::vector<std::string> files;
         QWidget* owner = QApplication::activeWindow();
         if (multiSelect) {
-            for (const QString& f : QFileDialog::getOpenFileNames(owner, QString(), QString(), QtNameFilters(filter)))
+            for (const QString& f :
+                 QFileDialog::getOpenFileNames(owner, QString(), QString(), QtNameFilters(filter)))
                 files.push_back(f.toStdString());
         } else {
-            const QString f = QFileDialog::getOpenFileName(owner, QString(), QString(), QtNameFilters(filter));
+            const QString f =
+                QFileDialog::getOpenFileName(owner, QString(), QString(), QtNameFilters(filter));
             if (!f.isEmpty()) files.push_back(f.toStdString());
         }
         return files;

@@ -14,7 +14,8 @@ namespace qev {
 
 class QtStartupWindows final : public StartupWindows {
 public:
-    QtStartupWindows(std::string systemFolder, std::function<std::optional<StartupAnchor>()> anchor);
+    QtStartupWindows(std::string systemFolder,
+                     std::function<std::optional<StartupAnchor>()> anchor);
     void ShowStartUpWindow(const std::string& bitmapName) override;
     void CloseStartUpWindow() override;
     void ShowProductStartup(const std::string& bitmapName) override;

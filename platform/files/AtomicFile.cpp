@@ -57,7 +57,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path);
     // Keep the permissions of the file being replaced; new files get the usual 0644 under umask.
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         ::fchmod(fd, st.st_mode & 07777);
     } else {

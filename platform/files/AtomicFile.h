@@ -9,14 +9,16 @@ namespace qev {
 // Writes content to a temporary file beside path, flushes it to disk, then renames it over path
 // and syncs the folder. On any failure the old file (if any) is left untouched, the temporary
 // file is removed, false is returned and error (when given) says why.
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view content,
+                         std::string* error = nullptr);
 
 // Reads a whole file. false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& content, std::string* error = nullptr);
 
 // Copies path to path + suffix (replacing an older backup) before a file that failed to load is
 // overwritten. false when the copy could not be made.
-bool BackUpFile(const std::string& path, const std::string& suffix = ".bak", std::string* error = nullptr);
+bool BackUpFile(const std::string& path, const std::string& suffix = ".bak",
+                std::string* error = nullptr);
 
 // Test seam: when set, WriteFileAtomically calls it after writing this many bytes of the
 // temporary file and fails there, as a full disk or a crash would. Negative: off.

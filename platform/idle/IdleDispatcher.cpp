@@ -22,7 +22,8 @@ IdleDispatcher::IdleDispatcher(PassFunc pass, MoreWorkFunc moreWork, QObject* pa
     : QObject(parent), pass_(std::move(pass)), moreWork_(std::move(moreWork)) {
     if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &IdleDispatcher::AboutToBlock);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &IdleDispatcher::AboutToBlock);
 }
 
 IdleDispatcher::~IdleDispatcher() {

@@ -10,9 +10,9 @@ class QKeyEvent;
 namespace qev {
 
 struct VirtualKey {
-  int code = -1;  // Windows virtual-key code; -1 for a key that has none
-  int shift = 0;  // Shift 1, Alt 2, Ctrl 4
-  bool operator==(const VirtualKey&) const = default;
+    int code = -1;  // Windows virtual-key code; -1 for a key that has none
+    int shift = 0;  // Shift 1, Alt 2, Ctrl 4
+    bool operator==(const VirtualKey&) const = default;
 };
 
 // The virtual-key code of a Qt key. Shifted symbols of a US keyboard ("!", "+", "{", ...) give

@@ -57,7 +57,8 @@ void DlLibraryLoader::Unload(void* handle) {
     // Pin the library before giving back our reference, so its code stays mapped for any object
     // that is still alive somewhere. Without a name to pin it by, our reference is simply kept.
     link_map* map = nullptr;
-    if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || !*map->l_name) return;
+    if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || !*map->l_name)
+        return;
     if (void* pinned = ::dlopen(map->l_name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE | RTLD_NOLOAD)) {
         ::dlclose(pinned);
         ::dlclose(handle);

@@ -47,11 +47,14 @@ ModalTracker::~ModalTracker() = default;
 
 bool ModalTracker::Active() { return g_active > 0; }
 
-void ModalTracker::SetPrimaryDownProbe(std::function<bool()> probe) { PrimaryDownProbe() = std::move(probe); }
+void ModalTracker::SetPrimaryDownProbe(std::function<bool()> probe) {
+    PrimaryDownProbe() = std::move(probe);
+}
 
 QPoint ModalTracker::Clamp(QPoint p) const {
     if (!clip_ || clip_->isEmpty()) return p;
-    return {std::clamp(p.x(), clip_->left(), clip_->right()), std::clamp(p.y(), clip_->top(), clip_->bottom())};
+    return {std::clamp(p.x(), clip_->left(), clip_->right()),
+            std::clamp(p.y(), clip_->top(), clip_->bottom())};
 }
 
 TrackResult ModalTracker::Run(QWidget& grabber, TrackClient& client, QPoint start, QObject* owner,
@@ -68,7 +71,9 @@ TrackResult ModalTracker::Run(QWidget& grabber, TrackClient& client, QPoint star
     QEventLoop loop;
     loop_ = &loop;
     QMetaObject::Connection ownerGone;
-    if (owner) ownerGone = connect(owner, &QObject::destroyed, this, [this] { Finish(TrackEnd::OwnerGone); });
+    if (owner)
+        ownerGone =
+            connect(owner, &QObject::destroyed, this, [this] { Finish(TrackEnd::OwnerGone); });
     {
         TrackGuard guard(&grabber, this);
         loop.exec();
@@ -123,8 +128,7 @@ bool ModalTracker::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Enter:
         case QEvent::Leave:
         case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-            return true;
+        case QEvent::Shortcut: return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             auto* ke = static_cast<QKeyEvent*>(event);
@@ -141,8 +145,7 @@ bool ModalTracker::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::UngrabMouse:
             if (grabber_ && watched == grabber_.data()) Finish(TrackEnd::CaptureLost);
             return false;
-        default:
-            return false;
+        default: return false;
     }
 }
 

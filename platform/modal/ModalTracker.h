@@ -33,8 +33,8 @@ protected:
 
 struct TrackResult {
     TrackEnd end = TrackEnd::Released;
-    QPoint screen;                        // last pointer position (clamped)
-    Qt::KeyboardModifiers modifiers;      // at the end (from the ending event)
+    QPoint screen;                    // last pointer position (clamped)
+    Qt::KeyboardModifiers modifiers;  // at the end (from the ending event)
 };
 
 class ModalTracker final : public QObject {

@@ -22,14 +22,15 @@ bool X11WindowManagerRuns(xcb_connection_t* connection) {
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
     if (!screens.rem || !screens.data) return true;
     static constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(kName), kName), nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, std::strlen(kName), kName), nullptr);
     if (!atom) return true;
     const xcb_atom_t name = atom->atom;
     std::free(atom);
     if (name == XCB_ATOM_NONE) return false;  // nobody ever set it
     xcb_get_property_reply_t* property = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, screens.data->root, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        connection,
+        xcb_get_property(connection, 0, screens.data->root, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
     if (!property) return true;
     const bool set = xcb_get_property_value_length(property) > 0;
     std::free(property);
@@ -42,7 +43,8 @@ bool X11WindowManagerRuns(xcb_connection_t* connection) {
 bool WindowSystemMaximizesWindows() {
 #ifdef QEV_HAVE_XCB
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         if (x11 && x11->connection()) return X11WindowManagerRuns(x11->connection());
     }
 #endif

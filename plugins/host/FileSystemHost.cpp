@@ -14,8 +14,7 @@ void VirtualFileSystemFactory(IVirtualFileSystem** out, const char* connectionSt
     *out = nullptr;
     try {
         *out = new TOSFileSystem(connectionString ? connectionString : "");
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 Bool32 VFSIsValidConnectionStringFunc(const char* connectionString) {

@@ -36,7 +36,9 @@ struct Guid {
     std::uint8_t d4[8];
 };
 
-inline bool operator==(const Guid& a, const Guid& b) { return std::memcmp(&a, &b, sizeof(Guid)) == 0; }
+inline bool operator==(const Guid& a, const Guid& b) {
+    return std::memcmp(&a, &b, sizeof(Guid)) == 0;
+}
 
 struct Rect32 {
     std::int32_t left, top, right, bottom;
@@ -62,17 +64,18 @@ protected:
     ~IInterface() = default;
 };
 
-constexpr Guid IID_IInterface = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr Guid IID_IInterface = {
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 // Interface identity, found by argument-dependent lookup: template<class T> Guid IidOf().
 template <class T>
 struct IidTraits;
 
-#define QEV_DECLARE_IID(Iface, g1, g2, g3, b0, b1, b2, b3, b4, b5, b6, b7)                        \
-    constexpr Guid IID_##Iface = {g1, g2, g3, {b0, b1, b2, b3, b4, b5, b6, b7}};                  \
-    template <>                                                                                    \
-    struct IidTraits<Iface> {                                                                      \
-        static constexpr const Guid& iid = IID_##Iface;                                            \
+#define QEV_DECLARE_IID(Iface, g1, g2, g3, b0, b1, b2, b3, b4, b5, b6, b7)       \
+    constexpr Guid IID_##Iface = {g1, g2, g3, {b0, b1, b2, b3, b4, b5, b6, b7}}; \
+    template <>                                                                  \
+    struct IidTraits<Iface> {                                                    \
+        static constexpr const Guid& iid = IID_##Iface;                          \
     };
 
 template <>

@@ -50,7 +50,8 @@ public:
         ComPtr<U> r;
         if (p_) {
             void* out = nullptr;
-            if (p_->QueryInterface(IidTraits<U>::iid, &out) == S_OK_ && out) r = ComPtr<U>::Adopt(static_cast<U*>(out));
+            if (p_->QueryInterface(IidTraits<U>::iid, &out) == S_OK_ && out)
+                r = ComPtr<U>::Adopt(static_cast<U*>(out));
         }
         return r;
     }

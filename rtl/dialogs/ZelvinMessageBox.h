@@ -24,64 +24,66 @@ class QPushButton;
 namespace qev {
 
 class TZelvinMessageForm : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  // text uses label prefixes: "&&" stands for "&" (MessageDlgPosHelp callers pass it so).
-  // screenSize is the size the text wraps against (half its width); empty: the primary screen.
-  TZelvinMessageForm(const std::string& text, TMsgDlgType kind, unsigned buttons, QWidget* owner = nullptr,
-                     QSize screenSize = {});
+public:
+    // text uses label prefixes: "&&" stands for "&" (MessageDlgPosHelp callers pass it so).
+    // screenSize is the size the text wraps against (half its width); empty: the primary screen.
+    TZelvinMessageForm(const std::string& text, TMsgDlgType kind, unsigned buttons,
+                       QWidget* owner = nullptr, QSize screenSize = {});
 
-  // The button that Enter and Esc press; nullptr when there is none.
-  [[nodiscard]] QPushButton* DefaultButton() const { return defaultButton_; }
-  [[nodiscard]] QPushButton* CancelButton() const { return cancelButton_; }
-  [[nodiscard]] QLabel* MessageLabel() const { return message_; }
-  [[nodiscard]] QLabel* Image() const { return image_; }
+    // The button that Enter and Esc press; nullptr when there is none.
+    [[nodiscard]] QPushButton* DefaultButton() const { return defaultButton_; }
+    [[nodiscard]] QPushButton* CancelButton() const { return cancelButton_; }
+    [[nodiscard]] QLabel* MessageLabel() const { return message_; }
+    [[nodiscard]] QLabel* Image() const { return image_; }
 
-  // Average character size of the form's font, and dialog units in pixels.
-  [[nodiscard]] QSize AverageCharSize() const { return avg_; }
-  [[nodiscard]] int DialogUnitsX(int n) const;
-  [[nodiscard]] int DialogUnitsY(int n) const;
+    // Average character size of the form's font, and dialog units in pixels.
+    [[nodiscard]] QSize AverageCharSize() const { return avg_; }
+    [[nodiscard]] int DialogUnitsX(int n) const;
+    [[nodiscard]] int DialogUnitsY(int n) const;
 
-  void SetHelpContext(int context) { helpContext_ = context; }
-  [[nodiscard]] int HelpContext() const { return helpContext_; }
+    void SetHelpContext(int context) { helpContext_ = context; }
+    [[nodiscard]] int HelpContext() const { return helpContext_; }
 
-  void reject() override;
+    void reject() override;
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
- private:
-  QSize avg_;
-  QLabel* image_ = nullptr;
-  QLabel* message_ = nullptr;
-  QPushButton* defaultButton_ = nullptr;
-  QPushButton* cancelButton_ = nullptr;
-  int helpContext_ = -1;
+private:
+    QSize avg_;
+    QLabel* image_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* defaultButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    int helpContext_ = -1;
 };
 
 // Builds the form; the caller owns it.
-std::unique_ptr<TZelvinMessageForm> CreateMessageForm(const std::string& text, TMsgDlgType kind, unsigned buttons,
-                                                      QWidget* owner = nullptr);
+std::unique_ptr<TZelvinMessageForm> CreateMessageForm(const std::string& text, TMsgDlgType kind,
+                                                      unsigned buttons, QWidget* owner = nullptr);
 
 // Shows the form modally and gives the result of the button chosen (mrCancel when the window
 // is closed). x and y of 0 or more place the form; both negative centre it on the monitor of the
 // active window. text uses label prefixes ("&&" for "&").
-int MessageDlgPosHelp(const std::string& text, const std::string& caption, TMsgDlgType kind, unsigned buttons,
-                      int helpContext, int x, int y, const std::string& helpFile);
+int MessageDlgPosHelp(const std::string& text, const std::string& caption, TMsgDlgType kind,
+                      unsigned buttons, int helpContext, int x, int y, const std::string& helpFile);
 
 // Every "&" doubled, so that the text shows as written and makes no accelerator.
 std::string DoubleAmpersands(const std::string& text);
 
 // Called by the help button with the form's help context; the help button never closes the box.
-void SetMessageHelpHandler(std::function<void(int helpContext, const std::string& helpFile)> handler);
+void SetMessageHelpHandler(
+    std::function<void(int helpContext, const std::string& helpFile)> handler);
 
 // The real message box behind the prompt seam: MessageBoxEx doubles every "&" in text and shows
 // the box centred on the active monitor.
 class QtPromptService final : public PromptService {
- public:
-  int MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType kind, unsigned buttons) override;
+public:
+    int MessageBoxEx(const std::string& text, const std::string& caption, TMsgDlgType kind,
+                     unsigned buttons) override;
 };
 
 // Installs a program-wide QtPromptService, after the QApplication exists. Under QEV_TEST_MODE

@@ -12,19 +12,19 @@ std::string JsonQuote(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
         }
     }
     return out + "\"";
@@ -40,7 +40,8 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
-LogLine::LogLine(std::string_view server, std::string_view event) : enabled_(EnvSet("QEV_STANDIN_LOG")) {
+LogLine::LogLine(std::string_view server, std::string_view event)
+    : enabled_(EnvSet("QEV_STANDIN_LOG")) {
     if (!enabled_) return;
     json_ = "{\"server\":" + JsonQuote(server) + ",\"event\":" + JsonQuote(event);
 }

@@ -17,7 +17,9 @@ std::string_view Trim(std::string_view s) {
 
 bool SameAscii(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto f = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+               auto f = [](char c) {
+                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+               };
                return f(x) == f(y);
            });
 }
@@ -70,11 +72,17 @@ std::uint32_t StandinDocument::Release() noexcept {
 }
 
 void StandinDocument::SetShown(Bool32 shown) {
-    LogLine(module_ ? module_->Name() : "", "document.shown").Text("file", fileName_).Number("shown", shown != 0).Write();
+    LogLine(module_ ? module_->Name() : "", "document.shown")
+        .Text("file", fileName_)
+        .Number("shown", shown != 0)
+        .Write();
 }
 
 void StandinDocument::SetClosing(Bool32 closing) {
-    LogLine(module_ ? module_->Name() : "", "document.closing").Text("file", fileName_).Number("closing", closing != 0).Write();
+    LogLine(module_ ? module_->Name() : "", "document.closing")
+        .Text("file", fileName_)
+        .Number("closing", closing != 0)
+        .Write();
 }
 
 void StandinDocument::Initialize() {
@@ -89,7 +97,9 @@ void StandinDocument::GetServerModule(IServerModule** out) {
 // ---- module
 
 StandinModule::StandinModule(std::string name, IClient* client, bool withProcessControl)
-    : name_(std::move(name)), client_(client), withProcessControl_(withProcessControl),
+    : name_(std::move(name)),
+      client_(client),
+      withProcessControl_(withProcessControl),
       hooksLogged_(EnvSet("QEV_STANDIN_LOG")) {}
 
 StandinModule::~StandinModule() {
@@ -132,8 +142,11 @@ void StandinModule::ReceiveNotification(IInterface* notification) {
     void* p = nullptr;
     if (notification->QueryInterface(IID_IModuleNotification, &p) == S_OK_ && p) {
         auto* n = static_cast<IModuleNotification*>(p);
-        LogLine(name_, "notification").Text("interface", "module").Number("code", n->GetCode())
-            .Text("name", Safe(n->GetModuleName())).Write();
+        LogLine(name_, "notification")
+            .Text("interface", "module")
+            .Number("code", n->GetCode())
+            .Text("name", Safe(n->GetModuleName()))
+            .Write();
         n->Release();
         return;
     }
@@ -141,15 +154,21 @@ void StandinModule::ReceiveNotification(IInterface* notification) {
         auto* n = static_cast<IDocumentNotification*>(p);
         IServerDocument* doc = nullptr;
         n->GetDocument(&doc);
-        LogLine(name_, "notification").Text("interface", "document").Number("code", n->GetCode())
-            .Text("file", doc ? Safe(doc->GetFileName()) : "").Write();
+        LogLine(name_, "notification")
+            .Text("interface", "document")
+            .Number("code", n->GetCode())
+            .Text("file", doc ? Safe(doc->GetFileName()) : "")
+            .Write();
         if (doc) doc->Release();
         n->Release();
         return;
     }
     if (notification->QueryInterface(IID_IDocumentFormNotification, &p) == S_OK_ && p) {
         auto* n = static_cast<IDocumentFormNotification*>(p);
-        LogLine(name_, "notification").Text("interface", "form").Number("code", n->GetCode()).Write();
+        LogLine(name_, "notification")
+            .Text("interface", "form")
+            .Number("code", n->GetCode())
+            .Write();
         n->Release();
         return;
     }
@@ -165,8 +184,9 @@ void StandinModule::OpenDocument(IServerDocument** out, const char* kind, const 
 }
 
 void StandinModule::DestroyDocument(IServerDocument* document) {
-    auto it = std::find_if(documents_.begin(), documents_.end(),
-                           [&](StandinDocument* d) { return static_cast<IServerDocument*>(d) == document; });
+    auto it = std::find_if(documents_.begin(), documents_.end(), [&](StandinDocument* d) {
+        return static_cast<IServerDocument*>(d) == document;
+    });
     if (it == documents_.end()) return;
     StandinDocument* d = *it;
     documents_.erase(it);
@@ -194,27 +214,41 @@ void StandinModule::GetProcessControl(IProcessControl** out) {
     if (*out) AddRef();
 }
 
-std::int32_t StandinModule::LaunchCommand(const char* name, char* parameters, std::int32_t parametersSize,
-                                          IInterface* view) {
+std::int32_t StandinModule::LaunchCommand(const char* name, char* parameters,
+                                          std::int32_t parametersSize, IInterface* view) {
     const std::string process = Safe(name);
     const std::string received = parameters ? std::string(parameters) : std::string();
     std::int32_t result = 0;
     try {
         result = Run(process, parameters, parametersSize, view);
     } catch (const std::exception& e) {
-        LogLine(name_, "process").Text("process", process).Text("parameters", received).Number("size", parametersSize)
-            .Null("result").Text("raised", e.what()).Write();
+        LogLine(name_, "process")
+            .Text("process", process)
+            .Text("parameters", received)
+            .Number("size", parametersSize)
+            .Null("result")
+            .Text("raised", e.what())
+            .Write();
         throw;
     }
-    LogLine(name_, "process").Text("process", process).Text("parameters", received).Number("size", parametersSize)
-        .Number("result", result).Text("answer", parameters && parametersSize > 0 ? parameters : "")
-        .Number("view", view != nullptr).Write();
+    LogLine(name_, "process")
+        .Text("process", process)
+        .Text("parameters", received)
+        .Number("size", parametersSize)
+        .Number("result", result)
+        .Text("answer", parameters && parametersSize > 0 ? parameters : "")
+        .Number("view", view != nullptr)
+        .Write();
     return result;
 }
 
-void StandinModule::GetCommandState(const char* name, char* parameters, IInterface*, Bool32* enabled, Bool32* checked,
-                                    Bool32* visible, char* caption, char* image) {
-    LogLine(name_, "state").Text("process", Safe(name)).Text("parameters", Safe(parameters)).Write();
+void StandinModule::GetCommandState(const char* name, char* parameters, IInterface*,
+                                    Bool32* enabled, Bool32* checked, Bool32* visible,
+                                    char* caption, char* image) {
+    LogLine(name_, "state")
+        .Text("process", Safe(name))
+        .Text("parameters", Safe(parameters))
+        .Write();
     if (enabled) *enabled = kTrue32;
     if (checked) *checked = kFalse32;
     if (visible) *visible = kTrue32;

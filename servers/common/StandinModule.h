@@ -52,7 +52,7 @@ public:
     void Orphan() { module_ = nullptr; }
 
 private:
-    std::atomic<std::uint32_t> refs_ {1};
+    std::atomic<std::uint32_t> refs_{1};
     StandinModule* module_;
     std::string kind_, fileName_;
 };
@@ -75,7 +75,9 @@ public:
     void DestroyDocument(IServerDocument* document) override;
     void Reserved07() override {}
     void GetCommandLauncher(ICommandLauncher** out) override;
-    std::int32_t GetDocumentCount() override { return static_cast<std::int32_t>(documents_.size()); }
+    std::int32_t GetDocumentCount() override {
+        return static_cast<std::int32_t>(documents_.size());
+    }
     void GetDocument(IServerDocument** out, std::int32_t index) override;
     void Reserved11() override {}
     const char* GetModuleName() override { return name_.c_str(); }
@@ -84,8 +86,8 @@ public:
     // ICommandLauncher: logs, then Run; an exception from Run is logged and passed on.
     std::int32_t LaunchCommand(const char* name, char* parameters, std::int32_t parametersSize,
                                IInterface* view) override;
-    void GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled, Bool32* checked,
-                         Bool32* visible, char* caption, char* image) override;
+    void GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled,
+                         Bool32* checked, Bool32* visible, char* caption, char* image) override;
 
     // IProcessControl
     std::int32_t GetProcessDepth() override { return depth_; }
@@ -98,7 +100,8 @@ public:
 
 protected:
     // The server's processes; parameters is a buffer of size bytes.
-    virtual std::int32_t Run(std::string_view process, char* parameters, std::int32_t size, IInterface* view) = 0;
+    virtual std::int32_t Run(std::string_view process, char* parameters, std::int32_t size,
+                             IInterface* view) = 0;
 
 private:
     std::string name_;
@@ -107,7 +110,7 @@ private:
     // Whether a call log was asked for when the module was made; the hooks around every process
     // call then skip the environment look-up.
     bool hooksLogged_;
-    std::atomic<std::uint32_t> refs_ {1};
+    std::atomic<std::uint32_t> refs_{1};
     std::int32_t depth_ = 0;
     long idleCount_ = 0;
     std::vector<StandinDocument*> documents_;

@@ -29,9 +29,11 @@ public:
     explicit PlenorinModule(IClient* client) : StandinModule(kName, client, false) {}
 
 protected:
-    std::int32_t Run(std::string_view process, char* parameters, std::int32_t size, IInterface*) override {
+    std::int32_t Run(std::string_view process, char* parameters, std::int32_t size,
+                     IInterface*) override {
         if (SameAscii(process, "OpenObject")) return -1;
-        if (SameAscii(process, "CloseObject")) return CloseObject(parameters ? parameters : "", parameters, size);
+        if (SameAscii(process, "CloseObject"))
+            return CloseObject(parameters ? parameters : "", parameters, size);
         return 0;
     }
 
@@ -62,7 +64,8 @@ private:
         if (!Client() || Client()->QueryInterface(IID_IClientMessaging, &p) != S_OK_ || !p) return;
         auto* messaging = static_cast<IClientMessaging*>(p);
         char buffer[256] = {0};
-        const std::int32_t r = messaging->SendMessage(process.c_str(), buffer, sizeof buffer, nullptr);
+        const std::int32_t r =
+            messaging->SendMessage(process.c_str(), buffer, sizeof buffer, nullptr);
         LogLine(kName, "sent").Text("process", process).Number("result", r).Write();
         messaging->Release();
     }

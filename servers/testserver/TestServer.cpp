@@ -40,9 +40,10 @@ class TestServerModule final : public StandinModule {
 public:
     explicit TestServerModule(IClient* client) : StandinModule(kName, client, true) {}
 
-    void GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled, Bool32* checked,
-                         Bool32* visible, char* caption, char* image) override {
-        StandinModule::GetCommandState(name, parameters, view, enabled, checked, visible, caption, image);
+    void GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled,
+                         Bool32* checked, Bool32* visible, char* caption, char* image) override {
+        StandinModule::GetCommandState(name, parameters, view, enabled, checked, visible, caption,
+                                       image);
         for (const auto& [process, state] : states_) {
             if (!name || !SameAscii(process, name)) continue;
             if (enabled && state.enabled >= 0) *enabled = state.enabled ? kTrue32 : kFalse32;
@@ -54,7 +55,8 @@ public:
     }
 
 protected:
-    std::int32_t Run(std::string_view process, char* parameters, std::int32_t size, IInterface*) override {
+    std::int32_t Run(std::string_view process, char* parameters, std::int32_t size,
+                     IInterface*) override {
         if (SameAscii(process, Env("QEV_TESTSERVER_RAISE")))
             throw std::runtime_error("TestServer failed in " + std::string(process));
         if (SameAscii(process, "Hold")) {
@@ -72,8 +74,10 @@ protected:
         if (SameAscii(process, "Send")) return Send(parameters, size);
         if (SameAscii(process, "SetState")) return SetState(parameters);
         StoreList(parameters);
-        if (EnvSet("QEV_TESTSERVER_ANSWER")) WriteAnswer(parameters, size, Env("QEV_TESTSERVER_ANSWER"));
-        return static_cast<std::int32_t>(std::strtol(Env("QEV_TESTSERVER_RESULT", "1").c_str(), nullptr, 10));
+        if (EnvSet("QEV_TESTSERVER_ANSWER"))
+            WriteAnswer(parameters, size, Env("QEV_TESTSERVER_ANSWER"));
+        return static_cast<std::int32_t>(
+            std::strtol(Env("QEV_TESTSERVER_RESULT", "1").c_str(), nullptr, 10));
     }
 
 private:
@@ -84,7 +88,8 @@ private:
         if (Client()->QueryInterface(IID_IClientMessaging, &p) != S_OK_ || !p) return 0;
         auto* messaging = static_cast<IClientMessaging*>(p);
         char buffer[1024] = {0};
-        const std::int32_t r = messaging->SendMessage(target.c_str(), buffer, sizeof buffer, nullptr);
+        const std::int32_t r =
+            messaging->SendMessage(target.c_str(), buffer, sizeof buffer, nullptr);
         messaging->Release();
         WriteAnswer(parameters, size, "Result=" + std::to_string(r));
         return r;
@@ -118,7 +123,9 @@ private:
     // host's char* variable.
     static void StoreList(const char* parameters) {
         std::string address;
-        if (!parameters || !EnvSet("QEV_TESTSERVER_LIST") || !FindParameter(parameters, "_GetList_", address)) return;
+        if (!parameters || !EnvSet("QEV_TESTSERVER_LIST") ||
+            !FindParameter(parameters, "_GetList_", address))
+            return;
         char* end = nullptr;
         const unsigned long long value = std::strtoull(address.c_str(), &end, 10);
         if (value == 0 || !end || *end != '\0') return;

@@ -11,7 +11,9 @@ using namespace qev;
 namespace {
 
 TEST(AboutBoxTest, TheLabelsShowTheHostRecordAsPlainText) {
-    TAboutBox box({"Veltrana Design Environment", "Version 1.00", "<i>Copyright</i> Korbant", "Protected."}, {});
+    TAboutBox box(
+        {"Veltrana Design Environment", "Version 1.00", "<i>Copyright</i> Korbant", "Protected."},
+        {});
     EXPECT_EQ(box.windowTitle(), "About Veltrana");
     EXPECT_EQ(box.size(), QSize(469, 436));
     EXPECT_EQ(box.NameString()->text(), "Veltrana Design Environment Version 1.00");
@@ -26,17 +28,20 @@ TEST(AboutBoxTest, TheLabelsShowTheHostRecordAsPlainText) {
 
 TEST(AboutBoxTest, SystemInfoOpensTheServersDialogOverTheBoxAndCloseEndsIt) {
     int serverDialogs = 0;
-    ShowAboutBox({"D", "V", "C", "W"}, [&](QWidget* owner) {
-        ++serverDialogs;
-        EXPECT_NE(qobject_cast<TAboutBox*>(owner), nullptr);  // opened over the box
-    }, [&](TAboutBox& box) {
-        box.show();
-        box.SystemInfoButton()->click();
-        EXPECT_TRUE(box.isVisible());  // back to the box afterwards
-        box.OK()->click();
-        EXPECT_FALSE(box.isVisible());
-        EXPECT_EQ(box.result(), QDialog::Accepted);
-    });
+    ShowAboutBox(
+        {"D", "V", "C", "W"},
+        [&](QWidget* owner) {
+            ++serverDialogs;
+            EXPECT_NE(qobject_cast<TAboutBox*>(owner), nullptr);  // opened over the box
+        },
+        [&](TAboutBox& box) {
+            box.show();
+            box.SystemInfoButton()->click();
+            EXPECT_TRUE(box.isVisible());  // back to the box afterwards
+            box.OK()->click();
+            EXPECT_FALSE(box.isVisible());
+            EXPECT_EQ(box.result(), QDialog::Accepted);
+        });
     EXPECT_EQ(serverDialogs, 1);
 }
 

@@ -31,17 +31,26 @@ public:
         log.push_back("create");
         return Token(1);
     }
-    void ShowDocumentForm(TDocumentForm* form) override { log.push_back(form == Token(1) ? "show new" : "show other"); }
-    void TileDocumentWindows(bool horizontally) override { log.push_back(horizontally ? "windows H" : "windows V"); }
+    void ShowDocumentForm(TDocumentForm* form) override {
+        log.push_back(form == Token(1) ? "show new" : "show other");
+    }
+    void TileDocumentWindows(bool horizontally) override {
+        log.push_back(horizontally ? "windows H" : "windows V");
+    }
     bool TileDocuments(DocumentTiling t) override {
-        log.push_back(t == DocumentTiling::Auto ? "docs auto" : t == DocumentTiling::Horizontal ? "docs H" : "docs V");
+        log.push_back(t == DocumentTiling::Auto         ? "docs auto"
+                      : t == DocumentTiling::Horizontal ? "docs H"
+                                                        : "docs V");
         return canTile;
     }
-    void SwitchEditorView(bool forward) override { log.push_back(forward ? "switch forward" : "switch back"); }
+    void SwitchEditorView(bool forward) override {
+        log.push_back(forward ? "switch forward" : "switch back");
+    }
     bool IsStatusBarVisible(bool clientBar) override { return statusBars[clientBar ? 1 : 0]; }
     void SetStatusBarVisible(bool clientBar, bool visible) override {
         statusBars[clientBar ? 1 : 0] = visible;
-        log.push_back(std::string(clientBar ? "client bar " : "process bar ") + (visible ? "on" : "off"));
+        log.push_back(std::string(clientBar ? "client bar " : "process bar ") +
+                      (visible ? "on" : "off"));
     }
 };
 
@@ -54,7 +63,7 @@ protected:
         s.showAboutBox = [this] { gui.log.push_back("about"); };
         s.openFiles = [this](const std::string& filter, bool multi) {
             gui.log.push_back("open " + filter + (multi ? " multi" : ""));
-            return std::vector<std::string> {};
+            return std::vector<std::string>{};
         };
         RegisterBuiltInProcesses(launcher, s);
     }
@@ -62,7 +71,8 @@ protected:
     std::int32_t Run(const char* process, const std::string& parameters = "") {
         std::vector<char> buffer(1024, '\0');
         std::memcpy(buffer.data(), parameters.data(), parameters.size());
-        return launcher.LaunchCommand(process, buffer.data(), static_cast<std::int32_t>(buffer.size()), nullptr);
+        return launcher.LaunchCommand(process, buffer.data(),
+                                      static_cast<std::int32_t>(buffer.size()), nullptr);
     }
 
     struct State {
@@ -88,7 +98,7 @@ TEST_F(BuiltInProcessesTest, ParametersChooseWhatTheWindowManagerIsAsked) {
         std::string parameters;
         std::vector<std::string> expected;
     };
-    const std::vector<Case> cases {
+    const std::vector<Case> cases{
         {"ArrangeAllWindows", "How=Horizontally", {"windows H"}},
         {"ArrangeAllWindows", "How=  horizontally ", {"windows H"}},
         {"ArrangeAllWindows", "How=Vertically", {"windows V"}},
@@ -123,14 +133,15 @@ TEST_F(BuiltInProcessesTest, ParametersChooseWhatTheWindowManagerIsAsked) {
 TEST_F(BuiltInProcessesTest, ProcessNamesIgnoreCase) {
     EXPECT_EQ(Run("arrangeallwindows", "How=Horizontally"), -1);
     EXPECT_EQ(Run("SWITCHVIEWS", "ViewKind=Editor"), -1);
-    EXPECT_EQ(gui.log, (std::vector<std::string> {"windows H", "switch forward"}));
+    EXPECT_EQ(gui.log, (std::vector<std::string>{"windows H", "switch forward"}));
 }
 
 TEST_F(BuiltInProcessesTest, WithoutWindowsNothingIsAskedOrShown) {
     gui.hasActive = false;
     EXPECT_EQ(Run("TileAllOpenDocuments", "Mode=Horizontal"), -1);
     guiPresent = false;
-    for (const char* p : {"ArrangeAllWindows", "NewDocumentForm", "SwitchViews", "ToggleClientStatusBar"})
+    for (const char* p :
+         {"ArrangeAllWindows", "NewDocumentForm", "SwitchViews", "ToggleClientStatusBar"})
         EXPECT_EQ(Run(p, "ViewKind=Editor"), -1) << p;
     EXPECT_TRUE(gui.log.empty());
     EXPECT_TRUE(prompts.Calls().empty());
@@ -141,7 +152,8 @@ TEST_F(BuiltInProcessesTest, StatusBarTogglesFlipTheirOwnBarAndTheStateMirrorsIt
     struct Case {
         bool processBar, clientBar;
     };
-    for (const Case c : {Case {true, true}, Case {true, false}, Case {false, true}, Case {false, false}}) {
+    for (const Case c :
+         {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
         gui.statusBars[0] = c.processBar;
         gui.statusBars[1] = c.clientBar;
         const State client = StateOf("ToggleClientStatusBar");
@@ -153,11 +165,12 @@ TEST_F(BuiltInProcessesTest, StatusBarTogglesFlipTheirOwnBarAndTheStateMirrorsIt
     gui.statusBars[0] = gui.statusBars[1] = true;
     gui.log.clear();
     Run("ToggleClientStatusBar");
-    EXPECT_EQ(gui.log, (std::vector<std::string> {"client bar off"}));
+    EXPECT_EQ(gui.log, (std::vector<std::string>{"client bar off"}));
     EXPECT_TRUE(gui.statusBars[0]);
     Run("ToggleProcessStatusBar");
     Run("ToggleProcessStatusBar");
-    EXPECT_EQ(gui.log, (std::vector<std::string> {"client bar off", "process bar off", "process bar on"}));
+    EXPECT_EQ(gui.log,
+              (std::vector<std::string>{"client bar off", "process bar off", "process bar on"}));
 }
 
 TEST_F(BuiltInProcessesTest, ProcessesWithoutTheirDialogSayNotImplemented) {
@@ -186,7 +199,7 @@ TEST_F(BuiltInProcessesTest, CommonDialogKindsAreMatchedTrimmedIgnoringCase) {
         std::string parameters;
         const char* expectedLine;  // nullptr: no dialog at all
     };
-    const std::vector<Case> cases {
+    const std::vector<Case> cases{
         {"Dialog=Color", "Dialog=Color: the colour dialog."},
         {"Dialog= color ", "Dialog=Color: the colour dialog."},
         {"Dialog=fileopensave", "Dialog=fileopensave: the common file dialog."},
@@ -202,8 +215,10 @@ TEST_F(BuiltInProcessesTest, CommonDialogKindsAreMatchedTrimmedIgnoringCase) {
             continue;
         }
         ASSERT_EQ(prompts.Calls().size(), 1u) << c.parameters;
-        EXPECT_EQ(prompts.Last().text, std::string("Feature Not Implemented in this version\n\nClient:RunCommonDialog\n") +
-                                           c.expectedLine);
+        EXPECT_EQ(
+            prompts.Last().text,
+            std::string("Feature Not Implemented in this version\n\nClient:RunCommonDialog\n") +
+                c.expectedLine);
     }
 }
 
@@ -214,15 +229,16 @@ TEST_F(BuiltInProcessesTest, RegisteringTwiceKeepsTheFirstHandlers) {
     RegisterBuiltInProcesses(launcher, second);
     Run("QuitFromZelvin");
     Run("ArrangeAllWindows");
-    EXPECT_EQ(gui.log, (std::vector<std::string> {"close application", "windows V"}));
+    EXPECT_EQ(gui.log, (std::vector<std::string>{"close application", "windows V"}));
 }
 
 TEST_F(BuiltInProcessesTest, AllProcessesAreRegistered) {
-    for (const char* name : {"ArrangeAllWindows", "CascadeAllOpenDocuments", "CrossProbe", "CustomizeResources",
-                             "HelpAbout", "QuitFromZelvin", "RunCommonDialog", "RunProcess", "SetupEDAServers",
-                             "TileAllOpenDocuments", "ToggleClientStatusBar", "ToggleProcessStatusBar", "ExportDDBs",
-                             "ViewToolsMenu", "NewDocumentForm", "SwitchViews", "ChangeTransparency",
-                             "CustomizeStatusBarButtons"})
+    for (const char* name :
+         {"ArrangeAllWindows", "CascadeAllOpenDocuments", "CrossProbe", "CustomizeResources",
+          "HelpAbout", "QuitFromZelvin", "RunCommonDialog", "RunProcess", "SetupEDAServers",
+          "TileAllOpenDocuments", "ToggleClientStatusBar", "ToggleProcessStatusBar", "ExportDDBs",
+          "ViewToolsMenu", "NewDocumentForm", "SwitchViews", "ChangeTransparency",
+          "CustomizeStatusBarButtons"})
         EXPECT_TRUE(launcher.HasCommand(name)) << name;
 }
 

@@ -43,9 +43,11 @@ TEST(ExceptionDialogTest, LayoutAndTextsArePlainAndComposedFromBothMessages) {
     TExceptionIgnore dialog("<b>boom</b>", "Exception Occurred In \rTestServer:Explode");
     EXPECT_EQ(dialog.windowTitle(), "Error");
     EXPECT_EQ(dialog.size(), QSize(422, 169));
-    EXPECT_EQ(dialog.InformationText(), "<b>boom</b>\r\rException Occurred In \rTestServer:Explode");
+    EXPECT_EQ(dialog.InformationText(),
+              "<b>boom</b>\r\rException Occurred In \rTestServer:Explode");
     EXPECT_EQ(dialog.Information()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(dialog.Information()->text(), "<b>boom</b>\n\nException Occurred In \nTestServer:Explode");
+    EXPECT_EQ(dialog.Information()->text(),
+              "<b>boom</b>\n\nException Occurred In \nTestServer:Explode");
     EXPECT_TRUE(dialog.Information()->wordWrap());
     EXPECT_EQ(dialog.Ignore()->text(), "OK");
     EXPECT_TRUE(dialog.Ignore()->isDefault());
@@ -79,23 +81,26 @@ TEST(ExceptionDialogTest, OkContinuesWithTheMainWindowEnabledAndClosingStartsClo
         bool mainEnabled;
         bool mainClosed;
     };
-    const std::vector<Case> cases {
+    const std::vector<Case> cases{
         {"OK", [](TExceptionIgnore& d) { d.Ignore()->click(); }, true, false},
-        {"Enter", [](TExceptionIgnore& d) {
+        {"Enter",
+         [](TExceptionIgnore& d) {
              QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
              QApplication::sendEvent(d.Ignore(), &enter);
              if (d.isVisible()) d.Ignore()->click();
-         }, true, false},
+         },
+         true, false},
         {"close box", [](TExceptionIgnore& d) { d.close(); }, false, true},
     };
     for (const Case& c : cases) {
         Harness h;
         h.main->setEnabled(false);
         h.main->show();
-        TExceptionHandler handler("boom", "Exception Occurred In \rP",
-                                  h.Hooks([&](TExceptionIgnore& d) { return RunWith(d, c.action); }));
+        TExceptionHandler handler(
+            "boom", "Exception Occurred In \rP",
+            h.Hooks([&](TExceptionIgnore& d) { return RunWith(d, c.action); }));
         handler.Handle();
-        EXPECT_EQ(h.log, (std::vector<std::string> {"close splash", "dialog"})) << c.name;
+        EXPECT_EQ(h.log, (std::vector<std::string>{"close splash", "dialog"})) << c.name;
         EXPECT_EQ(h.main->isEnabled(), c.mainEnabled) << c.name;
         EXPECT_EQ(!h.main->isVisible(), c.mainClosed) << c.name;
     }
@@ -121,7 +126,7 @@ TEST(ExceptionDialogTest, QuittingWithoutAMainWindowEndsTheProgram) {
     hooks.mainWindow = [] { return static_cast<QWidget*>(nullptr); };
     DialogExceptionReporter reporter(hooks);
     reporter.ShowException("boom", "Exception Occurred In \rP");
-    EXPECT_EQ(h.log, (std::vector<std::string> {"close splash", "dialog", "terminate"}));
+    EXPECT_EQ(h.log, (std::vector<std::string>{"close splash", "dialog", "terminate"}));
 }
 
 }  // namespace

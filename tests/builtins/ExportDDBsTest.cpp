@@ -20,12 +20,14 @@ using namespace qev;
 
 namespace {
 
-using Tree = std::map<std::string, std::string>;  // relative path -> content ("<folder>" for folders)
+using Tree =
+    std::map<std::string, std::string>;  // relative path -> content ("<folder>" for folders)
 
 class ExportDDBsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFile::exists(QString(QEV_SYSTEM_DIR) + "/FileSystem_Vault.so")) GTEST_SKIP() << "no design-database plug-in";
+        if (!QFile::exists(QString(QEV_SYSTEM_DIR) + "/FileSystem_Vault.so"))
+            GTEST_SKIP() << "no design-database plug-in";
         session = std::make_unique<TVFSSession>(QEV_SYSTEM_DIR);
     }
 
@@ -56,11 +58,13 @@ protected:
 
     static Tree Read(const std::string& folder) {
         Tree tree;
-        QDirIterator it(QString::fromStdString(folder), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+        QDirIterator it(QString::fromStdString(folder),
+                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            std::string rel = QDir(QString::fromStdString(folder)).relativeFilePath(path).toStdString();
+            std::string rel =
+                QDir(QString::fromStdString(folder)).relativeFilePath(path).toStdString();
             std::replace(rel.begin(), rel.end(), '/', '\\');
             QFile f(path);
             if (it.fileInfo().isDir()) {
@@ -76,7 +80,8 @@ protected:
     static std::string Describe(const Tree& tree) {
         std::string out;
         for (const auto& [path, content] : tree)
-            out += path + " (" + std::to_string(content.size()) + ": " + content.substr(0, 12) + ")\n";
+            out +=
+                path + " (" + std::to_string(content.size()) + ": " + content.substr(0, 12) + ")\n";
         return out;
     }
 
@@ -85,20 +90,21 @@ protected:
     std::vector<std::pair<std::int32_t, std::string>> status;
     int pumps = 0;
     DatabaseExportHooks Hooks() {
-        return {[this](std::int32_t code, const std::string& text) { status.emplace_back(code, text); },
-                [this] { ++pumps; }};
+        return {
+            [this](std::int32_t code, const std::string& text) { status.emplace_back(code, text); },
+            [this] { ++pumps; }};
     }
 };
 
 TEST_F(ExportDDBsTest, EachMappableDatabaseBecomesAFolderBesideIt) {
     std::string big;
     for (int i = 0; i < 70000; ++i) big.push_back(static_cast<char>((i * 7) ^ (i >> 5)));
-    const Tree first {{"Board", "<folder>"},
-                      {"Board\\Main.sch", "schematic"},
-                      {"Board\\Parts", "<folder>"},
-                      {"Board\\Parts\\R1.bin", big},
-                      {"Readme.txt", ""}};
-    const Tree second {{"Only.txt", "second database"}};
+    const Tree first{{"Board", "<folder>"},
+                     {"Board\\Main.sch", "schematic"},
+                     {"Board\\Parts", "<folder>"},
+                     {"Board\\Parts\\R1.bin", big},
+                     {"Readme.txt", ""}};
+    const Tree second{{"Only.txt", "second database"}};
     MakeDatabase(Os("One.DDB"), first);
     ASSERT_TRUE(QDir(tmp.path()).mkdir("sub"));
     MakeDatabase(Os("sub/Two.ddb"), second);
@@ -106,7 +112,8 @@ TEST_F(ExportDDBsTest, EachMappableDatabaseBecomesAFolderBesideIt) {
     const int cursorBefore = WaitCursorDepth();
 
     // The middle one does not exist and cannot be mapped: it is skipped without a word.
-    const int exported = ExportDesignDatabases({Os("One.DDB"), Os("Missing.DDB"), Os("sub/Two.ddb")}, Hooks());
+    const int exported =
+        ExportDesignDatabases({Os("One.DDB"), Os("Missing.DDB"), Os("sub/Two.ddb")}, Hooks());
 
     EXPECT_EQ(exported, 2);
     EXPECT_EQ(Describe(Read(Os("One"))), Describe(first));
@@ -116,7 +123,10 @@ TEST_F(ExportDDBsTest, EachMappableDatabaseBecomesAFolderBesideIt) {
     EXPECT_EQ(VFS_GetMappedDriveCount(), mappedBefore);
     EXPECT_EQ(WaitCursorDepth(), cursorBefore);
     using S = std::vector<std::pair<std::int32_t, std::string>>;
-    EXPECT_EQ(status, (S {{-3, ""}, {1, "Exporting " + Os("One.DDB")}, {1, "Exporting " + Os("sub/Two.ddb")}, {-4, ""}}));
+    EXPECT_EQ(status, (S{{-3, ""},
+                         {1, "Exporting " + Os("One.DDB")},
+                         {1, "Exporting " + Os("sub/Two.ddb")},
+                         {-4, ""}}));
     EXPECT_EQ(pumps, 2);
 }
 
@@ -129,7 +139,7 @@ TEST_F(ExportDDBsTest, ExportingAgainIntoAnExistingFolderReplacesTheFiles) {
         old.write("old and longer text");
     }
     EXPECT_EQ(ExportDesignDatabases({Os("Again.DDB")}, Hooks()), 1);
-    EXPECT_EQ(Read(Os("Again")), (Tree {{"a.txt", "new text"}}));
+    EXPECT_EQ(Read(Os("Again")), (Tree{{"a.txt", "new text"}}));
 }
 
 TEST_F(ExportDDBsTest, TheProcessExportsWhatThePromptChose) {
@@ -137,13 +147,17 @@ TEST_F(ExportDDBsTest, TheProcessExportsWhatThePromptChose) {
     TCommandLauncher launcher;
     BuiltInServices services;
     services.gui = [] { return nullptr; };
-    services.openFiles = [this](const std::string&, bool) { return std::vector<std::string> {Os("Chosen.DDB")}; };
-    services.statusText = [this](std::int32_t code, const std::string& text) { status.emplace_back(code, text); };
+    services.openFiles = [this](const std::string&, bool) {
+        return std::vector<std::string>{Os("Chosen.DDB")};
+    };
+    services.statusText = [this](std::int32_t code, const std::string& text) {
+        status.emplace_back(code, text);
+    };
     services.processEvents = [] {};
     RegisterBuiltInProcesses(launcher, services);
     char parameters[16] = "";
     EXPECT_EQ(launcher.LaunchCommand("ExportDDBs", parameters, sizeof parameters, nullptr), -1);
-    EXPECT_EQ(Read(Os("Chosen")), (Tree {{"x.txt", "chosen"}}));
+    EXPECT_EQ(Read(Os("Chosen")), (Tree{{"x.txt", "chosen"}}));
     ASSERT_EQ(status.size(), 3u);
     EXPECT_EQ(status[1].second, "Exporting " + Os("Chosen.DDB"));
 }
@@ -153,8 +167,9 @@ TEST(ExportFolderTest, TheFolderIsThePathWithoutItsExtension) {
         const char* file;
         const char* folder;
     };
-    for (const Case c : {Case {"/d/F/D.DDB", "/d/F/D/"}, Case {"/d/F/my.design.ddb", "/d/F/my.design/"},
-                         Case {"/d/F.v2/Plain", "/d/F.v2/Plain/"}})
+    for (const Case c :
+         {Case{"/d/F/D.DDB", "/d/F/D/"}, Case{"/d/F/my.design.ddb", "/d/F/my.design/"},
+          Case{"/d/F.v2/Plain", "/d/F.v2/Plain/"}})
         EXPECT_EQ(ExportFolderFor(c.file), c.folder) << c.file;
 }
 

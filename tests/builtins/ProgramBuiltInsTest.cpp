@@ -25,12 +25,15 @@ QString RunProgram(const QStringList& arguments) {
 }
 
 TEST(ProgramBuiltInsTest, CommandLineProcessesReachTheHostsOwnDialogs) {
-    const QString out = RunProgram({"-RClient:HelpAbout", "-RClient:SetupEDAServers", "-RClient:ExportDDBs",
-                                    "-RClient:ToggleClientStatusBar", "-RClient:QuitFromZelvin"});
+    const QString out =
+        RunProgram({"-RClient:HelpAbout", "-RClient:SetupEDAServers", "-RClient:ExportDDBs",
+                    "-RClient:ToggleClientStatusBar", "-RClient:QuitFromZelvin"});
     ASSERT_NE(out, "<timed out>");
     // The about box reads the host's own record of QEV.INS.
-    EXPECT_TRUE(out.contains("About Veltrana\nVeltrana Design Environment Version 1.0.0")) << out.toStdString();
-    EXPECT_TRUE(out.contains("Client:SetupEDAServers\nList the installed servers and their properties."))
+    EXPECT_TRUE(out.contains("About Veltrana\nVeltrana Design Environment Version 1.0.0"))
+        << out.toStdString();
+    EXPECT_TRUE(
+        out.contains("Client:SetupEDAServers\nList the installed servers and their properties."))
         << out.toStdString();
 }
 

@@ -38,13 +38,15 @@ TEST(StartupGeometryTest, ResizingKeepsTheCentreWithHalvesRoundedTowardsZero) {
         QSize to;
         QRect expected;
     };
-    const std::vector<Case> cases {
+    const std::vector<Case> cases{
         {QRect(100, 100, 200, 100), QSize(100, 50), QRect(150, 125, 100, 50)},
-        {QRect(100, 100, 201, 101), QSize(100, 50), QRect(150, 125, 100, 50)},   // odd: 101/2 = 50
-        {QRect(100, 100, 100, 50), QSize(201, 101), QRect(50, 75, 201, 101)},    // -101/2 = -50, -51/2 = -25
+        {QRect(100, 100, 201, 101), QSize(100, 50), QRect(150, 125, 100, 50)},  // odd: 101/2 = 50
+        {QRect(100, 100, 100, 50), QSize(201, 101),
+         QRect(50, 75, 201, 101)},  // -101/2 = -50, -51/2 = -25
         {QRect(0, 0, 10, 10), QSize(10, 10), QRect(0, 0, 10, 10)},
     };
-    for (const Case& c : cases) EXPECT_EQ(KeepCentre(c.from, c.to), c.expected) << c.from.width() << "x" << c.to.width();
+    for (const Case& c : cases)
+        EXPECT_EQ(KeepCentre(c.from, c.to), c.expected) << c.from.width() << "x" << c.to.width();
 }
 
 TEST(StartupGeometryTest, TheProductBitmapSitsAboveTheVisibleStatusBars) {
@@ -54,9 +56,12 @@ TEST(StartupGeometryTest, TheProductBitmapSitsAboveTheVisibleStatusBars) {
         int statusBars;
         QPoint expected;
     };
-    for (const Case c : {Case {0, QPoint(204, 100 + 600 - 4 - 40)}, Case {22, QPoint(204, 100 + 600 - 4 - 22 - 40)},
-                         Case {44, QPoint(204, 100 + 600 - 4 - 44 - 40)}})
-        EXPECT_EQ(ProductStartupTopLeft(StartupAnchor {frame, 4, 4, c.statusBars}, bitmap), c.expected) << c.statusBars;
+    for (const Case c :
+         {Case{0, QPoint(204, 100 + 600 - 4 - 40)}, Case{22, QPoint(204, 100 + 600 - 4 - 22 - 40)},
+          Case{44, QPoint(204, 100 + 600 - 4 - 44 - 40)}})
+        EXPECT_EQ(ProductStartupTopLeft(StartupAnchor{frame, 4, 4, c.statusBars}, bitmap),
+                  c.expected)
+            << c.statusBars;
     EXPECT_EQ(ProductStartupTopLeft(std::nullopt, bitmap), QPoint(0, -40));
 }
 
@@ -97,7 +102,9 @@ TEST_F(StartupWindowsTest, AMissingOrBrokenBitmapShowsNothing) {
 
 TEST_F(StartupWindowsTest, FadesRiseToTheirEndAndAHideMidwayStillClosesTheWindow) {
     Bitmap("A.bmp", QSize(60, 30));
-    ProductStartup product(Folder(), [] { return std::optional<StartupAnchor>(StartupAnchor {QRect(0, 0, 400, 300), 2, 2, 20}); });
+    ProductStartup product(Folder(), [] {
+        return std::optional<StartupAnchor>(StartupAnchor{QRect(0, 0, 400, 300), 2, 2, 20});
+    });
     product.Show("A.bmp");
     ASSERT_NE(product.Window(), nullptr);
     EXPECT_EQ(product.Window()->Alpha(), 0);
@@ -136,7 +143,8 @@ TEST_F(StartupWindowsTest, ASecondServerReplacesTheFirstBitmapWithoutTwoWindows)
     // The timer runs the fade by itself.
     QElapsedTimer clock;
     clock.start();
-    while (product.Fading() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (product.Fading() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(product.Window()->Alpha(), 250);
 }
 

@@ -8,13 +8,13 @@ using namespace qev;
 namespace {
 
 TEST(WindowTilingTest, StripsCoverTheAreaAndTheLastTakesTheRest) {
-    const TLayoutRect area {10, 20, 1010, 720};  // 1000 x 700
+    const TLayoutRect area{10, 20, 1010, 720};  // 1000 x 700
     struct Case {
         int count;
         bool horizontally;
         std::vector<TLayoutRect> expected;
     };
-    const std::vector<Case> cases {
+    const std::vector<Case> cases{
         {1, false, {{10, 20, 1010, 720}}},
         {3, false, {{10, 20, 343, 720}, {343, 20, 676, 720}, {676, 20, 1010, 720}}},
         {3, true, {{10, 20, 1010, 253}, {10, 253, 1010, 486}, {10, 486, 1010, 720}}},
@@ -23,8 +23,9 @@ TEST(WindowTilingTest, StripsCoverTheAreaAndTheLastTakesTheRest) {
         {-1, true, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TileRects(area, c.count, c.horizontally), c.expected) << c.count << (c.horizontally ? " H" : " V");
-    EXPECT_TRUE(TileRects(TLayoutRect {0, 0, 0, 100}, 2, false).empty());
+        EXPECT_EQ(TileRects(area, c.count, c.horizontally), c.expected)
+            << c.count << (c.horizontally ? " H" : " V");
+    EXPECT_TRUE(TileRects(TLayoutRect{0, 0, 0, 100}, 2, false).empty());
 }
 
 }  // namespace

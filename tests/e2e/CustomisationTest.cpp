@@ -11,7 +11,8 @@ const char* kUserResources =
     "    Link LKMine PLID='_User' \r\n"
     "    End\r\n"
     "End\r\n"
-    "PL _User Command='Plenorin:OpenObject' Params='ObjectKind=LastProjectGroup' Caption='Reopen workspace' \r\n"
+    "PL _User Command='Plenorin:OpenObject' Params='ObjectKind=LastProjectGroup' Caption='Reopen "
+    "workspace' \r\n"
     "End\r\n"
     "Change _User1 TargetID='MNHelp' Field0='Caption' Value0='&Help me' \r\n"
     "End\r\n";
@@ -82,11 +83,15 @@ TEST(Customisation, DuplicateServersAndFilesAndUpdatesOrder) {
 
     const std::string raf = QevInstall::ReadFile(qev.UserFile("QEV.RAF"));
     std::vector<std::string> servers;
-    for (std::size_t at = raf.find("Server '"); at != std::string::npos; at = raf.find("Server '", at + 1))
-        if (at == 0 || raf[at - 1] == '\n') servers.push_back(raf.substr(at + 8, raf.find('\'', at + 8) - at - 8));
+    for (std::size_t at = raf.find("Server '"); at != std::string::npos;
+         at = raf.find("Server '", at + 1))
+        if (at == 0 || raf[at - 1] == '\n')
+            servers.push_back(raf.substr(at + 8, raf.find('\'', at + 8) - at - 8));
     // The first "Twin" stays; TestServer is installed inside TestExt, which names it in Updates;
     // its second install file is skipped.
-    EXPECT_EQ(servers, (std::vector<std::string> {"Client", "Plenorin", "Twin", "TestServer", "TestExt"})) << raf;
+    EXPECT_EQ(servers,
+              (std::vector<std::string>{"Client", "Plenorin", "Twin", "TestServer", "TestExt"}))
+        << raf;
     EXPECT_NE(raf.find("FIRSTKIND"), std::string::npos);
     EXPECT_EQ(raf.find("SECONDKIND"), std::string::npos);
 }

@@ -14,7 +14,7 @@ TEST(UserPreferences, ValuesInTheRegistryFileSurviveARunAndTheWindowManagerReads
         const char* autosave;
         bool layoutWritten;
     };
-    for (const Case& c : {Case {"bool:false", false}, Case {"bool:true", true}}) {
+    for (const Case& c : {Case{"bool:false", false}, Case{"bool:true", true}}) {
         SCOPED_TRACE(c.autosave);
         QevInstall qev;
         qev.WriteUser("Registry.txt", std::string("; Software\\Korbant\\Veltrana\n"
@@ -30,7 +30,9 @@ TEST(UserPreferences, ValuesInTheRegistryFileSurviveARunAndTheWindowManagerReads
         const std::string saved = QevInstall::ReadFile(qev.UserFile("Registry.txt"));
         EXPECT_NE(saved.find("Hide delay=dword:77\n"), std::string::npos) << saved;
         EXPECT_NE(saved.find("Suppress Startup Screen=bool:true\n"), std::string::npos) << saved;
-        EXPECT_NE(saved.find(std::string("Autosave Tools Layout=") + c.autosave + "\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(std::string("Autosave Tools Layout=") + c.autosave + "\n"),
+                  std::string::npos)
+            << saved;
         // Values the file did not hold are written with their defaults; other sections stay.
         EXPECT_NE(saved.find("Popup delay=dword:25\n"), std::string::npos) << saved;
         EXPECT_NE(saved.find("[History\\Open]\nItem0=sz:/tmp/a.txt\n"), std::string::npos) << saved;
@@ -41,7 +43,8 @@ TEST(UserPreferences, ValuesInTheRegistryFileSurviveARunAndTheWindowManagerReads
 
 TEST(UserPreferences, AFailedStartLeavesTheRegistryFileAsItWas) {
     QevInstall qev;
-    const std::string before = "; Software\\Korbant\\Veltrana\n[Client Preferences]\nHide delay=dword:77\n";
+    const std::string before =
+        "; Software\\Korbant\\Veltrana\n[Client Preferences]\nHide delay=dword:77\n";
     qev.WriteUser("Registry.txt", before);
     qev.Remove("QEV.INS");
     const qevtest::RunResult r = qev.Run({kQuit});
@@ -57,7 +60,8 @@ TEST(UserPreferences, AFailedStartLeavesTheRegistryFileAsItWas) {
     EXPECT_FALSE(fresh.UserFileExists("Registry.txt"));
 }
 
-TEST(UserPreferences, IniPathOnTheCommandLineIsNeitherAFileNorASwitchAndLeavesTheRegistryInTheUserFolder) {
+TEST(UserPreferences,
+     IniPathOnTheCommandLineIsNeitherAFileNorASwitchAndLeavesTheRegistryInTheUserFolder) {
     QevInstall qev;
     const std::string folder = qev.Root() + "/ini";
     std::filesystem::create_directories(folder);

@@ -34,7 +34,8 @@ public:
         fs::create_directories(System());
         fs::copy_file(std::string(QEV_BIN_DIR) + "/qev", Bin() + "/qev");
         for (const auto& entry : fs::directory_iterator(QEV_SYSTEM_DIR))
-            if (entry.is_regular_file()) fs::copy_file(entry.path(), System() + "/" + entry.path().filename().string());
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), System() + "/" + entry.path().filename().string());
         fs::create_directories(UserFolder());
     }
 
@@ -55,8 +56,9 @@ public:
     // A fixture file from tests/fixtures/ins/<kind>/ under a name of the System folder.
     void Install(const std::string& fixture, const std::string& name = {}) const {
         const std::filesystem::path from = std::string(QEV_FIXTURES_DIR) + "/ins/" + fixture;
-        std::filesystem::copy_file(from, System() + "/" + (name.empty() ? from.filename().string() : name),
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(
+            from, System() + "/" + (name.empty() ? from.filename().string() : name),
+            std::filesystem::copy_options::overwrite_existing);
     }
 
     QProcessEnvironment Environment() const {
@@ -69,7 +71,8 @@ public:
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root_ + "/run"));
         env.insert("QEV_STANDIN_LOG", QString::fromStdString(LogFile()));
         QDir().mkpath(QString::fromStdString(root_ + "/run"));
-        QFile::setPermissions(QString::fromStdString(root_ + "/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(QString::fromStdString(root_ + "/run"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return env;
     }
 
@@ -140,7 +143,9 @@ public:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    bool UserFileExists(const std::string& name) const { return std::filesystem::exists(UserFile(name)); }
+    bool UserFileExists(const std::string& name) const {
+        return std::filesystem::exists(UserFile(name));
+    }
 
 private:
     QTemporaryDir dir_;

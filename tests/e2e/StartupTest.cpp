@@ -14,11 +14,14 @@ TEST(Startup, WithoutArgumentsOpensTheLastProjectGroupAndSavesOnTermination) {
     const qevtest::RunResult r = QevInstall::Finish(p, 20000);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_GE(qev.LogIndex({"\"server\":\"Plenorin\"", "\"process\":\"OpenObject\"", "ObjectKind=LastProjectGroup"}), 0)
+    EXPECT_GE(qev.LogIndex({"\"server\":\"Plenorin\"", "\"process\":\"OpenObject\"",
+                            "ObjectKind=LastProjectGroup"}),
+              0)
         << qev.Log();
     EXPECT_TRUE(qev.UserFileExists("QEV.RCS"));
     const std::string raf = QevInstall::ReadFile(qev.UserFile("QEV.RAF"));
-    EXPECT_EQ(raf.rfind("Resource Allocation File - Version 2.0\r\n\r\nServer 'Client'\r\n", 0), 0u) << raf;
+    EXPECT_EQ(raf.rfind("Resource Allocation File - Version 2.0\r\n\r\nServer 'Client'\r\n", 0), 0u)
+        << raf;
     EXPECT_NE(raf.find("Server 'Plenorin'"), std::string::npos);
 }
 
@@ -32,7 +35,8 @@ TEST(Startup, SwitchesRunThenQuitClosesTheWorkspaceAndStopsServersInOrder) {
     // The library named "TestServer.dll" in its install file is the .so beside it.
     const int factory = qev.LogIndex({"\"server\":\"TestServer\"", "\"event\":\"factory\""});
     const int echo = qev.LogIndex({"\"server\":\"TestServer\"", "\"process\":\"ECHO\""});
-    const int close = qev.LogIndex({"\"server\":\"Plenorin\"", "\"process\":\"CloseObject\"", "Result=True"});
+    const int close =
+        qev.LogIndex({"\"server\":\"Plenorin\"", "\"process\":\"CloseObject\"", "Result=True"});
     const int testDown = qev.LogIndex({"\"server\":\"TestServer\"", "\"event\":\"destroyed\""});
     const int plenorinDown = qev.LogIndex({"\"server\":\"Plenorin\"", "\"event\":\"destroyed\""});
     ASSERT_GE(factory, 0) << qev.Log();
@@ -46,7 +50,9 @@ TEST(Startup, SwitchesRunThenQuitClosesTheWorkspaceAndStopsServersInOrder) {
 
     EXPECT_TRUE(qev.UserFileExists("QEV.RCS"));
     const std::string raf = QevInstall::ReadFile(qev.UserFile("QEV.RAF"));
-    EXPECT_NE(raf.find("Server 'TestServer'\r\n     StartupMode 1\r\n     Editor 'TESTDOC'\r\n"), std::string::npos) << raf;
+    EXPECT_NE(raf.find("Server 'TestServer'\r\n     StartupMode 1\r\n     Editor 'TESTDOC'\r\n"),
+              std::string::npos)
+        << raf;
 }
 
 TEST(Startup, RequiredFilesMissingOrBrokenEndTheStartAndSaveNothing) {
@@ -57,13 +63,17 @@ TEST(Startup, RequiredFilesMissingOrBrokenEndTheStartAndSaveNothing) {
     } rows[] = {
         {"QEV.INS missing", [](const QevInstall& q) { q.Remove("QEV.INS"); },
          "Fatal error: Cannot locate QEV.INS! Application will now terminate."},
-        {"QEV.INS broken", [](const QevInstall& q) { q.Install("broken/QEV-Unterminated.INS", "QEV.INS"); },
+        {"QEV.INS broken",
+         [](const QevInstall& q) { q.Install("broken/QEV-Unterminated.INS", "QEV.INS"); },
          "Fatal error loading QEV.INS! Application will now terminate."},
-        {"QEV.INS without DefaultEditor", [](const QevInstall& q) { q.Install("broken/QEV-NoDefaultEditor.INS", "QEV.INS"); },
-         "Fatal error loading QEV.INS! Could not find DefaultEditor window kind definition. Application will now terminate."},
+        {"QEV.INS without DefaultEditor",
+         [](const QevInstall& q) { q.Install("broken/QEV-NoDefaultEditor.INS", "QEV.INS"); },
+         "Fatal error loading QEV.INS! Could not find DefaultEditor window kind definition. "
+         "Application will now terminate."},
         {"Plenorin.INS missing", [](const QevInstall& q) { q.Remove("Plenorin.INS"); },
          "Fatal error: Cannot locate Plenorin.INS! Application will now terminate."},
-        {"Plenorin.INS broken", [](const QevInstall& q) { q.Install("broken/Plenorin-Unterminated.INS", "Plenorin.INS"); },
+        {"Plenorin.INS broken",
+         [](const QevInstall& q) { q.Install("broken/Plenorin-Unterminated.INS", "Plenorin.INS"); },
          "Fatal error loading Plenorin.INS! Application will now terminate."},
         {"Plenorin library missing", [](const QevInstall& q) { q.Remove("Plenorin.so"); },
          "Fatal error loading Plenorin.INS! Application will now terminate."},
@@ -93,9 +103,9 @@ TEST(Startup, BrokenOptionalServersAreSkippedAndUnloadableOnesStayStopped) {
     qev.Install("broken/MissingLibrary.INS");
     qev.Install("broken/OutsideLibrary.INS");
     std::filesystem::copy_file(qev.System() + "/TestServer.so", qev.Root() + "/TestServer.so");
-    const qevtest::RunResult r = qev.Run({"-ROptional:Echo", "-RBadLibrary:Echo", "-RNoFactory:Echo",
-                                          "-RMissingLibrary:Echo", "-ROutsideLibrary:Echo", "-RTestServer:Echo",
-                                          "-RClient:QuitFromZelvin"});
+    const qevtest::RunResult r = qev.Run(
+        {"-ROptional:Echo", "-RBadLibrary:Echo", "-RNoFactory:Echo", "-RMissingLibrary:Echo",
+         "-ROutsideLibrary:Echo", "-RTestServer:Echo", "-RClient:QuitFromZelvin"});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("Optional-Unterminated.INS"), std::string::npos) << r.err;

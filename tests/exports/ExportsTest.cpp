@@ -49,10 +49,12 @@ protected:
 TEST_F(ExportsTest, AServerBindsTheExportsByNameAndDrivesAFile) {
     void* server = ::dlopen(EXPORTS_TEST_SERVER, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(server, nullptr) << ::dlerror();
-    auto run = reinterpret_cast<const char* (*)(const char*, const char*)>(::dlsym(server, "ExportsServerRun"));
+    auto run = reinterpret_cast<const char* (*)(const char*, const char*)>(
+        ::dlsym(server, "ExportsServerRun"));
     ASSERT_NE(run, nullptr);
-    EXPECT_STREQ(run("Docs:\\srv.txt", "hello server"),
-                 "written 12 code 0;read hello server;copy failed 0 as Docs:\\Copy of srv.txt exists 1;");
+    EXPECT_STREQ(
+        run("Docs:\\srv.txt", "hello server"),
+        "written 12 code 0;read hello server;copy failed 0 as Docs:\\Copy of srv.txt exists 1;");
     char text[64] = {};
     ClientAPI_GetPCharFromFile(text, "Docs:\\Copy of srv.txt", nullptr);
     EXPECT_STREQ(text, "hello server");
@@ -68,10 +70,14 @@ TEST_F(ExportsTest, TextResultsNeverPassTheirBuffers) {
     } cases[] = {
         {"ExpandRelativePath", kVFSAPIBufferSize,
          [&](char* b) { VFSAPI_VFS_ExpandRelativePath("Docs:\\a\\b.txt", longName.c_str(), b); }},
-        {"MakePath", kVFSAPIBufferSize, [&](char* b) { VFSAPI_VFS_MakePath("Docs", longName.c_str(), "x", b); }},
-        {"ExtractFilePath", kVFSAPIBufferSize, [&](char* b) { VFSAPI_VFS_ExtractFilePath((longPath + "\\x").c_str(), b); }},
-        {"CopyFile", kVFSAPIBufferSize, [&](char* b) { VFSAPI_VFS_CopyFile("Docs:\\none", longPath.c_str(), b); }},
-        {"ClientAPI whole name", 4096, [&](char* b) { ClientAPI_ExtractWholeFileNameFromPath(longPath.c_str(), b); }},
+        {"MakePath", kVFSAPIBufferSize,
+         [&](char* b) { VFSAPI_VFS_MakePath("Docs", longName.c_str(), "x", b); }},
+        {"ExtractFilePath", kVFSAPIBufferSize,
+         [&](char* b) { VFSAPI_VFS_ExtractFilePath((longPath + "\\x").c_str(), b); }},
+        {"CopyFile", kVFSAPIBufferSize,
+         [&](char* b) { VFSAPI_VFS_CopyFile("Docs:\\none", longPath.c_str(), b); }},
+        {"ClientAPI whole name", 4096,
+         [&](char* b) { ClientAPI_ExtractWholeFileNameFromPath(longPath.c_str(), b); }},
     };
     for (const Case& c : cases) {
         std::vector<char> buffer(c.capacity + 64, '#');
@@ -79,7 +85,8 @@ TEST_F(ExportsTest, TextResultsNeverPassTheirBuffers) {
         const void* end = std::memchr(buffer.data(), '\0', c.capacity);
         ASSERT_NE(end, nullptr) << c.what << " left its text unterminated";
         EXPECT_GT(std::strlen(buffer.data()), c.capacity / 2) << c.what;
-        for (std::size_t i = c.capacity; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '#') << c.what << " wrote at " << i;
+        for (std::size_t i = c.capacity; i < buffer.size(); ++i)
+            ASSERT_EQ(buffer[i], '#') << c.what << " wrote at " << i;
     }
     (void)VFS_IOResult();
 }

@@ -74,7 +74,9 @@ public:
     bool Load() override { return true; }
     void Save() override {}
     int RecordCount() override { return static_cast<int>(servers_.size()); }
-    IServerRecord* RecordAt(int i) override { return servers_[static_cast<std::size_t>(i)].record.get(); }
+    IServerRecord* RecordAt(int i) override {
+        return servers_[static_cast<std::size_t>(i)].record.get();
+    }
     IServerRecord* FindRecord(std::string_view name) override {
         Server* s = Find(name);
         return s ? s->record.get() : nullptr;
@@ -141,11 +143,13 @@ TEST(ModuleRemover, UnloadsOnlyAnIdleServerLibraryTheHostLoadedAndOnlyOnce) {
         {"C:\\Program\\Busy.dll", 0, "its server runs: its objects are alive"},
         {"Idle.so", 0, "never loaded"},
         {"", 0, "no name"},
-        {"C:\\Program\\EDITOR.DLL", 1, "loaded and idle: unloaded, the name compared ignoring case"},
+        {"C:\\Program\\EDITOR.DLL", 1,
+         "loaded and idle: unloaded, the name compared ignoring case"},
         {"Editor.so", 0, "already unloaded: not again"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClientAPI_RemoveModuleFromMemory(c.fileName), c.result) << c.why;
-    EXPECT_EQ(loader.unloaded, std::vector<void*> {Handle(1)});
+    for (const Case& c : cases)
+        EXPECT_EQ(ClientAPI_RemoveModuleFromMemory(c.fileName), c.result) << c.why;
+    EXPECT_EQ(loader.unloaded, std::vector<void*>{Handle(1)});
     EXPECT_EQ(servers.LibraryHandle("Editor"), nullptr);
     EXPECT_EQ(servers.LibraryHandle("Busy"), Handle(2));
     SetModuleRemover(nullptr);

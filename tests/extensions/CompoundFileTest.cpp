@@ -19,7 +19,8 @@ using qev::TVZStgStream;
 
 std::string Pattern(std::size_t n, int seed) {
     std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + seed * 13 + i / 251) & 0xFF);
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 7 + seed * 13 + i / 251) & 0xFF);
     return s;
 }
 
@@ -28,7 +29,8 @@ std::shared_ptr<const qev::ByteSource> Source(std::string bytes) {
 }
 
 // The whole stream at path, read in pieces of chunk bytes.
-std::string ReadAll(const TVZStgStorage& storage, const std::string& path, std::size_t chunk = 1000) {
+std::string ReadAll(const TVZStgStorage& storage, const std::string& path,
+                    std::size_t chunk = 1000) {
     std::unique_ptr<TVZStgStream> stream = storage.OpenStream(path);
     std::string out, buffer(chunk, '\0');
     for (std::size_t n; (n = stream->Read(buffer.data(), chunk)) > 0;) out.append(buffer, 0, n);
@@ -88,7 +90,8 @@ TEST(CompoundFile, SeekReadAndTheRefusedWrites) {
 }
 
 TEST(CompoundFile, PathErrorsNameThePart) {
-    const CfbImage image = WriteCompoundFile({Storage("A", {Stream("S", "x")}), Stream("Plain", "y")});
+    const CfbImage image =
+        WriteCompoundFile({Storage("A", {Stream("S", "x")}), Stream("Plain", "y")});
     const TVZStgStorage storage(Source(image.bytes));
     const std::string long32(32, 'n');
     struct Case {
@@ -98,7 +101,7 @@ TEST(CompoundFile, PathErrorsNameThePart) {
         {"Missing", "STG: \"Missing\" could not be found."},
         {"A\\Missing", "STG: \"Missing\" could not be found."},
         {"Nope\\S", "STG: \"Nope\" could not be found."},
-        {"A", "STG: \"A\" could not be found."},           // a storage is not a stream
+        {"A", "STG: \"A\" could not be found."},             // a storage is not a stream
         {"Plain\\S", "STG: \"Plain\" could not be found."},  // nor a stream a storage
         {"A\\" + long32, "STG: Name greater than 31 characters - \"" + long32 + "\""},
         {long32 + "\\S", "STG: Name greater than 31 characters - \"" + long32 + "\""},
@@ -133,8 +136,9 @@ TEST(CompoundFile, OpenSubStoragesAreSharedAndKeepTheirParents) {
 
 // Each case damages a good file; opening it or reading the stream "Data" must throw.
 TEST(CompoundFile, DamagedFilesAreRefused) {
-    const std::vector<CfbNode> tree = {Stream("Data", Pattern(9000, 6)), Stream("Small", Pattern(300, 7)),
-                                       Stream("C", "c"), Stream("D", "d"), Stream("E", "e")};
+    const std::vector<CfbNode> tree = {Stream("Data", Pattern(9000, 6)),
+                                       Stream("Small", Pattern(300, 7)), Stream("C", "c"),
+                                       Stream("D", "d"), Stream("E", "e")};
     struct Case {
         const char* what;
         std::function<void(CfbImage&)> damage;
@@ -143,43 +147,61 @@ TEST(CompoundFile, DamagedFilesAreRefused) {
     const Case cases[] = {
         {"cut inside the header", [](CfbImage& i) { i.bytes.resize(100); }, "Data"},
         {"nothing after the header", [](CfbImage& i) { i.bytes.resize(512); }, "Data"},
-        {"cut inside the large stream", [](CfbImage& i) { i.bytes.resize(i.bytes.size() - 1500); }, "Data"},
+        {"cut inside the large stream", [](CfbImage& i) { i.bytes.resize(i.bytes.size() - 1500); },
+         "Data"},
         {"wrong signature", [](CfbImage& i) { i.bytes[0] = 'X'; }, "Data"},
         {"wrong sector size", [](CfbImage& i) { i.bytes[30] = 10; }, "Data"},
-        {"chain loops back", [](CfbImage& i) {
+        {"chain loops back",
+         [](CfbImage& i) {
              const std::uint32_t s = i.StartOf("Data");
              i.SetFatEntry(s + 3, s);
-         }, "Data"},
-        {"chain loops on itself", [](CfbImage& i) { i.SetFatEntry(i.StartOf("Data"), i.StartOf("Data")); }, "Data"},
-        {"chain ends early", [](CfbImage& i) { i.SetFatEntry(i.StartOf("Data") + 2, 0xFFFFFFFEu); }, "Data"},
-        {"chain leaves the file", [](CfbImage& i) { i.SetFatEntry(i.StartOf("Data") + 1, 0x00FFFFFFu); }, "Data"},
-        {"start outside the file", [](CfbImage& i) { i.Put32(i.EntryOffset(i.EntryId("Data")) + 116, 0x7FFFFFFFu); }, "Data"},
+         },
+         "Data"},
+        {"chain loops on itself",
+         [](CfbImage& i) { i.SetFatEntry(i.StartOf("Data"), i.StartOf("Data")); }, "Data"},
+        {"chain ends early", [](CfbImage& i) { i.SetFatEntry(i.StartOf("Data") + 2, 0xFFFFFFFEu); },
+         "Data"},
+        {"chain leaves the file",
+         [](CfbImage& i) { i.SetFatEntry(i.StartOf("Data") + 1, 0x00FFFFFFu); }, "Data"},
+        {"start outside the file",
+         [](CfbImage& i) { i.Put32(i.EntryOffset(i.EntryId("Data")) + 116, 0x7FFFFFFFu); }, "Data"},
         {"huge size in a version 4 file",
          [](CfbImage& i) { i.Put32(i.EntryOffset(i.EntryId("Data")) + 124, 0x40000000u); }, "Data"},
-        {"mini chain loops", [](CfbImage& i) {
+        {"mini chain loops",
+         [](CfbImage& i) {
              const std::uint32_t m = i.StartOf("Small");
              i.Put32(i.SectorOffset(i.firstMiniFatSector) + 4 * (m + 1), m);
-         }, "Small"},
-        {"mini stream shorter than its streams", [](CfbImage& i) { i.Put32(i.EntryOffset(0) + 120, 64); }, "Small"},
-        {"directory chain loops", [](CfbImage& i) {
-             i.SetFatEntry(i.firstDirectorySector + 1, i.firstDirectorySector);
-         }, "Missing"},
-        {"sibling cycle", [](CfbImage& i) {
+         },
+         "Small"},
+        {"mini stream shorter than its streams",
+         [](CfbImage& i) { i.Put32(i.EntryOffset(0) + 120, 64); }, "Small"},
+        {"directory chain loops",
+         [](CfbImage& i) { i.SetFatEntry(i.firstDirectorySector + 1, i.firstDirectorySector); },
+         "Missing"},
+        {"sibling cycle",
+         [](CfbImage& i) {
              const std::uint32_t e = i.EntryId("E");
              i.Put32(i.EntryOffset(e) + 72, i.EntryId("C"));
-         }, "Missing"},
-        {"sibling outside the directory", [](CfbImage& i) { i.Put32(i.EntryOffset(i.EntryId("E")) + 72, 5000); }, "Missing"},
+         },
+         "Missing"},
+        {"sibling outside the directory",
+         [](CfbImage& i) { i.Put32(i.EntryOffset(i.EntryId("E")) + 72, 5000); }, "Missing"},
         {"root is not a root", [](CfbImage& i) { i.bytes[i.EntryOffset(0) + 66] = 1; }, "Data"},
-        {"allocation table outside the file", [](CfbImage& i) { i.Put32(76, 0x00FFFFFFu); }, "Data"},
-        {"more allocation sectors claimed than listed", [](CfbImage& i) {
+        {"allocation table outside the file", [](CfbImage& i) { i.Put32(76, 0x00FFFFFFu); },
+         "Data"},
+        {"more allocation sectors claimed than listed",
+         [](CfbImage& i) {
              i.Put32(44, 0xFFFFFFFFu);
              i.Put32(76, 0xFFFFFFFFu);
-         }, "Data"},
+         },
+         "Data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CfbImage image = WriteCompoundFile(tree, std::string(c.what).find("version 4") != std::string::npos ? 4 : 3);
-        ASSERT_TRUE(image.sectorSize == 4096 || image.directorySectors >= 2);  // a second directory sector
+        CfbImage image = WriteCompoundFile(
+            tree, std::string(c.what).find("version 4") != std::string::npos ? 4 : 3);
+        ASSERT_TRUE(image.sectorSize == 4096 ||
+                    image.directorySectors >= 2);  // a second directory sector
         c.damage(image);
         EXPECT_THROW(
             {

@@ -6,7 +6,8 @@ namespace qevtest {
 
 namespace {
 
-constexpr std::uint32_t kEnd = 0xFFFFFFFEu, kFree = 0xFFFFFFFFu, kFatSect = 0xFFFFFFFDu, kNone = 0xFFFFFFFFu;
+constexpr std::uint32_t kEnd = 0xFFFFFFFEu, kFree = 0xFFFFFFFFu, kFatSect = 0xFFFFFFFDu,
+                        kNone = 0xFFFFFFFFu;
 
 void Put32At(std::string& s, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -62,7 +63,7 @@ CfbImage WriteCompoundFile(const std::vector<CfbNode>& root, int version) {
     CfbImage image;
     const std::uint32_t ss = version == 4 ? 4096 : 512;
     image.sectorSize = ss;
-    std::vector<Entry> entries {{"Root Entry", 5}};
+    std::vector<Entry> entries{{"Root Entry", 5}};
     entries[0].child = AddChildren(entries, root);
     for (const Entry& e : entries) image.entryNames.push_back(e.name);
 
@@ -75,7 +76,8 @@ CfbImage WriteCompoundFile(const std::vector<CfbNode>& root, int version) {
         if (e.size < 4096) {
             e.start = static_cast<std::uint32_t>(mini.size() / 64);
             const std::uint32_t n = SectorsFor(e.size, 64);
-            for (std::uint32_t i = 0; i < n; ++i) miniFat.push_back(i + 1 < n ? e.start + i + 1 : kEnd);
+            for (std::uint32_t i = 0; i < n; ++i)
+                miniFat.push_back(i + 1 < n ? e.start + i + 1 : kEnd);
             mini += *e.data;
             mini.resize(miniFat.size() * 64, '\0');
         } else {
@@ -96,7 +98,8 @@ CfbImage WriteCompoundFile(const std::vector<CfbNode>& root, int version) {
     for (std::uint32_t i = 0; i < fatSectors; ++i) fat[next++] = kFatSect;
     auto chain = [&](std::uint32_t count) {
         const std::uint32_t first = next;
-        for (std::uint32_t i = 0; i < count; ++i, ++next) fat[next] = i + 1 < count ? next + 1 : kEnd;
+        for (std::uint32_t i = 0; i < count; ++i, ++next)
+            fat[next] = i + 1 < count ? next + 1 : kEnd;
         return count ? first : kEnd;
     };
     image.firstDirectorySector = chain(dirSectors);
@@ -134,8 +137,10 @@ CfbImage WriteCompoundFile(const std::vector<CfbNode>& root, int version) {
             continue;
         }
         const Entry& e = entries[id];
-        for (std::size_t c = 0; c < e.name.size() && c < 31; ++c) Put16At(out, at + 2 * c, static_cast<unsigned char>(e.name[c]));
-        Put16At(out, at + 64, static_cast<std::uint16_t>((std::min<std::size_t>(e.name.size(), 31) + 1) * 2));
+        for (std::size_t c = 0; c < e.name.size() && c < 31; ++c)
+            Put16At(out, at + 2 * c, static_cast<unsigned char>(e.name[c]));
+        Put16At(out, at + 64,
+                static_cast<std::uint16_t>((std::min<std::size_t>(e.name.size(), 31) + 1) * 2));
         out[at + 66] = static_cast<char>(e.type);
         out[at + 67] = 1;
         Put32At(out, at + 68, e.left);
@@ -168,10 +173,14 @@ std::uint64_t CfbImage::FatOffset(std::uint32_t sector) const {
     return sectorSize + std::uint64_t(sector) * 4;
 }
 
-std::uint32_t CfbImage::FatEntry(std::uint32_t sector) const { return Get32At(bytes, FatOffset(sector)); }
+std::uint32_t CfbImage::FatEntry(std::uint32_t sector) const {
+    return Get32At(bytes, FatOffset(sector));
+}
 
 void CfbImage::Put32(std::uint64_t offset, std::uint32_t value) { Put32At(bytes, offset, value); }
 
-std::uint32_t CfbImage::StartOf(const std::string& name) const { return Get32At(bytes, EntryOffset(EntryId(name)) + 116); }
+std::uint32_t CfbImage::StartOf(const std::string& name) const {
+    return Get32At(bytes, EntryOffset(EntryId(name)) + 116);
+}
 
 }  // namespace qevtest

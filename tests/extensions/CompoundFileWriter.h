@@ -16,7 +16,9 @@ struct CfbNode {
     std::vector<CfbNode> children;
 };
 
-inline CfbNode Stream(std::string name, std::string data) { return {std::move(name), false, std::move(data), {}}; }
+inline CfbNode Stream(std::string name, std::string data) {
+    return {std::move(name), false, std::move(data), {}};
+}
 inline CfbNode Storage(std::string name, std::vector<CfbNode> children) {
     return {std::move(name), true, {}, std::move(children)};
 }
@@ -30,7 +32,9 @@ struct CfbImage {
     // Directory ids in writing order: the root is 0, then every node depth first.
     std::vector<std::string> entryNames;
 
-    std::uint64_t SectorOffset(std::uint32_t sector) const { return (std::uint64_t(sector) + 1) * sectorSize; }
+    std::uint64_t SectorOffset(std::uint32_t sector) const {
+        return (std::uint64_t(sector) + 1) * sectorSize;
+    }
     std::uint32_t EntryId(const std::string& name) const;
     std::uint64_t EntryOffset(std::uint32_t id) const;
     std::uint32_t FatEntry(std::uint32_t sector) const;

@@ -34,12 +34,15 @@ struct MemoryFiles final : qev::FileServices {
         return [this](const std::string& f) -> std::shared_ptr<const qev::ByteSource> {
             opened.insert(f);
             const auto it = content.find(f);
-            return it == content.end() ? nullptr : std::make_shared<qev::MemoryByteSource>(it->second);
+            return it == content.end() ? nullptr
+                                       : std::make_shared<qev::MemoryByteSource>(it->second);
         };
     }
 };
 
-std::string LengthPrefixed(const std::string& text) { return std::string(1, static_cast<char>(text.size())) + text; }
+std::string LengthPrefixed(const std::string& text) {
+    return std::string(1, static_cast<char>(text.size())) + text;
+}
 
 TFileExtensionManager Table(const std::string& lines) {
     TFileExtensionManager table;
@@ -55,7 +58,7 @@ TEST(FileExtensionTable, KindsOfFiles) {
         "Doc=\n"              // an empty value adds nothing
         "=Nameless\n"
         "Prj=PRJ\n"
-        "S07=Other\n"         // a table line comes before the added ones
+        "S07=Other\n"  // a table line comes before the added ones
         "[Other]\n"
         "Xyz=WRONG\n");
     struct Case {
@@ -63,11 +66,20 @@ TEST(FileExtensionTable, KindsOfFiles) {
         const char* kind;
     };
     const Case cases[] = {
-        {"C:\\Boards\\Main.PCB", "PCB"}, {"/work/main.pcb", "PCB"}, {"notes.TXT", "TEXT"},
-        {"plan.s07", "Other"},           {"plan.s08", "SCH"},       {"plan.S99", "SCH"},
-        {"plan.s100", "TEXT"},           {"a.Doc", "TEXT"},         {"a.Xyz", "TEXT"},
-        {"README", "TEXT"},              {"C:\\a.pcb\\README", "TEXT"}, {"ends.", "TEXT"},
-        {"", "TEXT"},                    {"x.prj", "PRJ"},
+        {"C:\\Boards\\Main.PCB", "PCB"},
+        {"/work/main.pcb", "PCB"},
+        {"notes.TXT", "TEXT"},
+        {"plan.s07", "Other"},
+        {"plan.s08", "SCH"},
+        {"plan.S99", "SCH"},
+        {"plan.s100", "TEXT"},
+        {"a.Doc", "TEXT"},
+        {"a.Xyz", "TEXT"},
+        {"README", "TEXT"},
+        {"C:\\a.pcb\\README", "TEXT"},
+        {"ends.", "TEXT"},
+        {"", "TEXT"},
+        {"x.prj", "PRJ"},
     };
     for (const Case& c : cases) EXPECT_EQ(table.GetEditorForFile(c.file), c.kind) << c.file;
 }
@@ -89,8 +101,10 @@ TEST(FileExtensionTable, ExtensionOfAKind) {
         const char* kind;
         const char* extension;
     };
-    const Case cases[] = {{"PRJ", "PrjPcb"}, {"prj", "PrjPcb"}, {"SCH", "SchDoc"}, {"TEXT", "Txt"}, {"None", ""}, {"", ""}};
-    for (const Case& c : cases) EXPECT_EQ(table.GetExtensionForEditor(c.kind), c.extension) << c.kind;
+    const Case cases[] = {{"PRJ", "PrjPcb"}, {"prj", "PrjPcb"}, {"SCH", "SchDoc"},
+                          {"TEXT", "Txt"},   {"None", ""},      {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(table.GetExtensionForEditor(c.kind), c.extension) << c.kind;
     EXPECT_EQ(Table("").GetExtensionForEditor("SCH"), "S00");
 }
 
@@ -100,10 +114,12 @@ TEST(FileExtensionTable, TheFileIsFoundIgnoringCaseAndMayBeMissing) {
     TFileExtensionManager table;
     EXPECT_EQ(TFileExtensionManager::TablePath(folder), "");
     EXPECT_TRUE(table.LoadFromFile(TFileExtensionManager::TablePath(folder)));
-    EXPECT_EQ(table.GetEditorForFile("plan.s07"), "TEXT");  // the S-extensions come with the file only
+    EXPECT_EQ(table.GetEditorForFile("plan.s07"),
+              "TEXT");  // the S-extensions come with the file only
     EXPECT_EQ(table.GetExtensionForEditor("SCH"), "");
 
-    std::ofstream(folder + "/FILEEXTENSIONS.TXT") << "[fileextensions]\r\nPcb=PCB\r\nDefault=Other\r\n";
+    std::ofstream(folder + "/FILEEXTENSIONS.TXT")
+        << "[fileextensions]\r\nPcb=PCB\r\nDefault=Other\r\n";
     const std::string path = TFileExtensionManager::TablePath(folder);
     EXPECT_EQ(path, folder + "/FILEEXTENSIONS.TXT");
     EXPECT_TRUE(table.LoadFromFile(path));
@@ -121,7 +137,8 @@ TEST(FileExtensionTable, TheFileIsFoundIgnoringCaseAndMayBeMissing) {
 
 TEST(FileExtensionTable, TheShippedTableLoads) {
     TFileExtensionManager table;
-    ASSERT_TRUE(table.LoadFromFile(TFileExtensionManager::TablePath(QEV_SOURCE_DIR "/System/files")));
+    ASSERT_TRUE(
+        table.LoadFromFile(TFileExtensionManager::TablePath(QEV_SOURCE_DIR "/System/files")));
     EXPECT_EQ(table.GetEditorForFile("readme.txt"), "TEXT");
     EXPECT_EQ(table.GetEditorForFile("Board.PrjPcb"), "PRJ");
     EXPECT_EQ(table.GetEditorForFile("unknown.zzz"), "TEXT");
@@ -129,13 +146,17 @@ TEST(FileExtensionTable, TheShippedTableLoads) {
 }
 
 std::string CompoundLibrary(const std::string& fileHeader) {
-    return WriteCompoundFile({Stream("FileHeader", fileHeader), Stream("Data", std::string(5000, 'd'))}).bytes;
+    return WriteCompoundFile(
+               {Stream("FileHeader", fileHeader), Stream("Data", std::string(5000, 'd'))})
+        .bytes;
 }
 
 TEST(FileKind, LibraryFilesByTheirHeader) {
     const std::string pcb4 = "PCB 4.0 Binary Library File";
-    const std::string schBinary = "Marquel for Windows - Schematic Library Editor Binary File Version 5.0";
-    const std::string schAscii12 = "Marquel for Windows - Schematic Library Editor Ascii File Version 1.2 - 2.0";
+    const std::string schBinary =
+        "Marquel for Windows - Schematic Library Editor Binary File Version 5.0";
+    const std::string schAscii12 =
+        "Marquel for Windows - Schematic Library Editor Ascii File Version 1.2 - 2.0";
     struct Case {
         const char* what;
         std::string file, content;
@@ -145,7 +166,8 @@ TEST(FileKind, LibraryFilesByTheirHeader) {
     const Case cases[] = {
         {"PCB header", "parts.LIB", LengthPrefixed(pcb4), true, "PCBLib"},
         {"PCB 3.0 and 5.0", "a.lib", LengthPrefixed("PCB 3.0 Binary Library File"), true, "PCBLib"},
-        {"", "b.Lib", LengthPrefixed("PCB 5.0 Binary Library File") + "rest of the file", true, "PCBLib"},
+        {"", "b.Lib", LengthPrefixed("PCB 5.0 Binary Library File") + "rest of the file", true,
+         "PCBLib"},
         {"header inside the text", "c.Lib", LengthPrefixed("xx " + pcb4 + " yy"), true, "PCBLib"},
         {"schematic binary", "d.Lib", LengthPrefixed(schBinary), true, "SchLib"},
         {"schematic ascii", "e.Lib", LengthPrefixed(schAscii12), true, "SchLib"},
@@ -156,18 +178,22 @@ TEST(FileKind, LibraryFilesByTheirHeader) {
         {"other extension", "j.txt", LengthPrefixed(pcb4), true, "TEXT"},
         {"name ends in lib", "klib", LengthPrefixed(pcb4), true, "TEXT"},
         {"folder path", "C:\\Libs\\Parts.Lib", LengthPrefixed(schBinary), true, "SchLib"},
-        {"compound, from byte 4", "m.Lib", CompoundLibrary("\x01\x02\x03\x04" + LengthPrefixed(schBinary)), true, "SchLib"},
+        {"compound, from byte 4", "m.Lib",
+         CompoundLibrary("\x01\x02\x03\x04" + LengthPrefixed(schBinary)), true, "SchLib"},
         {"compound, PCB", "n.Lib", CompoundLibrary("abcd" + LengthPrefixed(pcb4)), true, "PCBLib"},
         {"compound, at byte 0", "o.Lib", CompoundLibrary(LengthPrefixed(pcb4)), true, "LIBKIND"},
         {"compound without FileHeader", "p.Lib",
-         WriteCompoundFile({Stream("Other", "abcd" + LengthPrefixed(pcb4))}).bytes, true, "LIBKIND"},
-        {"damaged compound", "q.Lib", CompoundLibrary("abcd" + LengthPrefixed(pcb4)).substr(0, 700), true, "LIBKIND"},
+         WriteCompoundFile({Stream("Other", "abcd" + LengthPrefixed(pcb4))}).bytes, true,
+         "LIBKIND"},
+        {"damaged compound", "q.Lib", CompoundLibrary("abcd" + LengthPrefixed(pcb4)).substr(0, 700),
+         true, "LIBKIND"},
     };
     const TFileExtensionManager table = Table("Lib=LIBKIND\nTxt=TEXT\n");
     for (const Case& c : cases) {
         MemoryFiles files;
         if (c.exists) files.content[c.file] = c.content;
-        EXPECT_EQ(qev::GetFileEditorName(c.file, files, &table, files.Opener()), c.kind) << c.what << " " << c.file;
+        EXPECT_EQ(qev::GetFileEditorName(c.file, files, &table, files.Opener()), c.kind)
+            << c.what << " " << c.file;
     }
 }
 
@@ -175,9 +201,11 @@ TEST(FileKind, WithoutATableEveryOtherFileIsText) {
     MemoryFiles files;
     files.content["x.Lib"] = "nothing";
     files.content["y.Lib"] = LengthPrefixed("PCB 4.0 Binary Library File");
-    for (const char* f : {"x.Lib", "plan.s07", "a.pcb"}) EXPECT_EQ(qev::GetFileEditorName(f, files, nullptr, files.Opener()), "TEXT") << f;
+    for (const char* f : {"x.Lib", "plan.s07", "a.pcb"})
+        EXPECT_EQ(qev::GetFileEditorName(f, files, nullptr, files.Opener()), "TEXT") << f;
     EXPECT_EQ(qev::GetFileEditorName("y.Lib", files, nullptr, files.Opener()), "PCBLib");
-    EXPECT_EQ(files.opened, (std::set<std::string> {"x.Lib", "y.Lib"}));  // only library files are read
+    EXPECT_EQ(files.opened,
+              (std::set<std::string>{"x.Lib", "y.Lib"}));  // only library files are read
 }
 
 // A length byte beyond the bytes there gives those bytes only, in a plain file and in a stream.
@@ -192,11 +220,13 @@ TEST(FileKind, HeaderTextNeverGoesPastTheBytesRead) {
         {std::string(1, '\x05'), ""},
         {"", ""},
         {CompoundLibrary("1234" + std::string(1, '\xC8') + "tiny"), "tiny"},
-        {CompoundLibrary("1234" + std::string(1, '\xFF') + std::string(400, 'q')), std::string(254, 'q')},
+        {CompoundLibrary("1234" + std::string(1, '\xFF') + std::string(400, 'q')),
+         std::string(254, 'q')},
         {CompoundLibrary("12"), ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(qev::ReadHeaderText(std::make_shared<qev::MemoryByteSource>(c.content)), c.header);
+        EXPECT_EQ(qev::ReadHeaderText(std::make_shared<qev::MemoryByteSource>(c.content)),
+                  c.header);
 }
 
 TEST(FileEditorNameExport, CopiesTheKindIntoTheCallersBufferAndTheSetterChangesNothing) {
@@ -221,9 +251,10 @@ TEST(FileEditorNameExport, CopiesTheKindIntoTheCallersBufferAndTheSetterChangesN
     VFSAPI_VFS_GetFileEditorName("x.txt", nullptr);
 
     // A failure inside never reaches the server.
-    qev::FileExtensionServices throwing(files, &table, [](const std::string&) -> std::shared_ptr<const qev::ByteSource> {
-        throw std::runtime_error("no");
-    });
+    qev::FileExtensionServices throwing(
+        files, &table, [](const std::string&) -> std::shared_ptr<const qev::ByteSource> {
+            throw std::runtime_error("no");
+        });
     qev::SetProgramFileServices(&throwing);
     VFSAPI_VFS_GetFileEditorName("parts.Lib", dest);
     EXPECT_STREQ(dest, "TEXT");

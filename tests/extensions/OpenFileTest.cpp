@@ -11,7 +11,8 @@ namespace {
 
 TEST(OpenFile, CommandLineFilesOpenWithTheKindOfTheirExtensionOrHeader) {
     ClientHarness h;
-    h.files.existing = {"/data/plan.s07", "/data/Board.PrjPcb", "/data/readme", "/data/parts.Lib", "/data/sym.Lib"};
+    h.files.existing = {"/data/plan.s07", "/data/Board.PrjPcb", "/data/readme", "/data/parts.Lib",
+                        "/data/sym.Lib"};
     const std::map<std::string, std::string> content = {
         {"/data/parts.Lib", std::string(1, '\x1B') + "PCB 4.0 Binary Library File"},
         {"/data/sym.Lib", "not a known header"},
@@ -23,8 +24,8 @@ TEST(OpenFile, CommandLineFilesOpenWithTheKindOfTheirExtensionOrHeader) {
         return it == content.end() ? nullptr : std::make_shared<qev::MemoryByteSource>(it->second);
     });
     h.realFiles = &files;
-    h.arguments = {"/data/plan.s07", "/data/Board.PrjPcb", "/data/readme", "/data/parts.Lib", "/data/sym.Lib",
-                   "/data/missing.txt"};
+    h.arguments = {"/data/plan.s07",  "/data/Board.PrjPcb", "/data/readme",
+                   "/data/parts.Lib", "/data/sym.Lib",      "/data/missing.txt"};
     h.AddServer("Plenorin", {}, {"PRJ"});
     h.AddServer("Sch", {}, {"SCH"});
     h.AddServer("Text", {}, {"TEXT"});
@@ -36,8 +37,8 @@ TEST(OpenFile, CommandLineFilesOpenWithTheKindOfTheirExtensionOrHeader) {
         for (const auto& document : module->documents)
             opened[document->GetFileName()] = server + " " + document->GetKind();
     const std::map<std::string, std::string> expected = {
-        {"/data/plan.s07", "Sch SCH"},          {"/data/Board.PrjPcb", "Plenorin PRJ"},
-        {"/data/readme", "Text TEXT"},          {"/data/parts.Lib", "Pcb PCBLib"},
+        {"/data/plan.s07", "Sch SCH"}, {"/data/Board.PrjPcb", "Plenorin PRJ"},
+        {"/data/readme", "Text TEXT"}, {"/data/parts.Lib", "Pcb PCBLib"},
         {"/data/sym.Lib", "Sch SCH"},
     };
     EXPECT_EQ(opened, expected);

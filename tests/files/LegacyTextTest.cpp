@@ -16,7 +16,9 @@ struct Utf8Case {
     std::string decoded;  // what DecodeLegacyText makes of the bytes on their own
 };
 
-std::string Bytes(std::initializer_list<unsigned char> b) { return std::string(b.begin(), b.end()); }
+std::string Bytes(std::initializer_list<unsigned char> b) {
+    return std::string(b.begin(), b.end());
+}
 
 const Utf8Case kCases[] = {
     {"TwoByte", "\xC3\xA9", true, "\xC3\xA9"},
@@ -28,7 +30,8 @@ const Utf8Case kCases[] = {
     {"LoneContinuation", "\xA9", false, "\xC2\xA9"},
     {"Overlong", Bytes({0xC0, 0xAF}), false, "\xC3\x80\xC2\xAF"},
     {"Surrogate", Bytes({0xED, 0xA0, 0x80}), false, "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
-    {"BeyondUnicode", Bytes({0xF4, 0x90, 0x80, 0x80}), false, "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
+    {"BeyondUnicode", Bytes({0xF4, 0x90, 0x80, 0x80}), false,
+     "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
     {"Truncated", "\xE2\x82", false, "\xC3\xA2\xE2\x80\x9A"},
 };
 
@@ -43,17 +46,21 @@ TEST_P(Utf8Placement, JudgedAndDecodedAtEveryOffset) {
             EXPECT_EQ(IsValidUtf8(text), c.valid) << before << " before, " << after << " after";
             const std::string expected = head + (c.valid ? c.bytes : c.decoded) + tail;
             // A truncated sequence followed by ASCII is still not UTF-8 and decodes byte by byte.
-            EXPECT_EQ(DecodeLegacyText(text), expected) << before << " before, " << after << " after";
+            EXPECT_EQ(DecodeLegacyText(text), expected)
+                << before << " before, " << after << " after";
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Placement, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Utf8Case>& info) {
+                             return info.param.name;
+                         });
 
 TEST(LegacyText, AsciiAndEmptyTextsAreUtf8AndKeptAsTheyAre) {
-    for (const std::string& text : {std::string(), std::string("a"), std::string(64, 'x'),
-                                    std::string("tab\there\r\nnul\0in", 16), std::string(1, '\x7F')}) {
+    for (const std::string& text :
+         {std::string(), std::string("a"), std::string(64, 'x'),
+          std::string("tab\there\r\nnul\0in", 16), std::string(1, '\x7F')}) {
         EXPECT_TRUE(IsValidUtf8(text));
         EXPECT_EQ(DecodeLegacyText(text), text);
     }

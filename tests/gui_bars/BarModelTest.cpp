@@ -78,7 +78,10 @@ TEST(BarModel, PositionValuesRoundTripExactly) {
         bar.SetFloatTop(p.floatTop);
         bar.SetFloatClientWidth(p.floatWidth);
         bar.SetRow(p.row);
-        if (IsVerticalDock(bar.DockedDocking())) bar.SetDockedTop(p.offset); else bar.SetDockedLeft(p.offset);
+        if (IsVerticalDock(bar.DockedDocking()))
+            bar.SetDockedTop(p.offset);
+        else
+            bar.SetDockedLeft(p.offset);
         bar.SetVisible(true);
         EXPECT_EQ(bar.Docking(), p.docking);
         EXPECT_EQ(bar.Row(), p.row);

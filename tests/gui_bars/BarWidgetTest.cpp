@@ -174,7 +174,10 @@ TEST_F(Window, FrameBarsTakeTheirSizeAndHandTheirControlBack) {
     auto* panel = new QWidget;  // owned by the test, as panel views are owned by their manager
     Bar& frame = manager.AddBar("Frame");
     frame.SetHoldsFrame(true);
-    frame.onGetFrameSize = [](DockingStyle, int& w, int& h) { w = 150; h = 90; };
+    frame.onGetFrameSize = [](DockingStyle, int& w, int& h) {
+        w = 150;
+        h = 90;
+    };
     auto& container = manager.CreateItem<ContainerItem>();
     container.SetControl(panel);
     frame.Links().Add(container.Id());

@@ -26,7 +26,8 @@ QPixmap DemoImage(int index) {
     return pm;
 }
 
-Bar& Toolbar(BarManager& m, const QString& name, int row, int offset, std::initializer_list<int> images) {
+Bar& Toolbar(BarManager& m, const QString& name, int row, int offset,
+             std::initializer_list<int> images) {
     Bar& bar = m.AddBar(name);
     bar.SetCaption(name.mid(2));
     bar.SetDocking(DockingStyle::Top);
@@ -97,7 +98,8 @@ TEST(BarsDemo, BarsStandWhereTheModelSays) {
     EXPECT_EQ(menuControl->width(), window.width());
     EXPECT_EQ(standardControl->geometry().topLeft(), QPoint(0, menuControl->height()));
     EXPECT_EQ(formatControl->geometry().topLeft(), QPoint(300, menuControl->height()));
-    EXPECT_EQ(host.Dock(DockingStyle::Top)->height(), menuControl->height() + standardControl->height());
+    EXPECT_EQ(host.Dock(DockingStyle::Top)->height(),
+              menuControl->height() + standardControl->height());
     EXPECT_EQ(host.CentralRect().top(), host.Dock(DockingStyle::Top)->height());
 
     // Pixels: each first button's image at its place, the bar face around it, the white centre.
@@ -111,7 +113,8 @@ TEST(BarsDemo, BarsStandWhereTheModelSays) {
     EXPECT_EQ(shot.pixelColor(formatControl->mapTo(&window, QPoint(1, 1))), BarColors::Face());
     EXPECT_EQ(shot.pixelColor(host.CentralRect().center()), QColor(Qt::white));
     // The group mark before the third button of the standard bar widens it by the separator.
-    EXPECT_EQ(standardControl->LinkRects()[2].left() - standardControl->LinkRects()[1].right() - 1, 8);
+    EXPECT_EQ(standardControl->LinkRects()[2].left() - standardControl->LinkRects()[1].right() - 1,
+              8);
 
     // The floating bar: at its floating rectangle, caption strip on top, its images inside.
     EXPECT_EQ(floatingControl->pos(), QPoint(floating.FloatLeft(), floating.FloatTop()));

@@ -50,10 +50,13 @@ public:
         return l && l->Item() ? l->Item()->Caption() : QString(l ? "-" : "null");
     }
     void OnLinkAdded(ItemLink& link, bool copy, bool& accepted) override {
-        events << QString("added %1@%2%3").arg(Name(&link)).arg(link.Index()).arg(copy ? " copy" : "");
+        events
+            << QString("added %1@%2%3").arg(Name(&link)).arg(link.Index()).arg(copy ? " copy" : "");
         accepted = acceptAdds;
     }
-    void OnLinkRemoved(ItemLink& link) override { events << QString("removed %1@%2").arg(Name(&link)).arg(link.Index()); }
+    void OnLinkRemoved(ItemLink& link) override {
+        events << QString("removed %1@%2").arg(Name(&link)).arg(link.Index());
+    }
     void OnLinkBeginGroupChanged(ItemLink& link) override {
         events << QString("group %1 %2").arg(Name(&link)).arg(link.BeginGroup() ? "on" : "off");
     }

@@ -30,8 +30,8 @@ struct Fixture {
 TEST(Customizer, DropsMoveCopyAndRemove) {
     struct Case {
         const char* what;
-        int source;     // index in TLOne
-        int target;     // 0 none (away), 1 TLOne, 2 TLTwo
+        int source;  // index in TLOne
+        int target;  // 0 none (away), 1 TLOne, 2 TLTwo
         int index;
         Qt::KeyboardModifiers mods;
         bool accept;
@@ -42,23 +42,29 @@ TEST(Customizer, DropsMoveCopyAndRemove) {
     } cases[] = {
         {"move to the other bar", 0, 2, 1, Qt::NoModifier, true, DropOutcome::Moved, "B,C", "X,A,Y",
          "added A@1;removed A@0"},
-        {"ctrl copies", 0, 2, 2, Qt::ControlModifier, true, DropOutcome::Added, "A,B,C", "X,Y,A", "added A@2 copy"},
-        {"ctrl with shift moves", 2, 2, 0, Qt::ControlModifier | Qt::ShiftModifier, true, DropOutcome::Moved, "A,B",
-         "C,X,Y", "added C@0;removed C@2"},
+        {"ctrl copies", 0, 2, 2, Qt::ControlModifier, true, DropOutcome::Added, "A,B,C", "X,Y,A",
+         "added A@2 copy"},
+        {"ctrl with shift moves", 2, 2, 0, Qt::ControlModifier | Qt::ShiftModifier, true,
+         DropOutcome::Moved, "A,B", "C,X,Y", "added C@0;removed C@2"},
         {"move within the bar", 0, 1, 3, Qt::NoModifier, true, DropOutcome::Moved, "B,C,A", "X,Y",
          "added A@3;removed A@0"},
-        {"drop on its own place", 1, 1, 2, Qt::NoModifier, true, DropOutcome::Nothing, "A,B,C", "X,Y", ""},
-        {"away from every bar removes", 1, 0, 0, Qt::NoModifier, true, DropOutcome::Removed, "A,C", "X,Y",
-         "removed B@1"},
-        {"ctrl drop away keeps it", 1, 0, 0, Qt::ControlModifier, true, DropOutcome::Nothing, "A,B,C", "X,Y", ""},
-        {"refused add keeps the source", 0, 2, 0, Qt::NoModifier, false, DropOutcome::Refused, "A,B,C", "X,Y",
-         "added A@0"},
+        {"drop on its own place", 1, 1, 2, Qt::NoModifier, true, DropOutcome::Nothing, "A,B,C",
+         "X,Y", ""},
+        {"away from every bar removes", 1, 0, 0, Qt::NoModifier, true, DropOutcome::Removed, "A,C",
+         "X,Y", "removed B@1"},
+        {"ctrl drop away keeps it", 1, 0, 0, Qt::ControlModifier, true, DropOutcome::Nothing,
+         "A,B,C", "X,Y", ""},
+        {"refused add keeps the source", 0, 2, 0, Qt::NoModifier, false, DropOutcome::Refused,
+         "A,B,C", "X,Y", "added A@0"},
     };
     for (const Case& c : cases) {
         Fixture f;
         f.handler.acceptAdds = c.accept;
-        ItemLinks* target = c.target == 1 ? &f.one.Links() : c.target == 2 ? &f.two.Links() : nullptr;
-        EXPECT_EQ(f.customizer.DropLink(f.OneAt(c.source), target, c.index, c.mods), c.outcome) << c.what;
+        ItemLinks* target = c.target == 1   ? &f.one.Links()
+                            : c.target == 2 ? &f.two.Links()
+                                            : nullptr;
+        EXPECT_EQ(f.customizer.DropLink(f.OneAt(c.source), target, c.index, c.mods), c.outcome)
+            << c.what;
         EXPECT_EQ(Notation(f.one.Links()), c.one) << c.what;
         EXPECT_EQ(Notation(f.two.Links()), c.two) << c.what;
         EXPECT_EQ(f.handler.events.join(';').toStdString(), c.events) << c.what;
@@ -68,7 +74,8 @@ TEST(Customizer, DropsMoveCopyAndRemove) {
 TEST(Customizer, ItemFromTheCustomisationWindowBecomesALink) {
     Fixture f;
     auto& temp = Button(f.m, "New");
-    EXPECT_EQ(f.customizer.DropItem(temp.Id(), &f.two.Links(), 1, Qt::NoModifier), DropOutcome::Added);
+    EXPECT_EQ(f.customizer.DropItem(temp.Id(), &f.two.Links(), 1, Qt::NoModifier),
+              DropOutcome::Added);
     EXPECT_EQ(Notation(f.two.Links()), "X,New,Y");
     // Dropped away from every bar, it simply makes nothing.
     EXPECT_EQ(f.customizer.DropItem(temp.Id(), nullptr, 0, Qt::NoModifier), DropOutcome::Nothing);
@@ -112,7 +119,8 @@ TEST(Customizer, MenuEnablingRules) {
     struct Case {
         const char* what;
         ItemLink* link;
-        const char* enabled;  // one letter per entry: D(rop down) L(ink) U(duplicate) E(dit) G(roup) X (delete)
+        const char*
+            enabled;  // one letter per entry: D(rop down) L(ink) U(duplicate) E(dit) G(roup) X (delete)
     } cases[] = {
         {"a command", &f.OneAt(0), "DLUEGX"},
         {"an item without action", &f.OneAt(1), "D--EGX"},
@@ -124,7 +132,8 @@ TEST(Customizer, MenuEnablingRules) {
         std::string got;
         const char* letters = "DLUEGX";
         int i = 0;
-        for (const auto& e : CustomizeMenuEntries()) got += s.Enabled(e.command) ? letters[i++] : (++i, '-');
+        for (const auto& e : CustomizeMenuEntries())
+            got += s.Enabled(e.command) ? letters[i++] : (++i, '-');
         EXPECT_EQ(got, c.enabled) << c.what;
     }
     // Disabled entries do nothing.
@@ -150,16 +159,20 @@ TEST(Customizer, DropDownsTakeDropsButNotIntoThemselves) {
     recent.SetCaption("Recent");
     file.Links().Add(recent.Id());
     f.two.Links().Add(file.Id());
-    EXPECT_EQ(f.customizer.DropLink(f.OneAt(0), &file.Links(), 0, Qt::NoModifier), DropOutcome::Moved);
+    EXPECT_EQ(f.customizer.DropLink(f.OneAt(0), &file.Links(), 0, Qt::NoModifier),
+              DropOutcome::Moved);
     EXPECT_EQ(Notation(file.Links()), "A,Recent");
     ItemLink& fileLink = f.two.Links().At(2);
-    EXPECT_EQ(f.customizer.DropLink(fileLink, &recent.Links(), 0, Qt::NoModifier), DropOutcome::Refused);
-    EXPECT_EQ(f.customizer.DropLink(fileLink, &file.Links(), 0, Qt::ControlModifier), DropOutcome::Refused);
+    EXPECT_EQ(f.customizer.DropLink(fileLink, &recent.Links(), 0, Qt::NoModifier),
+              DropOutcome::Refused);
+    EXPECT_EQ(f.customizer.DropLink(fileLink, &file.Links(), 0, Qt::ControlModifier),
+              DropOutcome::Refused);
     EXPECT_EQ(Notation(f.two.Links()), "X,Y,File");
 }
 
 TEST(Customizer, DropIndexFollowsTheMiddleOfEachLink) {
-    const std::vector<QRect> row = {QRect(0, 0, 20, 20), QRect(20, 0, 40, 20), QRect(60, 0, 20, 20)};
+    const std::vector<QRect> row = {QRect(0, 0, 20, 20), QRect(20, 0, 40, 20),
+                                    QRect(60, 0, 20, 20)};
     struct Case {
         int x, index;
     } cases[] = {{-5, 0}, {9, 0}, {10, 1}, {39, 1}, {40, 2}, {69, 2}, {70, 3}, {500, 3}};

@@ -30,7 +30,8 @@ TEST(DockLayout, BarsOfARowKeepTheirOffsetsWithoutOverlap) {
     const std::vector<DockEntry> entries = {
         {1, 0, 150, 100, 24, false}, {2, 0, 0, 200, 20, false}, {3, 0, 700, 200, 24, false}};
     const DockLayoutResult r = LayoutDock(entries, 800, false);
-    EXPECT_EQ(RectOf(r, 2), QRect(0, 0, 200, 24));    // ordered by offset, row as thick as its thickest
+    EXPECT_EQ(RectOf(r, 2),
+              QRect(0, 0, 200, 24));  // ordered by offset, row as thick as its thickest
     EXPECT_EQ(RectOf(r, 1), QRect(200, 0, 100, 24));  // pushed past its neighbour
     EXPECT_EQ(RectOf(r, 3), QRect(600, 0, 200, 24));  // pulled back to fit
     EXPECT_EQ(r.rowCount, 1);

@@ -18,7 +18,8 @@ class CommandsActions : public CommandsTest {
 protected:
     qev::TProcessLauncher& Launcher(const char* id) { return *Resources().FindLauncher(id); }
     std::size_t StateQueries(const char* process) const {
-        return Logged({"\"event\":\"state\"", std::string("\"process\":\"") + process + "\""}).size();
+        return Logged({"\"event\":\"state\"", std::string("\"process\":\"") + process + "\""})
+            .size();
     }
 };
 
@@ -105,7 +106,8 @@ TEST_F(CommandsActions, ShortcutHintAndCategoryComeFromTheLauncher) {
         EXPECT_EQ(action.Category(), "TestServer");
     }
     // The hint is the description, else the process summary, else the caption.
-    EXPECT_EQ(qev::GetServerAction(Launcher("PLNewWindow"), w).Hint(), "Opens a new document window");
+    EXPECT_EQ(qev::GetServerAction(Launcher("PLNewWindow"), w).Hint(),
+              "Opens a new document window");
     EXPECT_EQ(qev::GetServerAction(Launcher("PLTestEcho"), w).Hint(), "&Echo");
 }
 
@@ -125,7 +127,8 @@ TEST_F(CommandsActions, ALauncherThatGoesTakesItsActionsAndLeavesItsItemsUnbound
     // A second window's combo on the same launcher.
     TestWindow other;
     qev::BuildBars(other.manager, Kind("TESTDOC"), layout, false, other);
-    auto* otherCombo = dynamic_cast<qev::TLauncherComboItem*>(other.manager.BarByName("TLTest")->Links().At(2).Item());
+    auto* otherCombo = dynamic_cast<qev::TLauncherComboItem*>(
+        other.manager.BarByName("TLTest")->Links().At(2).Item());
     ASSERT_NE(otherCombo, nullptr);
 
     Resources().Free(&box);

@@ -24,20 +24,24 @@ TEST_F(CommandsTest, HostMenusAndToolbarsFollowTheShippedResourceFile) {
     EXPECT_TRUE(menu->IsMainMenu());
     EXPECT_TRUE(menu->Visible());
     EXPECT_EQ(BarText(*menu), TreeText(*Resources().FindTree("MNDefaultMenu")));
-    EXPECT_EQ(BarText(*menu),
-              "Default Menu[&File[&New Window,&Export Design Databases...,|,&Run Process...,|,E&xit],"
-              "&View[&Toolbars,Pa&nels,&Status Bar,&Process Status Bar,|,&Customize...],"
-              "&Window[Arrange All Windows &Horizontally,Arrange All Windows &Vertically,|,&Tile Documents,"
-              "Tile Documents H&orizontally,&Cascade Documents,|,Ne&xt View,&Previous View],"
-              "&Help[&Servers...,|,&About Veltrana...]]");
+    EXPECT_EQ(
+        BarText(*menu),
+        "Default Menu[&File[&New Window,&Export Design Databases...,|,&Run Process...,|,E&xit],"
+        "&View[&Toolbars,Pa&nels,&Status Bar,&Process Status Bar,|,&Customize...],"
+        "&Window[Arrange All Windows &Horizontally,Arrange All Windows &Vertically,|,&Tile "
+        "Documents,"
+        "Tile Documents H&orizontally,&Cascade Documents,|,Ne&xt View,&Previous View],"
+        "&Help[&Servers...,|,&About Veltrana...]]");
     qev::bars::Bar* tools = w.manager.BarByName("TLStandard");
     ASSERT_NE(tools, nullptr);
     EXPECT_FALSE(tools->IsMainMenu());
     EXPECT_EQ(BarText(*tools), TreeText(*Resources().FindTree("TLStandard")));
-    EXPECT_EQ(BarText(*tools), "Standard[&New Window,&Run Process...,|,&Customize...,&About Veltrana...]");
+    EXPECT_EQ(BarText(*tools),
+              "Standard[&New Window,&Run Process...,|,&Customize...,&About Veltrana...]");
     // The shortcut table is not a bar outside customising, but every bar got a layout.
     EXPECT_EQ(w.manager.BarByName("HKDefault"), nullptr);
-    for (const char* name : {"MNDefaultMenu", "TLStandard", "HKDefault"}) EXPECT_NE(layout.BarLayoutByName(name), nullptr) << name;
+    for (const char* name : {"MNDefaultMenu", "TLStandard", "HKDefault"})
+        EXPECT_NE(layout.BarLayoutByName(name), nullptr) << name;
 }
 
 TEST_F(CommandsTest, TestServerBarsFollowItsResourceFileAndShortcutTablesShowWhileCustomising) {
@@ -47,7 +51,8 @@ TEST_F(CommandsTest, TestServerBarsFollowItsResourceFileAndShortcutTablesShowWhi
     qev::bars::Bar* menu = w.manager.BarByName("MNTestMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(BarText(*menu), TreeText(*Resources().FindTree("MNTestMenu")));
-    EXPECT_EQ(BarText(*menu), "Test Menu[&File[&Echo,|,&Wave],&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo]]");
+    EXPECT_EQ(BarText(*menu),
+              "Test Menu[&File[&Echo,|,&Wave],&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo]]");
     qev::bars::Bar* tools = w.manager.BarByName("TLTest");
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(BarText(*tools), "Test Tools[&Echo,|,Zoom &In,Zoom]");
@@ -68,7 +73,8 @@ TEST_F(CommandsTest, TestServerBarsFollowItsResourceFileAndShortcutTablesShowWhi
 TEST_F(CommandsTest, NodesBecomeLinksBySeparatorAndMissingLauncherRules) {
     const char* rules =
         "Tree MNSystemMenu Caption='Sys' \n  Link LKSys PLID='PLTestWave' \n  End\nEnd\n"
-        "Tree TRThree Caption='T' \n  Separator S1 \n  End\n  Separator S2 \n  End\n  Separator S3 \n  End\n"
+        "Tree TRThree Caption='T' \n  Separator S1 \n  End\n  Separator S2 \n  End\n  Separator S3 "
+        "\n  End\n"
         "  Link L1 PLID='PLTestEcho' \n  End\n  Separator S4 \n  End\nEnd\n"
         "Tree TRMissing Caption='T' \n  Link L2 PLID='PLNobody' \n  End\n  Separator S5 \n  End\n"
         "  Link L3 PLID='PLTestEcho' \n  End\nEnd\n";
@@ -113,7 +119,8 @@ TEST_F(CommandsTest, NodeIndexOfLinkPointsBackIntoTheTree) {
         int link;
         bool flag;
         int expected;
-    } cases[] = {{0, true, 1}, {0, false, 1}, {1, true, 2}, {1, false, 4}, {2, false, 5}, {2, true, 5}};
+    } cases[] = {{0, true, 1},  {0, false, 1}, {1, true, 2},
+                 {1, false, 4}, {2, false, 5}, {2, true, 5}};
     for (const Case& c : cases)
         EXPECT_EQ(qev::NodeIndexOfLink(tree, bar.Links().At(c.link), c.flag), c.expected)
             << "link " << c.link << " flag " << c.flag;
@@ -135,10 +142,12 @@ TEST_F(CommandsTest, NodeIndexOfLinkPointsBackIntoTheTree) {
     // With the system menu leading the main menu, the menu's own first link is node 0.
     qev::TRCSFile system(Resources(), "System.RCS");
     ASSERT_TRUE(system.LoadFrom(
-        qev::TokenizerInput::FromText("System.RCS", "Tree MNSystemMenu Caption='Sys' \nEnd\n"), true));
+        qev::TokenizerInput::FromText("System.RCS", "Tree MNSystemMenu Caption='Sys' \nEnd\n"),
+        true));
     qev::ClearBarsOfKind(w.manager, Kind("TESTDOC"));
     qev::RebuildBars(w.manager, Kind("TESTDOC"), layout, false, w);
-    EXPECT_EQ(BarText(*menu), "Test Menu[Sys[],&File[&Echo,|,&Wave],&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo]]");
+    EXPECT_EQ(BarText(*menu),
+              "Test Menu[Sys[],&File[&Echo,|,&Wave],&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo]]");
     EXPECT_EQ(qev::NodeIndexOfLink(menuTree, menu->Links().At(1), false), 0);
     EXPECT_EQ(qev::NodeIndexOfLink(menuTree, menu->Links().At(2), false), 1);
 }

@@ -36,7 +36,8 @@ qev::ICommandLauncher* StandinRouter::LauncherOf(const std::string& serverName) 
     return launcher;
 }
 
-void StandinRouter::SendMessage(const char* process, char* parameters, std::int32_t size, qev::IInterface* view) {
+void StandinRouter::SendMessage(const char* process, char* parameters, std::int32_t size,
+                                qev::IInterface* view) {
     ++sends;
     const std::string id = process;
     const auto colon = id.find(':');
@@ -47,20 +48,24 @@ void StandinRouter::SendMessage(const char* process, char* parameters, std::int3
     }
 }
 
-bool StandinRouter::GetProcessState(const char* process, char* parameters, qev::IInterface* view, qev::Bool32* enabled,
-                                    qev::Bool32* checked, qev::Bool32* visible, char* caption, char* image) {
+bool StandinRouter::GetProcessState(const char* process, char* parameters, qev::IInterface* view,
+                                    qev::Bool32* enabled, qev::Bool32* checked,
+                                    qev::Bool32* visible, char* caption, char* image) {
     const std::string id = process;
     const auto colon = id.find(':');
     if (colon == std::string::npos) return false;
     qev::ICommandLauncher* l = LauncherOf(id.substr(0, colon));
     if (!l) return false;
     ++stateQueries;
-    l->GetCommandState(id.substr(colon + 1).c_str(), parameters, view, enabled, checked, visible, caption, image);
+    l->GetCommandState(id.substr(colon + 1).c_str(), parameters, view, enabled, checked, visible,
+                       caption, image);
     l->Release();
     return true;
 }
 
-bool StandinRouter::IsServerRunning(std::string_view serverName) { return modules_.count(std::string(serverName)) > 0; }
+bool StandinRouter::IsServerRunning(std::string_view serverName) {
+    return modules_.count(std::string(serverName)) > 0;
+}
 
 void CommandsTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
@@ -69,10 +74,13 @@ void CommandsTest::SetUp() {
     fs::create_directories(system_);
     fs::create_directories(user_);
     const std::string shipped = std::string(QEV_SOURCE_DIR) + "/System/files/";
-    for (const char* f : {"QEV.INS", "Plenorin.INS", "QEV.RCS"}) fs::copy_file(shipped + f, system_ + "/" + f);
+    for (const char* f : {"QEV.INS", "Plenorin.INS", "QEV.RCS"})
+        fs::copy_file(shipped + f, system_ + "/" + f);
     const std::string fixtures = std::string(QEV_FIXTURES_DIR) + "/commands/";
-    for (const char* f : {"TestServer.INS", "TestServer.RCS"}) fs::copy_file(fixtures + f, system_ + "/" + f);
-    for (const char* f : {"Plenorin.so", "TestServer.so"}) std::ofstream(system_ + "/" + f) << "library";
+    for (const char* f : {"TestServer.INS", "TestServer.RCS"})
+        fs::copy_file(fixtures + f, system_ + "/" + f);
+    for (const char* f : {"Plenorin.so", "TestServer.so"})
+        std::ofstream(system_ + "/" + f) << "library";
 
     logPath_ = dir_.filePath("calls.jsonl").toStdString();
     setenv("QEV_STANDIN_LOG", logPath_.c_str(), 1);

@@ -31,9 +31,11 @@ namespace qevtest {
 class StandinRouter final : public qev::LauncherServices {
 public:
     ~StandinRouter() override;
-    void SendMessage(const char* process, char* parameters, std::int32_t size, qev::IInterface* view) override;
-    bool GetProcessState(const char* process, char* parameters, qev::IInterface* view, qev::Bool32* enabled,
-                         qev::Bool32* checked, qev::Bool32* visible, char* caption, char* image) override;
+    void SendMessage(const char* process, char* parameters, std::int32_t size,
+                     qev::IInterface* view) override;
+    bool GetProcessState(const char* process, char* parameters, qev::IInterface* view,
+                         qev::Bool32* enabled, qev::Bool32* checked, qev::Bool32* visible,
+                         char* caption, char* image) override;
     bool IsServerRunning(std::string_view serverName) override;
     qev::IInterface* CurrentView() override { return nullptr; }
     std::string ProcessSummary(std::string_view) override { return {}; }

@@ -28,7 +28,9 @@ protected:
         EXPECT_EQ(tools->Links().At(2).UserWidth(), 60);
         return dynamic_cast<qev::TLauncherComboItem*>(tools->Links().At(2).Item());
     }
-    std::vector<std::string> ZoomCalls() const { return Logged({"\"event\":\"process\"", "\"process\":\"Zoom\""}); }
+    std::vector<std::string> ZoomCalls() const {
+        return Logged({"\"event\":\"process\"", "\"process\":\"Zoom\""});
+    }
     qev::TToolsLayout layout_;
 };
 
@@ -70,7 +72,8 @@ TEST_F(CommandsEditItems, AChosenColourReachesTheServerAsItsNameOrHexText) {
     ASSERT_TRUE(launcher->SetField("Params", "How=Colour"));
     ASSERT_TRUE(launcher->SetField("EditorKind", "ColorCombo"));
     TestWindow w;
-    auto* combo = dynamic_cast<qev::TLauncherComboItem*>(&qev::MakeLauncherItem(*launcher, w.manager));
+    auto* combo =
+        dynamic_cast<qev::TLauncherComboItem*>(&qev::MakeLauncherItem(*launcher, w.manager));
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->Items().contains("clRed"));
 
@@ -92,7 +95,9 @@ TEST_F(CommandsEditItems, AChosenColourReachesTheServerAsItsNameOrHexText) {
         c.choose();
         const auto calls = ZoomCalls();
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_NE(calls[0].find(std::string("How=Colour|_Value_=") + c.value + "\""), std::string::npos) << calls[0];
+        EXPECT_NE(calls[0].find(std::string("How=Colour|_Value_=") + c.value + "\""),
+                  std::string::npos)
+            << calls[0];
         EXPECT_EQ(launcher->Value(), c.value);
     }
 
@@ -117,13 +122,14 @@ public:
         std::string address;
         if (!qev::GetParameterValue(parameters, "_GetList_", address)) return;
         ++calls;
-        auto** variable = reinterpret_cast<char**>(static_cast<std::uintptr_t>(std::stoull(address)));
+        auto** variable =
+            reinterpret_cast<char**>(static_cast<std::uintptr_t>(std::stoull(address)));
         startedNil = startedNil && *variable == nullptr;
         if (!answer.empty()) *variable = strdup(answer.c_str());
         answer.clear();
     }
-    bool GetProcessState(const char*, char*, qev::IInterface*, qev::Bool32*, qev::Bool32*, qev::Bool32*, char*,
-                         char*) override {
+    bool GetProcessState(const char*, char*, qev::IInterface*, qev::Bool32*, qev::Bool32*,
+                         qev::Bool32*, char*, char*) override {
         return false;
     }
     bool IsServerRunning(std::string_view) override { return false; }

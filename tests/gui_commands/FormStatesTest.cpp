@@ -20,15 +20,19 @@ protected:
         qev::bars::Bar* tools = form.BarManager().BarByName("TLTest");
         if (!tools) return nullptr;
         for (int i = 0; i < tools->Links().Count(); ++i)
-            if (qev::bars::BarItem* item = tools->Links().At(i).Item(); item && item->Action() == &action) return item;
+            if (qev::bars::BarItem* item = tools->Links().At(i).Item();
+                item && item->Action() == &action)
+                return item;
         return nullptr;
     }
     void SetServerState(const char* state) {
         std::string parameters = state;
-        router_.SendMessage("TestServer:SetState", parameters.data(), static_cast<std::int32_t>(parameters.size() + 1),
-                            nullptr);
+        router_.SendMessage("TestServer:SetState", parameters.data(),
+                            static_cast<std::int32_t>(parameters.size() + 1), nullptr);
     }
-    std::size_t EchoStateQueries() const { return Logged({"\"event\":\"state\"", "\"process\":\"Echo\""}).size(); }
+    std::size_t EchoStateQueries() const {
+        return Logged({"\"event\":\"state\"", "\"process\":\"Echo\""}).size();
+    }
 };
 
 TEST_F(CommandsFormStates, AServersStateChangeShowsInTheActiveWindowsItemsWithinAPass) {
@@ -37,7 +41,8 @@ TEST_F(CommandsFormStates, AServersStateChangeShowsInTheActiveWindowsItemsWithin
     qev::TToolsLayout layout;
     qev::FormCommands& commands = qev::FormCommands::Of(form);
     qev::BuildBars(form.BarManager(), Kind("TESTDOC"), layout, false, commands);
-    qev::bars::BarItem* echo = ToolItem(form, qev::GetServerAction(*Resources().FindLauncher("PLTestEcho"), commands));
+    qev::bars::BarItem* echo =
+        ToolItem(form, qev::GetServerAction(*Resources().FindLauncher("PLTestEcho"), commands));
     ASSERT_NE(echo, nullptr);
     EXPECT_TRUE(echo->Enabled());
 
@@ -50,8 +55,8 @@ TEST_F(CommandsFormStates, AServersStateChangeShowsInTheActiveWindowsItemsWithin
         const char* state;
         bool enabled, checked;
     };
-    for (const Step& step : {Step {"Process=Echo|Enabled=False|Checked=True", false, true},
-                             Step {"Process=Echo|Enabled=True|Checked=False", true, false}}) {
+    for (const Step& step : {Step{"Process=Echo|Enabled=False|Checked=True", false, true},
+                             Step{"Process=Echo|Enabled=True|Checked=False", true, false}}) {
         SCOPED_TRACE(step.state);
         SetServerState(step.state);
         // Nobody calls the window: its own timer runs the pass.

@@ -89,12 +89,16 @@ TEST_F(CommandsHotkeys, LookupGoesActiveBarsThenCustomTreeThenPopupKeys) {
         const char* launcher;  // found launcher's ID
         const char* popup;     // sub-tree shown as a pop-up, or ""
     } cases[] = {
-        {"a bar tree comes before the custom tree", true, false, false, "Ctrl+E", true, "PLTestEcho", ""},
+        {"a bar tree comes before the custom tree", true, false, false, "Ctrl+E", true,
+         "PLTestEcho", ""},
         {"an inactive bar is passed over", false, false, false, "Ctrl+E", true, "", ""},
-        {"an active shortcut table counts though it is no bar", false, false, true, "Ctrl+W", true, "PLTestWave", ""},
-        {"Shortcut2 alone finds its launcher", true, false, false, "Ctrl+W", true, "PLTestWave", ""},
+        {"an active shortcut table counts though it is no bar", false, false, true, "Ctrl+W", true,
+         "PLTestWave", ""},
+        {"Shortcut2 alone finds its launcher", true, false, false, "Ctrl+W", true, "PLTestWave",
+         ""},
         {"a sub-menu's pop-up key opens it", true, false, false, "Alt+Z", false, "", "MNTestView"},
-        {"a pop-up key of an inactive bar does nothing", false, true, false, "Alt+Z", false, "", ""},
+        {"a pop-up key of an inactive bar does nothing", false, true, false, "Alt+Z", false, "",
+         ""},
         {"no command on the key", true, true, true, "Ctrl+Q", false, "", ""},
     };
     for (const Case& c : cases) {
@@ -106,7 +110,8 @@ TEST_F(CommandsHotkeys, LookupGoesActiveBarsThenCustomTreeThenPopupKeys) {
         EXPECT_EQ(service->FindHotkey(&w, key, shift), c.found);
         const std::string expected = *c.launcher ? c.launcher : (c.found ? custom_->ID() : "");
         EXPECT_EQ(service->FoundLauncher() ? service->FoundLauncher()->ID() : "", expected);
-        EXPECT_EQ(w.popups, *c.popup ? std::vector<std::string>{c.popup} : std::vector<std::string>{});
+        EXPECT_EQ(w.popups,
+                  *c.popup ? std::vector<std::string>{c.popup} : std::vector<std::string>{});
     }
 }
 
@@ -114,7 +119,8 @@ TEST_F(CommandsHotkeys, ModifierKeysAloneAndNoWindowKeepTheFoundLauncher) {
     KeyWindow w(*service);
     w.SetActive({{"MNTestMenu", true}});
     ASSERT_TRUE(service->FindHotkey(&w, 'E', false, false, true));
-    for (int key : {16, 17, 18}) EXPECT_FALSE(service->FindHotkey(&w, key, false, false, true)) << key;
+    for (int key : {16, 17, 18})
+        EXPECT_FALSE(service->FindHotkey(&w, key, false, false, true)) << key;
     EXPECT_FALSE(service->FindHotkey(nullptr, 'E', false, false, true));
     ASSERT_NE(service->FoundLauncher(), nullptr);
     EXPECT_EQ(service->FoundLauncher()->ID(), "PLTestEcho");
@@ -146,16 +152,16 @@ TEST_F(CommandsHotkeys, KeyMessagesTakeAltFromTheKeyDataAndOnlyKeyDowns) {
     qev::HotkeyService service(*servers_, [&keyboard] { return keyboard; });
     KeyWindow w(service);
     w.SetActive({{"MNTestMenu", true}});
-    qev::KeyMessage down {qev::kKeyDownMessage, 'E', 0, 77};
+    qev::KeyMessage down{qev::kKeyDownMessage, 'E', 0, 77};
     EXPECT_TRUE(service.HandleKeyMessage(&w, nullptr, &down));
     EXPECT_EQ(down.result, 77);
     EXPECT_EQ(Processes("Echo").size(), 1u);
-    qev::KeyMessage up {257, 'E', 0, 0};
+    qev::KeyMessage up{257, 'E', 0, 0};
     EXPECT_FALSE(service.HandleKeyMessage(&w, nullptr, &up));
     EXPECT_FALSE(service.HandleKeyMessage(&w, nullptr, nullptr));
     // Alt+Z from bit 29 opens the View menu's pop-up.
     keyboard = 0;
-    qev::KeyMessage alt {qev::kSysKeyDownMessage, 'Z', std::intptr_t(1) << 29, 0};
+    qev::KeyMessage alt{qev::kSysKeyDownMessage, 'Z', std::intptr_t(1) << 29, 0};
     EXPECT_FALSE(service.HandleKeyMessage(&w, nullptr, &alt));
     EXPECT_EQ(w.popups, std::vector<std::string>{"MNTestView"});
     // HandleHotkey reads every modifier from the keyboard.

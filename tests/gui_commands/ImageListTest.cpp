@@ -21,7 +21,8 @@ protected:
     }
     QTemporaryDir dir_;
     // Names resolve inside the temporary folder, as the buttons folder does for the program.
-    qev::TClientImageList list_ {[this](const std::string& name) { return name.empty() ? name : Path(name.c_str()); }};
+    qev::TClientImageList list_{
+        [this](const std::string& name) { return name.empty() ? name : Path(name.c_str()); }};
 };
 
 TEST_F(CommandsImages, EachFileIsLoadedOnceAndAMissingOneIsTriedAgain) {
@@ -41,10 +42,12 @@ TEST_F(CommandsImages, EachFileIsLoadedOnceAndAMissingOneIsTriedAgain) {
 
 TEST_F(CommandsImages, BitmapsAreCutOrPaddedAndTheirCornerColourIsTransparent) {
     WriteBitmap("Wide.bmp", 24, 10, Qt::green, Qt::white);
-    const QImage image = list_.Image(list_.ImageIndexOf("Wide.bmp")).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image = list_.Image(list_.ImageIndexOf("Wide.bmp"))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(image.size(), QSize(18, 18));
-    EXPECT_EQ(qAlpha(image.pixel(0, 9)), 0);           // the transparent colour
-    EXPECT_EQ(qAlpha(image.pixel(17, 17)), 0);         // padding
+    EXPECT_EQ(qAlpha(image.pixel(0, 9)), 0);                   // the transparent colour
+    EXPECT_EQ(qAlpha(image.pixel(17, 17)), 0);                 // padding
     EXPECT_EQ(QColor(image.pixel(17, 0)), QColor(Qt::green));  // cut at 18 columns
 }
 

@@ -20,10 +20,12 @@ protected:
         Kind("TESTDOC").SetBarType("HKTest", qev::btToolbar);
     }
     void RecordVisibility(TestWindow& w) {
-        QObject::connect(&w.manager, &qev::bars::BarManager::BarVisibleChanged, &w.owner, [&w, this](qev::bars::BarId id) {
-            qev::bars::Bar* bar = w.manager.FindBar(id);
-            events_.push_back((bar->Visible() ? "+" : "-") + bar->Name().toStdString());
-        });
+        QObject::connect(
+            &w.manager, &qev::bars::BarManager::BarVisibleChanged, &w.owner,
+            [&w, this](qev::bars::BarId id) {
+                qev::bars::Bar* bar = w.manager.FindBar(id);
+                events_.push_back((bar->Visible() ? "+" : "-") + bar->Name().toStdString());
+            });
     }
     std::vector<std::string> events_;
 };
@@ -37,8 +39,8 @@ TEST_F(CommandsLayout, BarsShowFromRowZeroUpAndHideFromTheHighestRowDown) {
     RecordVisibility(w);
     qev::BuildBars(w.manager, Kind("TESTDOC"), layout, false, w);
     qev::HideResourceBars(w.manager);
-    EXPECT_EQ(events_, (std::vector<std::string>{"+MNTestMenu", "+HKTest", "+TLTest", "-TLTest", "-HKTest",
-                                                 "-MNTestMenu"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"+MNTestMenu", "+HKTest", "+TLTest", "-TLTest",
+                                                 "-HKTest", "-MNTestMenu"}));
 }
 
 TEST_F(CommandsLayout, AFloatingBarComesBackWhereItWasAndDockOffsetsFollowTheSide) {
@@ -61,12 +63,14 @@ TEST_F(CommandsLayout, AFloatingBarComesBackWhereItWasAndDockOffsetsFollowTheSid
     EXPECT_EQ(left->DockedTop(), 37);
 
     qev::TToolsLayout captured;
-    for (const char* name : {"TLTest", "MNTestMenu"}) captured.FindOrAddBarLayout(name).BarActive = false;
+    for (const char* name : {"TLTest", "MNTestMenu"})
+        captured.FindOrAddBarLayout(name).BarActive = false;
     qev::CaptureBarLayouts(w.manager, captured);
     const qev::TBarLayout& c = *captured.BarLayoutByName("TLTest");
     EXPECT_EQ(c.BarState, qev::bsFloating);
     EXPECT_EQ(c.BarDockSite, qev::dsNone);
-    EXPECT_EQ(std::make_tuple(c.BarFloatLeft, c.BarFloatTop, c.BarFloatWidth), std::make_tuple(310, 220, 140));
+    EXPECT_EQ(std::make_tuple(c.BarFloatLeft, c.BarFloatTop, c.BarFloatWidth),
+              std::make_tuple(310, 220, 140));
     EXPECT_FALSE(c.BarActive);  // capture leaves the active flag alone
     const qev::TBarLayout& m = *captured.BarLayoutByName("MNTestMenu");
     EXPECT_EQ(std::make_tuple(m.BarState, m.BarDockSite, m.BarDockRow, m.BarDockOffset),
@@ -136,10 +140,12 @@ TEST_F(CommandsLayout, ATreeAsPopupLeavesOutHiddenCommandsAndFreesItsItems) {
     ASSERT_TRUE(Resources().FindLauncher("PLTestWave")->SetField("DefaultVisible", "False"));
     std::string shown;
     std::vector<qev::bars::ItemId> items;
-    qev::ShowTreeAsPopup(w.manager, *Resources().FindTree("MNTestFile"), w, [&](qev::bars::PopupMenu& menu) {
-        shown = qev::LinksText(menu.Links());
-        for (int i = 0; i < menu.Links().Count(); ++i) items.push_back(menu.Links().At(i).ItemIdent());
-    });
+    qev::ShowTreeAsPopup(w.manager, *Resources().FindTree("MNTestFile"), w,
+                         [&](qev::bars::PopupMenu& menu) {
+                             shown = qev::LinksText(menu.Links());
+                             for (int i = 0; i < menu.Links().Count(); ++i)
+                                 items.push_back(menu.Links().At(i).ItemIdent());
+                         });
     EXPECT_EQ(shown, "&Echo,|,-");
     ASSERT_FALSE(items.empty());
     for (qev::bars::ItemId id : items)
@@ -148,7 +154,8 @@ TEST_F(CommandsLayout, ATreeAsPopupLeavesOutHiddenCommandsAndFreesItsItems) {
     // Nothing to show: no pop-up at all.
     ASSERT_TRUE(Resources().FindLauncher("PLTestEcho")->SetField("DefaultVisible", "False"));
     bool popped = false;
-    qev::ShowTreeAsPopup(w.manager, *Kind("TESTDOC").GetCustomTree(), w, [&](qev::bars::PopupMenu&) { popped = true; });
+    qev::ShowTreeAsPopup(w.manager, *Kind("TESTDOC").GetCustomTree(), w,
+                         [&](qev::bars::PopupMenu&) { popped = true; });
     EXPECT_FALSE(popped);
 }
 

@@ -11,24 +11,24 @@ namespace qevtest {
 namespace {
 
 TEST(CommandsServices, BarAlphaFollowsPreferencesAndCursorDistance) {
-    const qev::AlphaRect bar {100, 100, 200, 150};
+    const qev::AlphaRect bar{100, 100, 200, 150};
     struct Case {
         int high, low, force;
         bool dynamic, running;
         int x, y;
         int alpha;
     } cases[] = {
-        {60, 20, 10, true, true, 150, 120, 102},  // inside
-        {60, 20, 10, true, true, 100, 100, 102},  // the top-left corner is inside
-        {60, 20, 10, true, true, 50, 120, 153},   // 50 pixels left
-        {60, 20, 10, true, true, 249, 120, 153},  // 50 pixels right of the last column
-        {60, 20, 10, true, true, 0, 120, 204},    // 100 pixels away
-        {60, 20, 10, true, true, 100, 500, 204},  // far away: never beyond the low alpha
-        {60, 20, 10, false, true, 0, 0, 102},     // running, not dynamic
-        {60, 20, 10, true, false, 150, 120, 204}, // not running
-        {90, 30, 25, false, false, 0, 0, 179},    // 76.5 rounds to the even 76
-        {90, 10, 0, true, true, 150, 120, 25},    // no force: inside is the high alpha
-        {90, 10, 0, true, true, 99, 120, 229},    // and anywhere else the low one
+        {60, 20, 10, true, true, 150, 120, 102},   // inside
+        {60, 20, 10, true, true, 100, 100, 102},   // the top-left corner is inside
+        {60, 20, 10, true, true, 50, 120, 153},    // 50 pixels left
+        {60, 20, 10, true, true, 249, 120, 153},   // 50 pixels right of the last column
+        {60, 20, 10, true, true, 0, 120, 204},     // 100 pixels away
+        {60, 20, 10, true, true, 100, 500, 204},   // far away: never beyond the low alpha
+        {60, 20, 10, false, true, 0, 0, 102},      // running, not dynamic
+        {60, 20, 10, true, false, 150, 120, 204},  // not running
+        {90, 30, 25, false, false, 0, 0, 179},     // 76.5 rounds to the even 76
+        {90, 10, 0, true, true, 150, 120, 25},     // no force: inside is the high alpha
+        {90, 10, 0, true, true, 99, 120, 229},     // and anywhere else the low one
     };
     for (const Case& c : cases) {
         qev::TransparencyPreferences prefs;
@@ -36,7 +36,8 @@ TEST(CommandsServices, BarAlphaFollowsPreferencesAndCursorDistance) {
         prefs.lowestTransparency = c.low;
         prefs.force = c.force;
         prefs.dynamic = c.dynamic;
-        EXPECT_EQ(qev::BarAlpha(prefs, c.running, c.x, c.y, bar), c.alpha) << c.high << "/" << c.low << " at " << c.x << "," << c.y;
+        EXPECT_EQ(qev::BarAlpha(prefs, c.running, c.x, c.y, bar), c.alpha)
+            << c.high << "/" << c.low << " at " << c.x << "," << c.y;
     }
 }
 
@@ -57,8 +58,9 @@ private:
 
 TEST(CommandsServices, AutoAndForcedTransparencyExcludeEachOther) {
     qev::TransparencyPreferences prefs;
-    FakeBar near(true, {0, 0, 50, 50}), far(true, {500, 500, 550, 550}), hidden(false, {0, 0, 50, 50});
-    const std::vector<qev::TransparentBar*> bars {&near, &far, &hidden};
+    FakeBar near(true, {0, 0, 50, 50}), far(true, {500, 500, 550, 550}),
+        hidden(false, {0, 0, 50, 50});
+    const std::vector<qev::TransparentBar*> bars{&near, &far, &hidden};
     qev::BarTransparency t;
     t.Begin(prefs, {0, 0, 100, 100}, bars, 10, 10);
     EXPECT_TRUE(t.AutoRunning());
@@ -87,7 +89,7 @@ TEST(CommandsServices, AutoAndForcedTransparencyExcludeEachOther) {
 
 TEST(CommandsServices, StatusCodesActOnTheActiveWindowOrOnEveryWindow) {
     qev::TStatusTexts active, other;
-    const std::vector<qev::TStatusTexts*> all {&active, &other};
+    const std::vector<qev::TStatusTexts*> all{&active, &other};
     qev::SetStatusText(-4, nullptr, &active, all);  // nothing saved: nothing changes
     qev::SetStatusText(1, "one", &active, all);
     qev::SetStatusText(3, "three", &active, all);

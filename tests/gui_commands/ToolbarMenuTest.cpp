@@ -39,13 +39,15 @@ protected:
             const qev::bars::ItemLink& link = menu.Links().At(i);
             const qev::bars::BarItem* item = link.Item();
             if (!item) continue;
-            out.push_back((link.BeginGroup() ? "|" : "") + item->Caption().toStdString() + (item->Checked() ? ":on" : ""));
+            out.push_back((link.BeginGroup() ? "|" : "") + item->Caption().toStdString() +
+                          (item->Checked() ? ":on" : ""));
         }
         return out;
     }
     static qev::bars::LinkId LinkOf(qev::bars::PopupMenu& menu, const char* caption) {
         for (int i = 0; i < menu.Links().Count(); ++i)
-            if (const qev::bars::BarItem* item = menu.Links().At(i).Item(); item && item->Caption() == caption)
+            if (const qev::bars::BarItem* item = menu.Links().At(i).Item();
+                item && item->Caption() == caption)
                 return menu.Links().At(i).Id();
         ADD_FAILURE() << "no entry " << caption;
         return 0;
@@ -64,7 +66,8 @@ TEST_F(CommandsToolbarMenu, EntriesAreTheKindsToolBarsCheckedAsTheyAreShown) {
     ASSERT_EQ(form.BarManager().BarByName("TLTest"), nullptr);
     // The menu and shortcut table of the kind and the bar without a tree are not listed.
     qev::bars::PopupMenu menu(form.BarManager());
-    EXPECT_EQ(Entries(form, menu), (std::vector<std::string> {"Standard:on", "Test Tools", "|Customize..."}));
+    EXPECT_EQ(Entries(form, menu),
+              (std::vector<std::string>{"Standard:on", "Test Tools", "|Customize..."}));
 
     // The same list without the last entry, for other menus.
     qev::bars::PopupMenu bare(form.BarManager());
@@ -81,7 +84,8 @@ TEST_F(CommandsToolbarMenu, ChoosingAnEntrySwitchesTheBarAndRecordsItInTheLayout
     {
         qev::bars::PopupMenu menu(form.BarManager());
         Entries(form, menu);
-        for (int i = 0; i < menu.Links().Count(); ++i) firstItems.push_back(menu.Links().At(i).ItemIdent());
+        for (int i = 0; i < menu.Links().Count(); ++i)
+            firstItems.push_back(menu.Links().At(i).ItemIdent());
         form.BarHost().ClickLink(LinkOf(menu, "Standard"));
     }
     EXPECT_FALSE(form.BarManager().BarByName("TLStandard")->Visible());
@@ -89,7 +93,8 @@ TEST_F(CommandsToolbarMenu, ChoosingAnEntrySwitchesTheBarAndRecordsItInTheLayout
 
     {
         qev::bars::PopupMenu menu(form.BarManager());
-        EXPECT_EQ(Entries(form, menu), (std::vector<std::string> {"Standard", "Test Tools", "|Customize..."}));
+        EXPECT_EQ(Entries(form, menu),
+                  (std::vector<std::string>{"Standard", "Test Tools", "|Customize..."}));
         // The entries of the menu shown before are gone.
         for (qev::bars::ItemId id : firstItems) EXPECT_EQ(form.BarManager().FindItem(id), nullptr);
         // A bar never built so far is built and shown.
@@ -101,7 +106,8 @@ TEST_F(CommandsToolbarMenu, ChoosingAnEntrySwitchesTheBarAndRecordsItInTheLayout
 
     {
         qev::bars::PopupMenu menu(form.BarManager());
-        EXPECT_EQ(Entries(form, menu), (std::vector<std::string> {"Standard", "Test Tools:on", "|Customize..."}));
+        EXPECT_EQ(Entries(form, menu),
+                  (std::vector<std::string>{"Standard", "Test Tools:on", "|Customize..."}));
         form.BarHost().ClickLink(LinkOf(menu, "Standard"));
     }
     EXPECT_TRUE(form.BarManager().BarByName("TLStandard")->Visible());

@@ -66,8 +66,17 @@ TEST(ToolsLayoutFile, SaveLoadSaveGivesTheSameBytes) {
 TEST(ToolsLayoutFile, TextsThatAreNotPlainWordsReadBack) {
     // Each would end a line early, split at "=", turn into a keyword or a number when written
     // bare.
-    const std::string texts[] = {"C:\\Program Files\\x.bmp", "End", "Ctrl+=", "5", "-", "'quoted'", "True",
-                                 "Shift+End", "ToolsLayout", "=", "  padded"};
+    const std::string texts[] = {"C:\\Program Files\\x.bmp",
+                                 "End",
+                                 "Ctrl+=",
+                                 "5",
+                                 "-",
+                                 "'quoted'",
+                                 "True",
+                                 "Shift+End",
+                                 "ToolsLayout",
+                                 "=",
+                                 "  padded"};
     for (const std::string& text : texts) {
         TToolsLayout l;
         TPanelFrameLayout& f = l.AddFrameLayout();
@@ -112,13 +121,15 @@ TEST(ToolsLayoutFile, ATruncatedFileAsksOnceAndKeepsWhatWasComplete) {
         const char* file;
         int answer;
     };
-    for (const Case& c : {Case {"truncated-in-frame.TLT", mrNo}, Case {"truncated-in-frame.TLT", mrYes}}) {
+    for (const Case& c :
+         {Case{"truncated-in-frame.TLT", mrNo}, Case{"truncated-in-frame.TLT", mrYes}}) {
         ScriptedPrompts prompts;
         prompts.SetDefaultAnswer(c.answer);
         auto l = ReadToolsLayoutFile(Tlt(c.file));
         ASSERT_NE(l, nullptr);
         ASSERT_EQ(prompts.Calls().size(), 1u) << c.answer;
-        EXPECT_NE(prompts.Last().text.find("Error reading truncated-in-frame.TLT at line 20: unexpected end of file."),
+        EXPECT_NE(prompts.Last().text.find(
+                      "Error reading truncated-in-frame.TLT at line 20: unexpected end of file."),
                   std::string::npos)
             << prompts.Last().text;
         EXPECT_NE(prompts.Last().text.find("Cancel loading this file?"), std::string::npos);
@@ -142,7 +153,8 @@ TEST(ToolsLayoutFile, ErrorsAreReportedAndReadingGoesOnUnlessCancelled) {
         ScriptedPrompts prompts({mrNo});
         auto l = ReadToolsLayoutFile(Tlt("wrong-first-token.TLT"));
         ASSERT_EQ(prompts.Calls().size(), 1u);
-        EXPECT_NE(prompts.Last().text.find("unexpected token \"Layout\""), std::string::npos) << prompts.Last().text;
+        EXPECT_NE(prompts.Last().text.find("unexpected token \"Layout\""), std::string::npos)
+            << prompts.Last().text;
         ASSERT_EQ(l->BarCount(), 1);
         EXPECT_EQ(l->Bar(0)->BarName, "Kept");
     }
@@ -151,7 +163,8 @@ TEST(ToolsLayoutFile, ErrorsAreReportedAndReadingGoesOnUnlessCancelled) {
         auto l = ReadToolsLayoutFile(Tlt("bad-values.TLT"));
         ASSERT_EQ(prompts.Calls().size(), 2u);
         EXPECT_NE(prompts.Calls()[0].text.find("line 6: unterminated string"), std::string::npos);
-        EXPECT_NE(prompts.Calls()[1].text.find("line 11: unexpected token \"x\""), std::string::npos);
+        EXPECT_NE(prompts.Calls()[1].text.find("line 11: unexpected token \"x\""),
+                  std::string::npos);
         ASSERT_EQ(l->BarCount(), 3);
         EXPECT_EQ(l->Bar(1)->BarName, "Unterminated");
         EXPECT_EQ(l->Bar(1)->BarDockRow, 3);
@@ -186,7 +199,7 @@ TEST(ToolsLayoutFile, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(WriteToolsLayoutFile(*l, path));
     SetAtomicWriteFailureAfterBytesForTesting(-1);
     EXPECT_EQ(Bytes(path), "old");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"UserTools.TLT"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"UserTools.TLT"});
 
     EXPECT_FALSE(WriteToolsLayoutFile(*l, dir.filePath("no/such/folder/x.TLT").toStdString()));
 }
@@ -195,15 +208,15 @@ TEST(StartupLayouts, UserThenSystemThenEverySystemLayoutSortedIgnoringCase) {
     QTemporaryDir user, system;
     const std::string u = user.path().toStdString(), s = system.path().toStdString();
     auto bar = [](const std::string& name, const std::string& hotkey) {
-        return "ToolsLayout\r\n  BarLayout\r\n    BarName='" + name + "'\r\n    BarHotkey='" + hotkey +
-               "'\r\n  End\r\nEnd\r\n";
+        return "ToolsLayout\r\n  BarLayout\r\n    BarName='" + name + "'\r\n    BarHotkey='" +
+               hotkey + "'\r\n  End\r\nEnd\r\n";
     };
     Put(s + "/qev.tlt", bar("Main", "F1"));
     Put(s + "/b.TLT", bar("Main", "F3"));
     Put(s + "/A.tlt", bar("Main", "F2"));
     Put(s + "/notes.txt", "x");
-    EXPECT_EQ(StartupLayoutFiles(u, s),
-              (std::vector<std::string> {s + "/qev.tlt", s + "/A.tlt", s + "/b.TLT", s + "/qev.tlt"}));
+    EXPECT_EQ(StartupLayoutFiles(u, s), (std::vector<std::string>{s + "/qev.tlt", s + "/A.tlt",
+                                                                  s + "/b.TLT", s + "/qev.tlt"}));
 
     // The last file merged gives the hotkey of a bar already known.
     auto l = LoadStartupLayout(u, s);
@@ -215,7 +228,8 @@ TEST(StartupLayouts, ThePlacementComesFromTheFirstFileMerged) {
     QTemporaryDir user, system;
     const std::string u = user.path().toStdString(), s = system.path().toStdString();
     Put(s + "/QEV.TLT",
-        "ToolsLayout\r\n  FormLayout\r\n    FormMaximized=False\r\n    FormNormalLeft=300\r\n  End\r\nEnd\r\n");
+        "ToolsLayout\r\n  FormLayout\r\n    FormMaximized=False\r\n    FormNormalLeft=300\r\n  "
+        "End\r\nEnd\r\n");
 
     auto fromSystem = LoadStartupLayout(u, s);
     EXPECT_FALSE(fromSystem->Placement.FormMaximized);
@@ -225,7 +239,7 @@ TEST(StartupLayouts, ThePlacementComesFromTheFirstFileMerged) {
     Put(u + "/UserTools.TLT", "ToolsLayout\r\nEnd\r\n");
     auto fromUser = LoadStartupLayout(u, s);
     EXPECT_TRUE(fromUser->PlacementSet);
-    EXPECT_EQ(fromUser->Placement, TFormLayout {});
+    EXPECT_EQ(fromUser->Placement, TFormLayout{});
 }
 
 TEST(StartupLayouts, TheShippedSystemLayoutReadsWithoutErrors) {

@@ -8,7 +8,8 @@ using qevtest::PanelNames;
 
 namespace {
 
-TPanelFrameLayout& AddFrame(TToolsLayout& l, std::int32_t state, std::int32_t site, std::vector<std::string> panels) {
+TPanelFrameLayout& AddFrame(TToolsLayout& l, std::int32_t state, std::int32_t site,
+                            std::vector<std::string> panels) {
     TPanelFrameLayout& f = l.AddFrameLayout();
     f.FrameState = state;
     f.FrameDockSite = site;
@@ -87,8 +88,11 @@ TEST(ToolsLayoutMerge, FloatingFramesMatchOnlyWhenAllFourFloatingValuesAreEqual)
         std::int32_t left, top, width, height;
         bool matches;
     };
-    const Case cases[] = {{100, 200, 400, 400, true}, {101, 200, 400, 400, false}, {100, 201, 400, 400, false},
-                          {100, 200, 401, 400, false}, {100, 200, 400, 399, false}};
+    const Case cases[] = {{100, 200, 400, 400, true},
+                          {101, 200, 400, 400, false},
+                          {100, 201, 400, 400, false},
+                          {100, 200, 401, 400, false},
+                          {100, 200, 400, 399, false}};
     for (const Case& c : cases) {
         TToolsLayout mine, other;
         AddFrame(mine, fsFloating, dsNone, {"A"});
@@ -98,7 +102,8 @@ TEST(ToolsLayoutMerge, FloatingFramesMatchOnlyWhenAllFourFloatingValuesAreEqual)
         o.FrameFloatWidth = c.width;
         o.FrameFloatHeight = c.height;
         mine.Merge(other);
-        EXPECT_EQ(mine.FrameCount(), c.matches ? 1 : 2) << c.left << "," << c.top << "," << c.width << "," << c.height;
+        EXPECT_EQ(mine.FrameCount(), c.matches ? 1 : 2)
+            << c.left << "," << c.top << "," << c.width << "," << c.height;
     }
 }
 
@@ -112,7 +117,7 @@ TEST(ToolsLayoutMerge, TheFirstMergedLayoutGivesThePlacementEvenWithDefaults) {
     merged.Merge(second);
 
     EXPECT_TRUE(merged.PlacementSet);
-    EXPECT_EQ(merged.Placement, TFormLayout {});
+    EXPECT_EQ(merged.Placement, TFormLayout{});
 }
 
 TEST(ToolsLayoutClone, CopiesEverythingAndThePlacementOnlyWhenSet) {
@@ -123,7 +128,7 @@ TEST(ToolsLayoutClone, CopiesEverythingAndThePlacementOnlyWhenSet) {
 
     auto unset = l.Clone();
     EXPECT_FALSE(unset->PlacementSet);
-    EXPECT_EQ(unset->Placement, TFormLayout {});
+    EXPECT_EQ(unset->Placement, TFormLayout{});
 
     l.PlacementSet = true;
     auto copy = l.Clone();
@@ -144,8 +149,8 @@ TEST(FormLayout, OffsetForNewWindowStaysOnTheNearestMonitor) {
         std::vector<TLayoutRect> areas;
         TLayoutRect expected;
     };
-    const TLayoutRect primary {0, 0, 1280, 1024};
-    const TLayoutRect second {1280, 0, 2304, 768};
+    const TLayoutRect primary{0, 0, 1280, 1024};
+    const TLayoutRect second{1280, 0, 2304, 768};
     const Case cases[] = {
         {{20, 20, 1000, 850}, {primary}, {50, 50, 1030, 880}},
         {{300, 200, 1260, 1000}, {primary}, {0, 0, 960, 800}},
@@ -162,7 +167,9 @@ TEST(FormLayout, OffsetForNewWindowStaysOnTheNearestMonitor) {
         f.FormNormalRight = c.normal.right;
         f.FormNormalBottom = c.normal.bottom;
         f.OffsetForNewWindow(c.areas);
-        EXPECT_EQ((TLayoutRect {f.FormNormalLeft, f.FormNormalTop, f.FormNormalRight, f.FormNormalBottom}), c.expected)
+        EXPECT_EQ(
+            (TLayoutRect{f.FormNormalLeft, f.FormNormalTop, f.FormNormalRight, f.FormNormalBottom}),
+            c.expected)
             << "from " << c.normal.left << "," << c.normal.top;
     }
 }
@@ -228,6 +235,7 @@ TEST(PanelLayout, DockPermissionsBySite) {
     EXPECT_TRUE(PanelCanDockAtSite(p, dsRight));
     p.CanDockVertically = false;
     EXPECT_TRUE(PanelCanDockAtSite(p, dsNone));
-    for (int site = 0; site <= 4; ++site) EXPECT_EQ(DockingStyleToDockSite(DockSiteToDockingStyle(site)), site);
+    for (int site = 0; site <= 4; ++site)
+        EXPECT_EQ(DockingStyleToDockSite(DockSiteToDockingStyle(site)), site);
     EXPECT_EQ(DockingStyleToDockSite(9), dsNone);
 }

@@ -21,7 +21,7 @@ TEST(DocumentFormClose, TheOnlyWindowAsksTheWorkspaceServerToCloseTheApplication
         const char* answer;
         int terminations;
     };
-    for (const Case& c : {Case {"True", 1}, Case {"False", 0}, Case {"none", 0}}) {
+    for (const Case& c : {Case{"True", 1}, Case{"False", 0}, Case{"none", 0}}) {
         WindowHarness h;
         h.Start();
         qputenv("QEV_STANDIN_PLENORIN_RESULT", c.answer);
@@ -45,7 +45,8 @@ TEST(DocumentFormClose, AnotherWindowSendsItsDocumentListAndClosesOnlyOnResultTr
         const char* answer;
         bool closes;
     };
-    for (const Case& c : {Case {"True", true}, Case {"true", true}, Case {"False", false}, Case {"none", false}}) {
+    for (const Case& c :
+         {Case{"True", true}, Case{"true", true}, Case{"False", false}, Case{"none", false}}) {
         WindowHarness h;
         h.Start();
         TDocumentForm* second = h.Manager().CreateDocumentForm();
@@ -63,7 +64,8 @@ TEST(DocumentFormClose, AnotherWindowSendsItsDocumentListAndClosesOnlyOnResultTr
         const auto calls = h.Events("process");
         ASSERT_EQ(calls.size(), 1u) << c.answer;
         EXPECT_EQ(calls[0].process, "CloseObject");
-        EXPECT_EQ(calls[0].parameters, "ObjectKind=DocumentList|Document1=/tmp/a.txt|Document2=/tmp/b.txt");
+        EXPECT_EQ(calls[0].parameters,
+                  "ObjectKind=DocumentList|Document1=/tmp/a.txt|Document2=/tmp/b.txt");
         EXPECT_EQ(h.Manager().DocumentFormCount(), c.closes ? 1 : 2) << c.answer;
         EXPECT_EQ(h.terminations, 0);
         if (c.closes) {
@@ -108,9 +110,10 @@ TEST(DocumentFormActivation, NotificationsReachTheServersInOrder) {
     std::vector<std::string> seen;
     for (const LogEntry& e : h.Events("notification"))
         if (e.server == "Plenorin" && e.interface != "module")
-            seen.push_back(e.interface + ":" + std::to_string(e.code) + (e.file.empty() ? "" : ":" + e.file));
-    EXPECT_EQ(seen, (std::vector<std::string> {"form:0", "form:1", "form:0", "document:3:/tmp/c.txt", "form:1",
-                                               "form:0"}));
+            seen.push_back(e.interface + ":" + std::to_string(e.code) +
+                           (e.file.empty() ? "" : ":" + e.file));
+    EXPECT_EQ(seen, (std::vector<std::string>{"form:0", "form:1", "form:0", "document:3:/tmp/c.txt",
+                                              "form:1", "form:0"}));
     EXPECT_EQ(h.Manager().GetActiveDocumentForm(), first);
 }
 
@@ -132,7 +135,8 @@ TEST(DocumentFormCustomizing, CloseAndMinimiseAreRefusedWhileTheDialogIsOpen) {
     ASSERT_EQ(h.prompts.Calls().size(), 2u);
     EXPECT_EQ(h.prompts.Calls()[0].text, "Please close the customization dialog before exiting.");
     EXPECT_EQ(h.prompts.Calls()[0].caption, "Veltrana Error");
-    EXPECT_EQ(h.prompts.Calls()[1].text, "Please close the customization dialog before minimizing.");
+    EXPECT_EQ(h.prompts.Calls()[1].text,
+              "Please close the customization dialog before minimizing.");
     EXPECT_FALSE(form->isMinimized());
     EXPECT_TRUE(h.Events("process").empty());
     EXPECT_EQ(h.terminations, 0);
@@ -151,8 +155,9 @@ TEST(DocumentFormDrop, DroppedFilesAreOpenedInTheOrderOfTheDrop) {
     const std::string longName = "/tmp/" + std::string(300, 'n') + ".txt";
     h.filesAsked.clear();
     form->OpenDroppedFiles({QUrl::fromLocalFile("/tmp/c.txt"), QUrl::fromLocalFile("/tmp/a b.txt"),
-                            QUrl::fromLocalFile(QString::fromStdString(longName)), QUrl("https://example.org/x")});
-    EXPECT_EQ(h.filesAsked, (std::vector<std::string> {"/tmp/c.txt", "/tmp/a b.txt", longName}));
+                            QUrl::fromLocalFile(QString::fromStdString(longName)),
+                            QUrl("https://example.org/x")});
+    EXPECT_EQ(h.filesAsked, (std::vector<std::string>{"/tmp/c.txt", "/tmp/a b.txt", longName}));
 }
 
 TEST(DocumentFormCommands, StatesRefreshAtMostEveryHalfSecondAndOnlyWhileActive) {
@@ -192,23 +197,27 @@ TEST(DocumentFormPlacement, TheWindowAndItsStatusBarFitTheScreenItsLayoutWasMade
     offRight.FormNormalTop = 100;
     offRight.FormNormalRight = 1600;
     offRight.FormNormalBottom = 500;
-    for (const PlacementCase& c : {PlacementCase {"taller than the screen", tall}, PlacementCase {"off the right edge", offRight}}) {
+    for (const PlacementCase& c : {PlacementCase{"taller than the screen", tall},
+                                   PlacementCase{"off the right edge", offRight}}) {
         SCOPED_TRACE(c.name);
         TDocumentForm* form = h.Manager().CreateDocumentForm();
         form->ApplyToolsLayout(LayoutWithPlacement(c.placement));
         form->ShowForm();
         h.Settle();
-        EXPECT_TRUE(screen.contains(form->frameGeometry())) << form->frameGeometry().top() << " " << form->frameGeometry().bottom();
+        EXPECT_TRUE(screen.contains(form->frameGeometry()))
+            << form->frameGeometry().top() << " " << form->frameGeometry().bottom();
         const StatusPanel* status = form->findChild<StatusPanel*>();
         ASSERT_NE(status, nullptr);
         EXPECT_TRUE(screen.contains(QRect(status->mapToGlobal(QPoint(0, 0)), status->size())));
         // What fits is kept: the width, and the left edge where the window is not too wide.
         EXPECT_EQ(form->width(), c.placement.FormNormalRight - c.placement.FormNormalLeft);
-        if (c.placement.FormNormalRight <= 1280) EXPECT_EQ(form->geometry().left(), c.placement.FormNormalLeft);
+        if (c.placement.FormNormalRight <= 1280)
+            EXPECT_EQ(form->geometry().left(), c.placement.FormNormalLeft);
     }
 }
 
-TEST(DocumentFormPlacement, AMaximizedLayoutFillsTheWorkAreaWhereNothingMaximizesAndKeepsItsNormalRectangle) {
+TEST(DocumentFormPlacement,
+     AMaximizedLayoutFillsTheWorkAreaWhereNothingMaximizesAndKeepsItsNormalRectangle) {
     WindowHarness h;
     h.workAreas = {{0, 24, 1280, 800}, {1280, 0, 3200, 1080}};
     h.Start();
@@ -218,8 +227,9 @@ TEST(DocumentFormPlacement, AMaximizedLayoutFillsTheWorkAreaWhereNothingMaximize
         int left, top, right, bottom;
         QRect area;
     };
-    for (const Case& c : {Case {"shipped placement", 20, 20, 1000, 850, QRect(0, 24, 1280, 776)},
-                          Case {"on the second monitor", 1400, 100, 2000, 700, QRect(1280, 0, 1920, 1080)}}) {
+    for (const Case& c :
+         {Case{"shipped placement", 20, 20, 1000, 850, QRect(0, 24, 1280, 776)},
+          Case{"on the second monitor", 1400, 100, 2000, 700, QRect(1280, 0, 1920, 1080)}}) {
         SCOPED_TRACE(c.name);
         TFormLayout placement;  // maximized
         placement.FormNormalLeft = c.left;

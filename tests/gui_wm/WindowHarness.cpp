@@ -14,7 +14,11 @@
 namespace qevtest {
 
 FakeView::FakeView(qev::IServerDocument* owner, std::string name, bool panel, std::string kind)
-    : owner_(owner), name_(std::move(name)), panel_(panel), kind_(std::move(kind)), widget_(new QWidget) {}
+    : owner_(owner),
+      name_(std::move(name)),
+      panel_(panel),
+      kind_(std::move(kind)),
+      widget_(new QWidget) {}
 
 FakeView::~FakeView() { delete widget_.data(); }
 

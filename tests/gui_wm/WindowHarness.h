@@ -28,7 +28,8 @@ struct LogEntry {
 // An editor view with a plain widget as its window.
 class FakeView final : public qev::TInterfacedObject<qev::IServerDocumentView> {
 public:
-    FakeView(qev::IServerDocument* owner, std::string name, bool panel = false, std::string kind = {});
+    FakeView(qev::IServerDocument* owner, std::string name, bool panel = false,
+             std::string kind = {});
     ~FakeView() override;
     void SetHolder(qev::IExternalFormHolder*) override {}
     void Attach() override { ++attached; }
@@ -58,7 +59,8 @@ private:
 
 class FakeDocument final : public qev::TInterfacedObject<qev::IServerDocument> {
 public:
-    FakeDocument(std::string file, std::string kind = "TEXT") : file_(std::move(file)), kind_(std::move(kind)) {}
+    FakeDocument(std::string file, std::string kind = "TEXT")
+        : file_(std::move(file)), kind_(std::move(kind)) {}
     // Views are made with the document; panel: whether each is a panel.
     void AddView(const std::string& name, bool panel = false);
     void Reserved03() override {}
@@ -113,7 +115,7 @@ struct WindowHarness {
     std::string logPath;
     bool autosave = true;
     // The monitors' work areas the window manager sees.
-    std::vector<qev::TLayoutRect> workAreas {{0, 0, 1280, 1024}};
+    std::vector<qev::TLayoutRect> workAreas{{0, 0, 1280, 1024}};
     int terminations = 0;
     std::vector<std::string> filesAsked;  // file tests of opened files, in order
     ScriptedPrompts prompts;

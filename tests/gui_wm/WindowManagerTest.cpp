@@ -80,7 +80,8 @@ TEST(WindowManager, ServerDocumentsGetOneViewSetAndShowInTheActiveWindow) {
     h.Manager().AddServerDocument(doc.get());
     h.Manager().AddServerDocument(doc.get());
     EXPECT_TRUE(doc->shown);
-    EXPECT_EQ(h.Manager().DocumentViewByIndex(doc.get(), 0), editor);  // the same set, never a second
+    EXPECT_EQ(h.Manager().DocumentViewByIndex(doc.get(), 0),
+              editor);  // the same set, never a second
     EXPECT_EQ(form->DocumentCount(), 1);
     EXPECT_EQ(form->GetActiveDocument(), doc.get());
     EXPECT_EQ(form->windowTitle(), "Veltrana QEV - a.txt");
@@ -102,15 +103,21 @@ TEST(WindowManager, PanelViewListsByDocumentKind) {
     h.Start();
     h.Activate(h.Forms().front());
     std::vector<ComPtr<FakeView>> views;
-    for (auto [name, kind] : std::vector<std::pair<std::string, std::string>> {
-             {"Zeta", ""}, {"Alpha", "PCB"}, {"Beta", ""}, {"Gamma", "SCH"}, {"alpha", ""}, {"Delta", "DefaultEditor"}}) {
+    for (auto [name, kind] :
+         std::vector<std::pair<std::string, std::string>>{{"Zeta", ""},
+                                                          {"Alpha", "PCB"},
+                                                          {"Beta", ""},
+                                                          {"Gamma", "SCH"},
+                                                          {"alpha", ""},
+                                                          {"Delta", "DefaultEditor"}}) {
         views.emplace_back(new FakeView(nullptr, name, true, kind));
         h.Manager().AddServerPanelView(views.back().get());
     }
     ComPtr<FakeView> notPanel(new FakeView(nullptr, "Editor", false));
     h.Manager().AddServerPanelView(notPanel.get());
     ASSERT_EQ(h.prompts.Calls().size(), 1u);
-    EXPECT_EQ(h.prompts.Last().text, "Veltrana Error: Non-panel server views are not currently supported.");
+    EXPECT_EQ(h.prompts.Last().text,
+              "Veltrana Error: Non-panel server views are not currently supported.");
 
     ComPtr<FakeDocument> pcb(new FakeDocument("/tmp/b.pcb", "pcb"));
     pcb->AddView("Board");
@@ -119,7 +126,8 @@ TEST(WindowManager, PanelViewListsByDocumentKind) {
 
     auto names = [&h](IServerDocument* d) {
         std::string s;
-        for (int i = 0; i < h.Manager().PanelViewCount(d); ++i) s += h.Manager().PanelViewByIndex(d, i)->ViewName() + " ";
+        for (int i = 0; i < h.Manager().PanelViewCount(d); ++i)
+            s += h.Manager().PanelViewByIndex(d, i)->ViewName() + " ";
         return s;
     };
     // "alpha" came second under a taken name: the first registration stays.
@@ -152,7 +160,7 @@ TEST(WindowManager, OperationsOnTheActiveWindowDoNothingWithoutOne) {
     EXPECT_EQ(m.FindHotkey('N', 0, 0, kTrue32), 0);
     EXPECT_EQ(m.HandleHotkey('N'), 0);
     m.ExecuteFoundHotkey();
-    KeyMessage key {0x0100, 'N', 0, 0};
+    KeyMessage key{0x0100, 'N', 0, 0};
     EXPECT_EQ(m.HandleKeyMessage(&key), 0);
     m.PopupMenuByName("Anything");
     EXPECT_FALSE(m.IsBarActive("Anything"));
@@ -192,7 +200,7 @@ TEST(WindowManager, ShutDownWritesTheUserLayoutOnlyWhenThePreferenceSaysSo) {
         EXPECT_EQ(saved->Placement.FormNormalLeft, 100);
         EXPECT_EQ(saved->Placement.FormNormalBottom, 720);
         EXPECT_EQ(saved->FrameCount(), 1);
-        EXPECT_EQ(QDir(h.user.path()).entryList(QDir::Files), QStringList {"UserTools.TLT"});
+        EXPECT_EQ(QDir(h.user.path()).entryList(QDir::Files), QStringList{"UserTools.TLT"});
     }
 }
 

@@ -74,7 +74,9 @@ void* FakeServerDirectory::LibraryHandle(std::string_view name) {
     return it == handles_.end() ? nullptr : it->second;
 }
 
-void FakeServerDirectory::SetLibraryHandle(std::string_view name, void* handle) { handles_[Upper(name)] = handle; }
+void FakeServerDirectory::SetLibraryHandle(std::string_view name, void* handle) {
+    handles_[Upper(name)] = handle;
+}
 
 std::string FakeServerDirectory::EditorDescription(std::string_view name) {
     const auto it = servers_.find(Upper(name));
@@ -105,11 +107,13 @@ FakeModule::~FakeModule() {
 
 void FakeModule::ReceiveNotification(qev::IInterface* n) {
     if (auto m = qev::ComPtr<qev::IInterface>(n).As<qev::IModuleNotification>()) {
-        events_.push_back("notify:" + name_ + ":module:" + std::to_string(m->GetCode()) + ":" + m->GetModuleName());
+        events_.push_back("notify:" + name_ + ":module:" + std::to_string(m->GetCode()) + ":" +
+                          m->GetModuleName());
     } else if (auto d = qev::ComPtr<qev::IInterface>(n).As<qev::IDocumentNotification>()) {
         qev::ComPtr<qev::IServerDocument> doc;
         d->GetDocument(doc.put());
-        events_.push_back("notify:" + name_ + ":document:" + std::to_string(d->GetCode()) + ":" + (doc ? doc->GetFileName() : ""));
+        events_.push_back("notify:" + name_ + ":document:" + std::to_string(d->GetCode()) + ":" +
+                          (doc ? doc->GetFileName() : ""));
     }
 }
 
@@ -144,7 +148,8 @@ ClientHarness::ClientHarness() = default;
 
 ClientHarness::~ClientHarness() { client_.reset(); }
 
-void ClientHarness::AddServer(const std::string& name, std::function<void(FakeModule&)> setup, std::set<std::string> kinds) {
+void ClientHarness::AddServer(const std::string& name, std::function<void(FakeModule&)> setup,
+                              std::set<std::string> kinds) {
     const std::string path = "/fake/" + name + ".so";
     std::set<std::string> upperKinds;
     for (const auto& k : kinds) upperKinds.insert(Upper(k));

@@ -161,7 +161,9 @@ public:
     explicit FakeStartupWindows(Events& events) : events_(events) {}
     void ShowStartUpWindow(const std::string& b) override { events_.push_back("splash.show:" + b); }
     void CloseStartUpWindow() override { events_.push_back("splash.close"); }
-    void ShowProductStartup(const std::string& b) override { events_.push_back("product.show:" + b); }
+    void ShowProductStartup(const std::string& b) override {
+        events_.push_back("product.show:" + b);
+    }
     void HideProductStartup() override { events_.push_back("product.hide"); }
 
 private:
@@ -174,7 +176,9 @@ public:
         std::string message, hostText;
     };
     std::vector<Shown> shown;
-    void ShowException(const std::string& m, const std::string& h) override { shown.push_back({m, h}); }
+    void ShowException(const std::string& m, const std::string& h) override {
+        shown.push_back({m, h});
+    }
 };
 
 // Window manager spy: records what the client asks of it.
@@ -187,7 +191,9 @@ public:
     void BeginDocumentsUpdate() override { events_.push_back("gui.begin"); }
     void EndDocumentsUpdate() override { events_.push_back("gui.end"); }
     void ShowNewDocumentsPanel() override { events_.push_back("gui.newdocs"); }
-    void AddServerDocument(qev::IServerDocument* d) override { events_.push_back("gui.add:" + std::string(d->GetFileName())); }
+    void AddServerDocument(qev::IServerDocument* d) override {
+        events_.push_back("gui.add:" + std::string(d->GetFileName()));
+    }
     void RemoveServerDocument(qev::IServerDocument* d) override {
         events_.push_back("gui.remove:" + std::string(d->GetFileName()));
     }
@@ -207,7 +213,8 @@ class FakeModule;
 
 class FakeDocument final : public qev::TInterfacedObject<qev::IServerDocument> {
 public:
-    FakeDocument(FakeModule* module, std::string kind, std::string file) : module_(module), kind_(std::move(kind)), file_(std::move(file)) {}
+    FakeDocument(FakeModule* module, std::string kind, std::string file)
+        : module_(module), kind_(std::move(kind)), file_(std::move(file)) {}
     void Reserved03() override {}
     void Reserved04() override {}
     void SetShown(qev::Bool32) override {}
@@ -267,24 +274,25 @@ private:
 // A client built from the fakes. Servers are added before Start().
 struct ClientHarness {
     Events events;
-    FakeLibraryLoader loader {events};
-    FakeServerDirectory servers {events};
-    FakePreferences preferences {events};
+    FakeLibraryLoader loader{events};
+    FakeServerDirectory servers{events};
+    FakePreferences preferences{events};
     FakeFiles files;
-    FakeStartupWindows startup {events};
+    FakeStartupWindows startup{events};
     RecordingExceptions exceptions;
     int terminations = 0;
-    std::vector<std::string> arguments {"-RNone:Nothing"};  // not empty: no start-up OpenObject
-    std::map<std::string, FakeModule*> modules;              // live modules by name
-    qev::LibraryLoader* realLoader = nullptr;                // used instead of the fake loader when set
-    qev::FileServices* realFiles = nullptr;                  // used instead of the fake files when set
+    std::vector<std::string> arguments{"-RNone:Nothing"};  // not empty: no start-up OpenObject
+    std::map<std::string, FakeModule*> modules;            // live modules by name
+    qev::LibraryLoader* realLoader = nullptr;  // used instead of the fake loader when set
+    qev::FileServices* realFiles = nullptr;    // used instead of the fake files when set
     bool idleHandler = false;
 
     ClientHarness();
     ~ClientHarness();
     // A server "name" with library "/fake/<name>.so" whose factory makes a FakeModule set up by
     // setup (run on every start).
-    void AddServer(const std::string& name, std::function<void(FakeModule&)> setup = {}, std::set<std::string> kinds = {});
+    void AddServer(const std::string& name, std::function<void(FakeModule&)> setup = {},
+                   std::set<std::string> kinds = {});
     qev::TClient2001& Start();
     // Destroys the client (the shut-down); the events stay.
     void Stop() { client_.reset(); }

@@ -16,7 +16,8 @@ struct LineCase {
 void RecordingServer(FakeModule& m) {
     for (const char* name : {"A", "B", "Run", "OpenObject"}) {
         m.launcher.AddCommand(name, [&m, name](qev::IInterface*, char* params, std::int32_t size) {
-            m.events().push_back(std::string("run:") + name + "|" + params + "|" + std::to_string(size));
+            m.events().push_back(std::string("run:") + name + "|" + params + "|" +
+                                 std::to_string(size));
             return 1;
         });
     }
@@ -26,7 +27,8 @@ TEST(CommandLine, FilesOpenFirstThenSwitchesRunInOrder) {
     const std::string longValue(2000, 'v');
     const LineCase cases[] = {
         {{}, {"run:OpenObject|ObjectKind=LastProjectGroup|0"}},
-        {{"/data/One.txt", "-RTest:Run(x=1)", "/data/Two.txt"}, {"open:/data/One.txt", "open:/data/Two.txt", "run:Run|X=1|1024"}},
+        {{"/data/One.txt", "-RTest:Run(x=1)", "/data/Two.txt"},
+         {"open:/data/One.txt", "open:/data/Two.txt", "run:Run|X=1|1024"}},
         {{"-rTest:Run"}, {"run:Run||1024"}},
         {{"-XTest:Run", "/RTest:Run", "Test:Run"}, {}},
         {{"-RTest:A(x=1)", "-RTest:B"}, {"run:A|X=1|1024", "run:B||1024"}},
@@ -64,7 +66,7 @@ TEST(CommandLine, SplittingAtTheFirstParenthesis) {
         const char* parameters;
     };
     const Split cases[] = {
-        {"S:P(A=1)", "S:P", "A=1"}, {"S:P", "S:P", ""},      {"S:P(", "S:P", ""},
+        {"S:P(A=1)", "S:P", "A=1"},     {"S:P", "S:P", ""},        {"S:P(", "S:P", ""},
         {"S:P(A=(1))", "S:P", "A=(1)"}, {"S:P(A=1", "S:P", "A=1"}, {"(A=1)", "", "A=1"},
     };
     for (const Split& c : cases) {
@@ -83,7 +85,7 @@ TEST(CommandLine, OpenFileOpensAndShowsOnlyFilesWithAnEditor) {
     EXPECT_FALSE(client.OpenFile("/data/missing.txt"));
     EXPECT_TRUE(h.Matching("open:").empty());
     EXPECT_TRUE(client.OpenFile("/data/One.txt"));
-    EXPECT_EQ(h.Matching("gui.add:"), Events {"gui.add:/data/One.txt"});
+    EXPECT_EQ(h.Matching("gui.add:"), Events{"gui.add:/data/One.txt"});
     h.files.kind = "UNKNOWN";
     h.files.existing.insert("/data/Other.bin");
     EXPECT_FALSE(client.OpenFile("/data/Other.bin"));

@@ -38,7 +38,8 @@ TEST_F(Documents, OpeningInitialisesThenAnnouncesAndAnOpenFileIsReturnedAsIs) {
     auto d = Open("/p/File.txt");
     ASSERT_TRUE(d);
     EXPECT_EQ(Since(mark, {"open:", "initialize:", "notify:Other:document"}),
-              (Events {"open:/p/File.txt", "initialize:/p/File.txt", "notify:Other:document:0:/p/File.txt"}));
+              (Events{"open:/p/File.txt", "initialize:/p/File.txt",
+                      "notify:Other:document:0:/p/File.txt"}));
 
     const std::size_t again = h_.events.size();
     auto same = Open("/P/FILE.TXT");
@@ -60,9 +61,10 @@ TEST_F(Documents, ClosingRunsItsStepsInOrder) {
     auto d2 = Open("/p/two");
     const std::size_t mark = h_.events.size();
     client_->CloseDocument(d2.get());
-    EXPECT_EQ(Since(mark, {"notify:Other:document", "gui.", "closing:", "destroy:", "status:1"}),
-              (Events {"notify:Other:document:8:/p/two", "gui.remove:/p/two", "closing:/p/two",
-                       "notify:Other:document:2:/p/two", "destroy:/p/two", "status:1:", "gui.newdocs"}));
+    EXPECT_EQ(
+        Since(mark, {"notify:Other:document", "gui.", "closing:", "destroy:", "status:1"}),
+        (Events{"notify:Other:document:8:/p/two", "gui.remove:/p/two", "closing:/p/two",
+                "notify:Other:document:2:/p/two", "destroy:/p/two", "status:1:", "gui.newdocs"}));
     EXPECT_FALSE(client_->IsDocumentOpen("/p/two"));
 }
 
@@ -82,23 +84,24 @@ TEST_F(Documents, EndRecordingShowsOrClosesExactlyTheRecordedDocuments) {
     auto r1 = Open("/p/r1");
     auto r2 = Open("/p/r2");
     client_->EndRecordOpenedDocuments(qev::kFalse32);
-    EXPECT_EQ(h_.Matching("destroy:"), (Events {"destroy:/p/r1", "destroy:/p/r2"}));
+    EXPECT_EQ(h_.Matching("destroy:"), (Events{"destroy:/p/r1", "destroy:/p/r2"}));
     EXPECT_TRUE(client_->IsDocumentOpen("/p/before"));
 
     client_->BeginRecordOpenedDocuments();
     auto s1 = Open("/p/s1");
     client_->EndRecordOpenedDocuments(qev::kTrue32);
-    EXPECT_EQ(h_.Matching("gui.add:"), (Events {"gui.add:/p/s1"}));
-    EXPECT_EQ(h_.Matching("notify:Other:document:1:"), (Events {"notify:Other:document:1:/p/s1"}));
+    EXPECT_EQ(h_.Matching("gui.add:"), (Events{"gui.add:/p/s1"}));
+    EXPECT_EQ(h_.Matching("notify:Other:document:1:"), (Events{"notify:Other:document:1:/p/s1"}));
     client_->EndRecordOpenedDocuments(qev::kFalse32);  // no recording: nothing
     EXPECT_TRUE(client_->IsDocumentOpen("/p/s1"));
 }
 
 TEST_F(Documents, RefreshNotificationReachesTheWindows) {
     auto d = Open("/p/one");
-    qev::ComPtr<qev::IInterface> refresh(static_cast<qev::IDocumentNotification*>(new qev::TDocumentNotification(4, d.get())));
+    qev::ComPtr<qev::IInterface> refresh(
+        static_cast<qev::IDocumentNotification*>(new qev::TDocumentNotification(4, d.get())));
     client_->SendNotification(nullptr, refresh.get());
-    EXPECT_EQ(h_.Matching("gui.refresh:"), (Events {"gui.refresh:/p/one"}));
+    EXPECT_EQ(h_.Matching("gui.refresh:"), (Events{"gui.refresh:/p/one"}));
     EXPECT_EQ(h_.Matching("notify:Editor:document:4:").size(), 1u);
 }
 

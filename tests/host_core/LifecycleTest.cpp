@@ -34,16 +34,17 @@ TEST(Lifecycle, StartUpRunsInOrder) {
     qev::TClient2001& client = h.Start();
     EXPECT_TRUE(client.StartSucceeded());
     EXPECT_EQ(client.IniFolder(), "/ini");
-    const Events expected = {"fsm.create", "drives.create", "ini", "preferences.load", "splash.show:QEV.bmp",
-                             "registry.load", "gui.create", "load:/fake/Ext.so", "splash.close", "gui.open",
-                             "load:/fake/Plenorin.so", "openobject"};
-    EXPECT_EQ(Only(h.events, {"fsm.", "drives.", "ini", "preferences.", "splash.", "registry.", "gui.create", "gui.open",
-                              "load:", "openobject"}),
+    const Events expected = {"fsm.create",       "drives.create",          "ini",
+                             "preferences.load", "splash.show:QEV.bmp",    "registry.load",
+                             "gui.create",       "load:/fake/Ext.so",      "splash.close",
+                             "gui.open",         "load:/fake/Plenorin.so", "openobject"};
+    EXPECT_EQ(Only(h.events, {"fsm.", "drives.", "ini", "preferences.", "splash.", "registry.",
+                              "gui.create", "gui.open", "load:", "openobject"}),
               expected);
     // The system extension was started with its status text around it.
     EXPECT_EQ(Only(h.events, {"status:"}),
-              (Events {"status:-3:", "status:1:Starting Ext server ...", "status:-4:", "status:-3:",
-                       "status:1:Starting Plenorin server ...", "status:-4:"}));
+              (Events{"status:-3:", "status:1:Starting Ext server ...", "status:-4:", "status:-3:",
+                      "status:1:Starting Plenorin server ...", "status:-4:"}));
 }
 
 TEST(Lifecycle, ShutDownClosesSavesStopsThenFreesInOrder) {
@@ -69,17 +70,20 @@ TEST(Lifecycle, ShutDownClosesSavesStopsThenFreesInOrder) {
     h.events.clear();
     h.Stop();
 
-    const Events expected = {
-        "destroy:a2", "destroy:a1", "destroy:b1",  // documents: modules in start order, last to first
-        "gui.shutdown", "preferences.save", "registry.save",
-        "launcher-alive", "destroyed:A", "unload:/fake/A.so",
-        "launcher-alive", "destroyed:B", "unload:/fake/B.so",
-        "gui.freed", "drives.free", "fsm.free"};
-    EXPECT_EQ(Only(h.events, {"destroy", "gui.shutdown", "gui.freed", "preferences.", "registry.", "launcher-", "unload:",
-                              "drives.", "fsm."}),
+    const Events expected = {"destroy:a2",        "destroy:a1",
+                             "destroy:b1",  // documents: modules in start order, last to first
+                             "gui.shutdown",      "preferences.save",
+                             "registry.save",     "launcher-alive",
+                             "destroyed:A",       "unload:/fake/A.so",
+                             "launcher-alive",    "destroyed:B",
+                             "unload:/fake/B.so", "gui.freed",
+                             "drives.free",       "fsm.free"};
+    EXPECT_EQ(Only(h.events, {"destroy", "gui.shutdown", "gui.freed", "preferences.", "registry.",
+                              "launcher-", "unload:", "drives.", "fsm."}),
               expected);
     // B heard A go: about to unload, then unloaded.
-    EXPECT_EQ(Only(h.events, {"notify:B:module"}), (Events {"notify:B:module:2:A", "notify:B:module:1:A"}));
+    EXPECT_EQ(Only(h.events, {"notify:B:module"}),
+              (Events{"notify:B:module:2:A", "notify:B:module:1:A"}));
     EXPECT_EQ(qev::GetClient(), nullptr);
 }
 
@@ -97,8 +101,9 @@ TEST(Lifecycle, FailedStartSkipsTheRestAndSavesNothing) {
     client.GetCommandLauncher(&launcher);
     EXPECT_EQ(launcher, nullptr);
     h.Stop();
-    EXPECT_EQ(Only(h.events, {"registry.", "splash.", "gui.", "load:", "preferences.save", "terminate"}),
-              (Events {"splash.show:QEV.bmp", "registry.load", "splash.close", "terminate"}));
+    EXPECT_EQ(
+        Only(h.events, {"registry.", "splash.", "gui.", "load:", "preferences.save", "terminate"}),
+        (Events{"splash.show:QEV.bmp", "registry.load", "splash.close", "terminate"}));
 }
 
 TEST(Lifecycle, OnlyOneClientCanExist) {
@@ -119,12 +124,13 @@ TEST(Lifecycle, CloseThatRaisesInTheWorkspaceCanBeTriedAgain) {
     int closeRequests = 0;
     bool raise = true;
     h.AddServer("Plenorin", [&](FakeModule& m) {
-        m.launcher.AddCommand("CloseObject", [&](qev::IInterface*, char* params, std::int32_t size) -> std::int32_t {
-            ++closeRequests;
-            if (raise) throw std::runtime_error("workspace failed");
-            std::snprintf(params, static_cast<std::size_t>(size), "Result=True");
-            return -1;
-        });
+        m.launcher.AddCommand(
+            "CloseObject", [&](qev::IInterface*, char* params, std::int32_t size) -> std::int32_t {
+                ++closeRequests;
+                if (raise) throw std::runtime_error("workspace failed");
+                std::snprintf(params, static_cast<std::size_t>(size), "Result=True");
+                return -1;
+            });
     });
     qev::TClient2001& client = h.Start();
     client.CloseApplication();

@@ -21,7 +21,7 @@ TEST(LibraryLoader, LoadsOnlyAbsolutePathsAndTriesDllNamesAsSo) {
         {system + "/TestServer.so", true},
         {system + "/TestServer.DLL", true},  // written for Windows in an install file
         {system + "/Missing.dll", false},
-        {"TestServer.so", false},            // never searched along the library path
+        {"TestServer.so", false},  // never searched along the library path
         {"", false},
     };
     for (const Case& c : cases) {

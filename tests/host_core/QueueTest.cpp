@@ -24,14 +24,17 @@ protected:
     void Start(bool idleHandler = false) {
         h_.idleHandler = idleHandler;
         h_.AddServer("Q", [this](FakeModule& m) {
-            m.launcher.AddCommand("Run", [this, &m](qev::IInterface* view, char* params, std::int32_t size) {
-                m.events().push_back(std::string("run:") + params + "|" + std::to_string(size) + "|" + (view ? "view" : "none"));
-                if (onRun) onRun(params);
-                return 1;
-            });
-            m.launcher.AddCommand("Raise", [](qev::IInterface*, char*, std::int32_t) -> std::int32_t {
-                throw std::runtime_error("queued failure");
-            });
+            m.launcher.AddCommand(
+                "Run", [this, &m](qev::IInterface* view, char* params, std::int32_t size) {
+                    m.events().push_back(std::string("run:") + params + "|" + std::to_string(size) +
+                                         "|" + (view ? "view" : "none"));
+                    if (onRun) onRun(params);
+                    return 1;
+                });
+            m.launcher.AddCommand("Raise",
+                                  [](qev::IInterface*, char*, std::int32_t) -> std::int32_t {
+                                      throw std::runtime_error("queued failure");
+                                  });
         });
         client_ = &h_.Start();
     }
@@ -53,10 +56,10 @@ TEST_F(Queue, EachPassSendsOneCallInQueueingOrderWithItsOwnViewReference) {
     EXPECT_TRUE(h_.Matching("run:").empty());
 
     client_->ApplicationIdle();
-    EXPECT_EQ(h_.Matching("run:"), (Events {"run:N=1|4|view"}));
+    EXPECT_EQ(h_.Matching("run:"), (Events{"run:N=1|4|view"}));
     EXPECT_TRUE(freed);
     client_->ApplicationIdle();
-    EXPECT_EQ(h_.Matching("run:"), (Events {"run:N=1|4|view", "run:N=2|4|none"}));
+    EXPECT_EQ(h_.Matching("run:"), (Events{"run:N=1|4|view", "run:N=2|4|none"}));
     EXPECT_FALSE(client_->HasQueuedMessages());
     EXPECT_EQ(h_.Matching("idle:Q").size(), 2u);
 }
@@ -74,7 +77,7 @@ TEST_F(Queue, NestedPassDuringASendDoesNotSendTheSameCallAgain) {
     client_->PostMessage("Q:Run", "N=1", 0, nullptr);
     client_->PostMessage("Q:Run", "N=2", 0, nullptr);
     client_->ApplicationIdle();
-    EXPECT_EQ(h_.Matching("run:"), (Events {"run:N=1|4|none", "run:N=2|4|none"}));
+    EXPECT_EQ(h_.Matching("run:"), (Events{"run:N=1|4|none", "run:N=2|4|none"}));
 }
 
 TEST_F(Queue, RaisingQueuedCallIsShownAndTheNextOneStillRuns) {
@@ -86,7 +89,7 @@ TEST_F(Queue, RaisingQueuedCallIsShownAndTheNextOneStillRuns) {
     EXPECT_EQ(h_.exceptions.shown[0].message, "queued failure");
     EXPECT_EQ(h_.exceptions.shown[0].hostText, "Exception Occurred In \rRaise");
     client_->ApplicationIdle();
-    EXPECT_EQ(h_.Matching("run:"), (Events {"run:N=2|4|none"}));
+    EXPECT_EQ(h_.Matching("run:"), (Events{"run:N=2|4|none"}));
 }
 
 TEST_F(Queue, EventLoopRunsQueuedCallsWithoutFurtherEvents) {
@@ -99,7 +102,7 @@ TEST_F(Queue, EventLoopRunsQueuedCallsWithoutFurtherEvents) {
         if (std::string(params) == "N=2") QTimer::singleShot(0, &loop, &QEventLoop::quit);
     };
     loop.exec();
-    EXPECT_EQ(h_.Matching("run:"), (Events {"run:N=1|4|none", "run:N=2|4|none"}));
+    EXPECT_EQ(h_.Matching("run:"), (Events{"run:N=1|4|none", "run:N=2|4|none"}));
 }
 
 TEST_F(Queue, HostProcessesRunThroughTheHostLauncherAfterTheStartAttempt) {
@@ -114,8 +117,9 @@ TEST_F(Queue, HostProcessesRunThroughTheHostLauncherAfterTheStartAttempt) {
     EXPECT_EQ(control->GetProcessDepth(), 0);
     Events status;
     for (std::size_t i = mark; i < h_.events.size(); ++i)
-        if (h_.events[i].rfind("status:", 0) == 0 || h_.events[i].rfind("load:", 0) == 0) status.push_back(h_.events[i]);
-    EXPECT_EQ(status, (Events {"status:-3:", "status:1:Starting Veltrana ...", "status:-4:"}));
+        if (h_.events[i].rfind("status:", 0) == 0 || h_.events[i].rfind("load:", 0) == 0)
+            status.push_back(h_.events[i]);
+    EXPECT_EQ(status, (Events{"status:-3:", "status:1:Starting Veltrana ...", "status:-4:"}));
     // Another server's process of the same name never reaches the host's launcher.
     EXPECT_EQ(client_->SendMessage("Q:QuitFromZelvin", buffer, sizeof buffer, nullptr), 0);
     EXPECT_FALSE(client_->IsClosing());

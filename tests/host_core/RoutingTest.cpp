@@ -12,8 +12,9 @@
 namespace qevtest {
 namespace {
 
-const char* const kEnvNames[] = {"QEV_TESTSERVER_REFUSE", "QEV_TESTSERVER_RAISE", "QEV_TESTSERVER_ANSWER",
-                                 "QEV_TESTSERVER_RESULT", "QEV_TESTSERVER_START_SELF", "QEV_STANDIN_PLENORIN_RESULT",
+const char* const kEnvNames[] = {"QEV_TESTSERVER_REFUSE",       "QEV_TESTSERVER_RAISE",
+                                 "QEV_TESTSERVER_ANSWER",       "QEV_TESTSERVER_RESULT",
+                                 "QEV_TESTSERVER_START_SELF",   "QEV_STANDIN_PLENORIN_RESULT",
                                  "QEV_STANDIN_PLENORIN_REENTER"};
 
 class RealServers : public ::testing::Test {
@@ -26,7 +27,8 @@ protected:
         h_.realLoader = &counting_;
         const std::string system = QEV_SYSTEM_DIR;
         h_.servers.AddServer("TestServer", {system + "/TestServer.so", "Test server", "", {}});
-        h_.servers.AddServer("NoFactory", {system + "/TestServerNoFactory.so", "No factory", "", {}});
+        h_.servers.AddServer("NoFactory",
+                             {system + "/TestServerNoFactory.so", "No factory", "", {}});
         h_.servers.AddServer("Plenorin", {system + "/Plenorin.so", "Workspace", "", {}});
     }
     void TearDown() override {
@@ -40,7 +42,7 @@ protected:
     }
 
     qev::DlLibraryLoader dl_;
-    CountingLoader counting_ {dl_};
+    CountingLoader counting_{dl_};
     QTemporaryDir dir_;
     std::string logPath_;
     ClientHarness h_;
@@ -70,7 +72,8 @@ TEST_F(RealServers, ProcessIdsRouteToTheOwningServerOrNowhere) {
         EXPECT_EQ(client.SendMessage(c.id, buffer, sizeof buffer, nullptr), c.result);
         if (c.loggedProcess) {
             EXPECT_STREQ(buffer, "Result=Yes");
-            const auto lines = Logged({"\"event\":\"process\"", std::string("\"process\":\"") + c.loggedProcess + "\"",
+            const auto lines = Logged({"\"event\":\"process\"",
+                                       std::string("\"process\":\"") + c.loggedProcess + "\"",
                                        "\"parameters\":\"A=1\"", "\"size\":1024"});
             EXPECT_EQ(lines.size(), 1u);
             EXPECT_EQ(Logged({"preprocess", "\"depth\":1"}).size(), 1u);
@@ -116,7 +119,8 @@ TEST_F(RealServers, RefusingFactoryUnloadsTheLibraryAndTellsTheOtherModules) {
     EXPECT_EQ(client.GetServerModuleCount(), 1);
     EXPECT_EQ(counting_.unloads, 1);
     EXPECT_EQ(h_.servers.LibraryHandle("TestServer"), nullptr);
-    const auto codes = Logged({"\"server\":\"Plenorin\"", "\"interface\":\"module\"", "\"name\":\"TestServer\""});
+    const auto codes =
+        Logged({"\"server\":\"Plenorin\"", "\"interface\":\"module\"", "\"name\":\"TestServer\""});
     ASSERT_EQ(codes.size(), 3u);
     EXPECT_NE(codes[0].find("\"code\":0"), std::string::npos);  // loaded
     EXPECT_NE(codes[1].find("\"code\":2"), std::string::npos);  // about to unload
@@ -169,7 +173,8 @@ TEST_F(RealServers, StateOfAServerThatIsNotStartedKeepsThePresetsAndStartsNothin
     qev::TClient2001& client = h_.Start();
     char params[1024] = "", caption[1024] = "old", image[1024] = "old";
     qev::Bool32 enabled = 0, checked = -1, visible = 0;
-    client.GetProcessState("TestServer:Echo", params, nullptr, &enabled, &checked, &visible, caption, image);
+    client.GetProcessState("TestServer:Echo", params, nullptr, &enabled, &checked, &visible,
+                           caption, image);
     EXPECT_NE(enabled, 0);
     EXPECT_EQ(checked, 0);
     EXPECT_NE(visible, 0);
@@ -190,14 +195,18 @@ TEST_F(RealServers, CloseApplicationEndsOnlyWhenTheWorkspaceConfirms) {
         SCOPED_TRACE(c.answer);
         ClientHarness h;
         h.realLoader = &counting_;
-        h.servers.AddServer("Plenorin", {std::string(QEV_SYSTEM_DIR) + "/Plenorin.so", "Workspace", "", {}});
+        h.servers.AddServer("Plenorin",
+                            {std::string(QEV_SYSTEM_DIR) + "/Plenorin.so", "Workspace", "", {}});
         setenv("QEV_STANDIN_PLENORIN_RESULT", c.answer, 1);
         std::remove(logPath_.c_str());
         qev::TClient2001& client = h.Start();
         client.CloseApplication();
         EXPECT_EQ(h.terminations, c.terminated ? 1 : 0);
         EXPECT_EQ(client.IsClosing(), c.terminated);
-        EXPECT_EQ(Logged({"\"process\":\"CloseObject\"", "\"parameters\":\"ObjectKind=All|Quit=True\"", "\"size\":255"}).size(), 1u);
+        EXPECT_EQ(Logged({"\"process\":\"CloseObject\"",
+                          "\"parameters\":\"ObjectKind=All|Quit=True\"", "\"size\":255"})
+                      .size(),
+                  1u);
         EXPECT_EQ(h.Matching("gui.begin").size(), 1u);
         EXPECT_EQ(h.Matching("gui.end").size(), 1u);
     }

@@ -43,14 +43,15 @@ protected:
         return content;
     }
     bool Exists(const std::string& rel) {
-        struct stat st{};
+        struct stat st {};
         return ::lstat(P(rel).c_str(), &st) == 0;
     }
 
     std::vector<TVFSFileInfo> List(const std::string& pattern) {
         std::vector<TVFSFileInfo> found;
         TVFS_SearchRec rec{};
-        for (int r = fs->FindFirst(pattern.c_str(), 0, &rec); r == 0; r = fs->FindNext(&rec)) found.push_back(rec.Info);
+        for (int r = fs->FindFirst(pattern.c_str(), 0, &rec); r == 0; r = fs->FindNext(&rec))
+            found.push_back(rec.Info);
         if (rec.FileSystem) {
             fs->FindClose(&rec);
             rec.FileSystem->Release();
@@ -70,7 +71,7 @@ TEST_F(OsFileSystemTest, CreateFileEmptiesAFileAndNeedsAnExistingParent) {
     info.ID = 7;
     EXPECT_TRUE(fs->CreateFile(V("a.txt").c_str(), &info));
     EXPECT_EQ(Read("a.txt"), "");
-    struct stat st{};
+    struct stat st {};
     ::stat(P("a.txt").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(info.ID, 7);  // not written
@@ -233,7 +234,7 @@ TEST_F(OsFileSystemTest, FifoIsASystemItemAndNeverBlocks) {
     std::string content = "data";
     TVFSMemoryStream source(content);
     EXPECT_FALSE(fs->WriteFile(V("pipe").c_str(), &source));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat(P("pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
@@ -261,7 +262,7 @@ TEST_F(OsFileSystemTest, ReadAndWriteWholeContent) {
     TVFSMemoryStream otherSource(other);
     ASSERT_TRUE(fs->WriteFile(V("link").c_str(), &otherSource));
     EXPECT_EQ(Read("a.bin"), "via link");
-    struct stat st{};
+    struct stat st {};
     ::lstat(P("link").c_str(), &st);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 
@@ -307,16 +308,20 @@ TEST_F(OsFileSystemTest, FixedAnswers) {
 TEST(FileSystemHostLibrary, ExportsAndPrefixTest) {
     void* lib = ::dlopen(QEV_SYSTEM_DIR "/FileSystem_Host.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
-    auto valid = reinterpret_cast<TVFSIsValidConnectionStringFunc>(::dlsym(lib, kVFSIsValidConnectionStringFuncName));
-    auto factory = reinterpret_cast<TVirtualFileSystemFactory>(::dlsym(lib, kVirtualFileSystemFactoryName));
-    auto type = reinterpret_cast<TVirtualFileSystemTypeFunc>(::dlsym(lib, kVirtualFileSystemTypeFuncName));
+    auto valid = reinterpret_cast<TVFSIsValidConnectionStringFunc>(
+        ::dlsym(lib, kVFSIsValidConnectionStringFuncName));
+    auto factory =
+        reinterpret_cast<TVirtualFileSystemFactory>(::dlsym(lib, kVirtualFileSystemFactoryName));
+    auto type =
+        reinterpret_cast<TVirtualFileSystemTypeFunc>(::dlsym(lib, kVirtualFileSystemTypeFuncName));
     ASSERT_TRUE(valid && factory && type);
     EXPECT_EQ(::dlsym(lib, kCreateVirtualFileSystemFuncName), nullptr);
     EXPECT_EQ(::dlsym(lib, kVirtualFileSystemCreationFormFactoryName), nullptr);
     EXPECT_STREQ(type(), "Operating System Folder");
 
     const std::pair<const char*, bool> cases[] = {
-        {"OSFS>", true}, {"OSFS>/home/u/", true}, {"osfs>x", false}, {" OSFS>x", false}, {"DDBFS>x", false}, {"", false},
+        {"OSFS>", true},    {"OSFS>/home/u/", true}, {"osfs>x", false},
+        {" OSFS>x", false}, {"DDBFS>x", false},      {"", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(valid(text) != 0, expected) << text;
     EXPECT_EQ(valid(nullptr), 0);

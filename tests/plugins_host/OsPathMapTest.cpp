@@ -28,7 +28,8 @@ TEST(OsPathMap, VfsPathsBecomePosixPaths) {
 }
 
 TEST(OsPathMap, PathsWithoutAnOperatingSystemMeaningAreRefused) {
-    for (const char* vfs : {"", "\\\\srv\\share\\x", "//srv/share", "C:x", "Docs:\\x", ":\\x", "1:\\x", "C:\\a:b"})
+    for (const char* vfs :
+         {"", "\\\\srv\\share\\x", "//srv/share", "C:x", "Docs:\\x", ":\\x", "1:\\x", "C:\\a:b"})
         EXPECT_FALSE(VfsToPosixPath(vfs)) << vfs;
 }
 
@@ -39,11 +40,8 @@ TEST(OsPathMap, SearchPatternsSplitIntoFolderAndMask) {
         const char* mask;
     };
     const Case cases[] = {
-        {"\\tmp\\*.sch", "/tmp", "*.sch"},
-        {"C:\\*", "/", "*"},
-        {"C:*", "/", "*"},
-        {"*.txt", ".", "*.txt"},
-        {"\\tmp\\", "/tmp", ""},
+        {"\\tmp\\*.sch", "/tmp", "*.sch"}, {"C:\\*", "/", "*"},     {"C:*", "/", "*"},
+        {"*.txt", ".", "*.txt"},           {"\\tmp\\", "/tmp", ""},
     };
     for (const auto& c : cases) {
         const auto split = SplitSearchPattern(c.pattern);
@@ -61,12 +59,21 @@ TEST(OsPathMap, SearchMasksMatchLikeTheirPlatform) {
         bool matches;
     };
     const Case cases[] = {
-        {"Board.SchDoc", "*.schdoc", true}, {"readme", "*.*", true},   {"a.b.c", "*.c", true},
-        {"abc", "a?c", true},               {"ac", "a?c", false},      {"a[1].txt", "a[1].txt", true},
-        {"a1.txt", "a[1].txt", false},      {"x\xC3\xA9y", "x?y", true}, {"abc", "*", true},
-        {"abc", "", false},                 {"aXbXc", "a*b*c", true},  {"abd", "a*c", false},
+        {"Board.SchDoc", "*.schdoc", true},
+        {"readme", "*.*", true},
+        {"a.b.c", "*.c", true},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"a[1].txt", "a[1].txt", true},
+        {"a1.txt", "a[1].txt", false},
+        {"x\xC3\xA9y", "x?y", true},
+        {"abc", "*", true},
+        {"abc", "", false},
+        {"aXbXc", "a*b*c", true},
+        {"abd", "a*c", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(MatchesSearchMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesSearchMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
 }
 
 }  // namespace

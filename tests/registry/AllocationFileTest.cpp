@@ -12,11 +12,15 @@ namespace {
 class AllocationFile : public testing::Test {
 public:
     void SetUp() override {
-        Add("Client", {{"DefaultEditor", {{"MNDefaultMenu", btMenu}, {"TLStandard", btToolbar}, {"HKDefault", btHotkeyTable}}}});
+        Add("Client", {{"DefaultEditor",
+                        {{"MNDefaultMenu", btMenu},
+                         {"TLStandard", btToolbar},
+                         {"HKDefault", btHotkeyTable}}}});
         Add("Plenorin", {});
         Add("TestSrv", {{"TESTDOC", {{"MNTestMenu", btMenu}}}, {"OTHER", {}}});
     }
-    void Add(const std::string& name, std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>> kinds) {
+    void Add(const std::string& name,
+             std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>> kinds) {
         auto r = std::make_unique<TServerRecord>();
         r->Name = name;
         for (auto& [kindName, bars] : kinds) {
@@ -31,7 +35,7 @@ public:
     void TestBody() override {}
 
     ResourceStore store;
-    TInstalledServers servers {&store, nullptr};
+    TInstalledServers servers{&store, nullptr};
 };
 
 TEST_F(AllocationFile, WrittenFormListsEveryBarEvenWithoutItsTree) {
@@ -97,7 +101,8 @@ TEST_F(AllocationFile, OldMenuWrittenAsAnotherTypeBeforeAnyToolbarReadsBack) {
 
 TEST_F(AllocationFile, BarsTheFileCannotHoldAreLeftOutAndTheRestReadsBack) {
     TServerWindowKind& k = Kind("TESTDOC");
-    for (const char* id : {"HK'Quote", " TLBlank", "(TLParen", "end", "TLAfter"}) k.SetBarType(id, btHotkeyTable);
+    for (const char* id : {"HK'Quote", " TLBlank", "(TLParen", "end", "TLAfter"})
+        k.SetBarType(id, btHotkeyTable);
     const std::string text = FormatAllocationFile(servers);
     EXPECT_EQ(text.find("Quote"), std::string::npos);
     EXPECT_EQ(text.find("TLBlank"), std::string::npos);
@@ -116,10 +121,12 @@ TEST_F(AllocationFile, Reading) {
         const char* body;  // after the header and the empty line
         std::function<void(AllocationFile&)> check;
     } rows[] = {
-        {"non-number mode stores the low byte of -1", "Server 'Plenorin'\r\n StartupMode x\r\nEndServer\r\n",
+        {"non-number mode stores the low byte of -1",
+         "Server 'Plenorin'\r\n StartupMode x\r\nEndServer\r\n",
          [](AllocationFile& f) { EXPECT_EQ(f.servers.FindServer("Plenorin")->StartupMode, 255); }},
         {"type words ignore case, unknown words are shortcut tables",
-         "Server 'client' StartupMode 0 Editor 'defaulteditor' AvailableBars 'TLStandard' menu 'New' toolbar "
+         "Server 'client' StartupMode 0 Editor 'defaulteditor' AvailableBars 'TLStandard' menu "
+         "'New' toolbar "
          "'Odd' sidebar End EndServer",
          [](AllocationFile& f) {
              TServerWindowKind& k = f.Kind("DefaultEditor");
@@ -136,7 +143,8 @@ TEST_F(AllocationFile, Reading) {
         {"unknown kind skipped, the rest still read",
          "Server 'Client' StartupMode 0 Editor 'NOSUCHKIND' AvailableBars 'A' Menu End "
          "Editor 'DefaultEditor' AvailableBars 'Later' Toolbar End EndServer\r\n"
-         "Server 'TestSrv' StartupMode 0 Editor 'TESTDOC' AvailableBars 'HKNew' HotkeyTable End EndServer",
+         "Server 'TestSrv' StartupMode 0 Editor 'TESTDOC' AvailableBars 'HKNew' HotkeyTable End "
+         "EndServer",
          [](AllocationFile& f) {
              EXPECT_TRUE(f.Kind("DefaultEditor").HasBar("Later"));
              EXPECT_FALSE(f.Kind("DefaultEditor").HasBar("A"));
@@ -144,7 +152,8 @@ TEST_F(AllocationFile, Reading) {
              EXPECT_EQ(f.Kind("TESTDOC").GetBarType("HKNew"), btHotkeyTable);
          }},
         {"missing StartupMode ends the reading",
-         "Server 'Client' Editor 'DefaultEditor' EndServer Server 'Plenorin' StartupMode 0 EndServer",
+         "Server 'Client' Editor 'DefaultEditor' EndServer Server 'Plenorin' StartupMode 0 "
+         "EndServer",
          [](AllocationFile& f) { EXPECT_EQ(f.servers.FindServer("Plenorin")->StartupMode, 1); }},
         {"file cut off inside a bar list keeps what was read",
          "Server 'TestSrv' StartupMode 0 Editor 'TESTDOC' AvailableBars 'TLOne' Toolbar 'TLCut",
@@ -157,15 +166,17 @@ TEST_F(AllocationFile, Reading) {
         SCOPED_TRACE(row.name);
         AllocationFile f;
         f.SetUp();
-        ReadAllocationText(f.servers, std::string("resource allocation file - version 2.0\r\n\r\n") + row.body);
+        ReadAllocationText(
+            f.servers, std::string("resource allocation file - version 2.0\r\n\r\n") + row.body);
         row.check(f);
     }
 }
 
 TEST_F(AllocationFile, WrongHeaderChangesNothing) {
     const std::string before = FormatAllocationFile(servers);
-    EXPECT_FALSE(
-        ReadAllocationText(servers, "Resource Allocation File - Version 1.0\r\n\r\nServer 'Plenorin' StartupMode 0 EndServer"));
+    EXPECT_FALSE(ReadAllocationText(
+        servers,
+        "Resource Allocation File - Version 1.0\r\n\r\nServer 'Plenorin' StartupMode 0 EndServer"));
     EXPECT_EQ(FormatAllocationFile(servers), before);
 }
 

@@ -27,19 +27,25 @@ TEST(ClientRegistryLoad, RequiredFilesMissingOrBroken) {
         std::function<void(const ProgramFolder&)> damage;
         const char* message;
     } rows[] = {
-        {"no QEV.INS", [](const ProgramFolder& f) { std::filesystem::remove(f.SystemFile("QEV.INS")); },
+        {"no QEV.INS",
+         [](const ProgramFolder& f) { std::filesystem::remove(f.SystemFile("QEV.INS")); },
          "Fatal error: Cannot locate QEV.INS! Application will now terminate."},
-        {"QEV.INS cancelled at an error", [](const ProgramFolder& f) { f.Write("QEV.INS", "'a'\nEditorName 'Client\n"); },
+        {"QEV.INS cancelled at an error",
+         [](const ProgramFolder& f) { f.Write("QEV.INS", "'a'\nEditorName 'Client\n"); },
          "Fatal error loading QEV.INS! Application will now terminate."},
-        {"QEV.INS names another server's name", [](const ProgramFolder& f) {
-             f.Write("QEV.INS", "'a' 'b'\nEditorName 'NoLibrary'\n"); },
+        {"QEV.INS names another server's name",
+         [](const ProgramFolder& f) { f.Write("QEV.INS", "'a' 'b'\nEditorName 'NoLibrary'\n"); },
          "Fatal error loading QEV.INS! Application will now terminate."},
-        {"QEV.INS without DefaultEditor", [](const ProgramFolder& f) { f.Write("QEV.INS", "'a' 'b'\nEditorName 'Client'\n"); },
-         "Fatal error loading QEV.INS! Could not find DefaultEditor window kind definition. Application will now "
+        {"QEV.INS without DefaultEditor",
+         [](const ProgramFolder& f) { f.Write("QEV.INS", "'a' 'b'\nEditorName 'Client'\n"); },
+         "Fatal error loading QEV.INS! Could not find DefaultEditor window kind definition. "
+         "Application will now "
          "terminate."},
-        {"no Plenorin.INS", [](const ProgramFolder& f) { std::filesystem::remove(f.SystemFile("Plenorin.INS")); },
+        {"no Plenorin.INS",
+         [](const ProgramFolder& f) { std::filesystem::remove(f.SystemFile("Plenorin.INS")); },
          "Fatal error: Cannot locate Plenorin.INS! Application will now terminate."},
-        {"Plenorin library missing", [](const ProgramFolder& f) { std::filesystem::remove(f.SystemFile("Plenorin.so")); },
+        {"Plenorin library missing",
+         [](const ProgramFolder& f) { std::filesystem::remove(f.SystemFile("Plenorin.so")); },
          "Fatal error loading Plenorin.INS! Application will now terminate."},
         {"Plenorin.INS empty", [](const ProgramFolder& f) { f.Write("Plenorin.INS", ""); },
          "Fatal error loading Plenorin.INS! Application will now terminate."},
@@ -70,12 +76,15 @@ TEST(ClientRegistryLoad, InstallFilesSortedIgnoringCaseFirstNameWins) {
     folder.Library("x.so");
     folder.Write("b.ins", "'a' 'b'\nEditorName 'Second'\nEditorExePath 'x.so'\n");
     folder.Write("A.Ins", "'a' 'b'\nEditorName 'First'\nEditorExePath 'x.so'\nDate 'A'\n");
-    folder.Write("c.INS", "'a' 'b'\nEditorName 'first'\nEditorExePath 'x.so'\nDate 'C'\n");  // same name, dropped
+    folder.Write(
+        "c.INS",
+        "'a' 'b'\nEditorName 'first'\nEditorExePath 'x.so'\nDate 'C'\n");  // same name, dropped
     folder.Write("notes.txt", "not an install file");
     LoadedRegistry reg(folder);
     ScriptedPrompts prompts;
     ASSERT_TRUE(reg.loader.Load());
-    EXPECT_EQ(Names(reg.servers), (std::vector<std::string> {"Client", "Plenorin", "First", "Second"}));
+    EXPECT_EQ(Names(reg.servers),
+              (std::vector<std::string>{"Client", "Plenorin", "First", "Second"}));
     EXPECT_EQ(reg.servers.FindServer("FIRST")->Date, "A");
     EXPECT_TRUE(prompts.Calls().empty());
 }
@@ -84,7 +93,8 @@ TEST(ClientRegistryLoad, BrokenOptionalFileIsAskedAboutAndSkipped) {
     ProgramFolder folder;
     folder.WriteRequired();
     folder.Library("x.so");
-    folder.Write("Broken.INS", "'a' 'b'\nEditorName 'Broken'\nEditorExePath 'x.so'\nVersion 'unterminated\n");
+    folder.Write("Broken.INS",
+                 "'a' 'b'\nEditorName 'Broken'\nEditorExePath 'x.so'\nVersion 'unterminated\n");
     folder.Write("Good.INS", "'a' 'b'\nEditorName 'Good'\nEditorExePath 'x.so'\n");
     LoadedRegistry reg(folder);
     ScriptedPrompts prompts({mrYes});
@@ -104,17 +114,21 @@ TEST(ClientRegistryLoad, UpdatesRelations) {
     folder.Write("A.INS", "'a' 'b'\nEditorName 'A'\nEditorExePath 'x.so'\nUpdates 'B'\n");
     folder.Write("B.INS", "'a' 'b'\nEditorName 'B'\nEditorExePath 'x.so'\nUpdates 'a.ins'\n");
     // Z sorts after the server it updates, which is installed already by then.
-    folder.Write("Z.INS", "'a' 'b'\nEditorName 'Z'\nEditorExePath 'x.so'\nUpdates 'A'\nUpdates 'Plenorin'\n");
+    folder.Write(
+        "Z.INS",
+        "'a' 'b'\nEditorName 'Z'\nEditorExePath 'x.so'\nUpdates 'A'\nUpdates 'Plenorin'\n");
     // A name outside the System folder installs nothing.
-    folder.Write("Y.INS", "'a' 'b'\nEditorName 'Y'\nEditorExePath 'x.so'\nUpdates '../user/Evil'\n");
+    folder.Write("Y.INS",
+                 "'a' 'b'\nEditorName 'Y'\nEditorExePath 'x.so'\nUpdates '../user/Evil'\n");
     qevtest::WriteText(folder.UserFile("Evil.INS"), "'a' 'b'\nEditorName 'Evil'\n");
     LoadedRegistry reg(folder);
     ScriptedPrompts prompts;
     ASSERT_TRUE(reg.loader.Load());
-    EXPECT_EQ(Names(reg.servers), (std::vector<std::string> {"Client", "Plenorin", "B", "A", "Y", "Z"}));
-    EXPECT_EQ(reg.servers.FindServer("B")->UpdatedBy, std::vector<std::string> {"A"});
-    EXPECT_EQ(reg.servers.FindServer("A")->UpdatedBy, std::vector<std::string> {"Z"});
-    EXPECT_EQ(reg.servers.FindServer("Plenorin")->UpdatedBy, std::vector<std::string> {"Z"});
+    EXPECT_EQ(Names(reg.servers),
+              (std::vector<std::string>{"Client", "Plenorin", "B", "A", "Y", "Z"}));
+    EXPECT_EQ(reg.servers.FindServer("B")->UpdatedBy, std::vector<std::string>{"A"});
+    EXPECT_EQ(reg.servers.FindServer("A")->UpdatedBy, std::vector<std::string>{"Z"});
+    EXPECT_EQ(reg.servers.FindServer("Plenorin")->UpdatedBy, std::vector<std::string>{"Z"});
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
@@ -125,7 +139,8 @@ protected:
         folder.Write("QEV.RCS",
                      "PL PLAbout Command='Client:HelpAbout' Caption='&About' \nEnd\n"
                      "Tree MNDefaultMenu Caption='Menu' TopLevel='True' \n"
-                     "    Tree MNHelp Caption='&Help' \n        Link LKAbout PLID='PLAbout' \n        End\n    End\n"
+                     "    Tree MNHelp Caption='&Help' \n        Link LKAbout PLID='PLAbout' \n     "
+                     "   End\n    End\n"
                      "End\n");
     }
     ProgramFolder folder;
@@ -165,7 +180,8 @@ TEST_F(ClientRegistrySave, CustomisationsSurviveTheNextStart) {
 
 TEST_F(ClientRegistrySave, FailedWriteKeepsTheOldFiles) {
     qevtest::WriteText(folder.UserFile("QEV.RCS"), "");
-    qevtest::WriteText(folder.UserFile("QEV.RAF"), "Resource Allocation File - Version 2.0\r\n\r\n");
+    qevtest::WriteText(folder.UserFile("QEV.RAF"),
+                       "Resource Allocation File - Version 2.0\r\n\r\n");
     const std::string oldRcs = qevtest::ReadText(folder.UserFile("QEV.RCS"));
     const std::string oldRaf = qevtest::ReadText(folder.UserFile("QEV.RAF"));
     LoadedRegistry reg(folder);
@@ -191,11 +207,17 @@ TEST_F(ClientRegistrySave, BrokenAllocationFileIsBackedUpBeforeItIsReplaced) {
     } rows[] = {
         {"clean", header + "Server 'Plenorin' StartupMode 0 EndServer\r\n", false},
         {"server no longer installed", header + "Server 'Gone' StartupMode 0 EndServer\r\n", false},
-        {"unknown window kind", header + "Server 'Client' StartupMode 0 Editor 'NOSUCHKIND' AvailableBars End "
-                                         "EndServer\r\nServer 'Plenorin' StartupMode 0 EndServer\r\n", false},
-        {"block without StartupMode", header + "Server 'Client' Editor 'DefaultEditor' EndServer\r\n"
-                                               "Server 'Plenorin' StartupMode 0 EndServer\r\n", true},
-        {"another version", "Resource Allocation File - Version 3.0\r\n\r\nServer 'Plenorin' StartupMode 0 EndServer", true},
+        {"unknown window kind",
+         header + "Server 'Client' StartupMode 0 Editor 'NOSUCHKIND' AvailableBars End "
+                  "EndServer\r\nServer 'Plenorin' StartupMode 0 EndServer\r\n",
+         false},
+        {"block without StartupMode",
+         header + "Server 'Client' Editor 'DefaultEditor' EndServer\r\n"
+                  "Server 'Plenorin' StartupMode 0 EndServer\r\n",
+         true},
+        {"another version",
+         "Resource Allocation File - Version 3.0\r\n\r\nServer 'Plenorin' StartupMode 0 EndServer",
+         true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -41,7 +41,8 @@ const InstallCase kCases[] = {
          EXPECT_FALSE(r->SupportsDDB2);
      }},
     {"BarTypeKeywordIgnoresCase",
-     "EditorWindowKind 'K' 'Doc' 'k' 'Kind' 'ICON'\nEditorBar 'K' 'TLOne' toolbar\nEditorBar 'K' 'MNOne' MENU\n"
+     "EditorWindowKind 'K' 'Doc' 'k' 'Kind' 'ICON'\nEditorBar 'K' 'TLOne' toolbar\nEditorBar 'K' "
+     "'MNOne' MENU\n"
      "EditorBar 'K' 'HKOne' hotkeytable\n",
      [](const TServerRecord* r, const ScriptedPrompts& p) {
          const TServerWindowKind* k = r->FindWindowKind("K");
@@ -53,16 +54,20 @@ const InstallCase kCases[] = {
      }},
     {"BarOfKindDeclaredLaterDoesNothing",
      "EditorBar 'K' 'TLOne' Toolbar\nEditorWindowKind 'K' 'Doc' 'k' 'Kind' 'ICON'\n",
-     [](const TServerRecord* r, const ScriptedPrompts&) { EXPECT_TRUE(r->FindWindowKind("K")->Bars().empty()); }},
+     [](const TServerRecord* r, const ScriptedPrompts&) {
+         EXPECT_TRUE(r->FindWindowKind("K")->Bars().empty());
+     }},
     {"BarKindNameCountsCaseInOwnKinds",
      "EditorWindowKind 'K' 'Doc' 'k' 'Kind' 'ICON'\nEditorBar 'k' 'TLOne' Toolbar\n",
-     [](const TServerRecord* r, const ScriptedPrompts&) { EXPECT_TRUE(r->FindWindowKind("K")->Bars().empty()); }},
+     [](const TServerRecord* r, const ScriptedPrompts&) {
+         EXPECT_TRUE(r->FindWindowKind("K")->Bars().empty());
+     }},
     {"LoadAndSaveKindsAppend",
      "EditorWindowKind 'K' 'Doc' 'k' 'Kind' 'ICON'\nEditorFileLoadKind 'K' 'A files'\n"
      "EditorFileLoadKind 'K' 'B files'\nEditorFileSaveKind 'K' 'A files'\n",
      [](const TServerRecord* r, const ScriptedPrompts&) {
          TServerWindowKind* k = r->FindWindowKind("K");
-         EXPECT_EQ(k->LoadKinds, (std::vector<std::string> {"A files", "B files"}));
+         EXPECT_EQ(k->LoadKinds, (std::vector<std::string>{"A files", "B files"}));
          EXPECT_EQ(k->CanSave(), 1);
          EXPECT_EQ(k->Owner(), r);
      }},
@@ -79,14 +84,15 @@ const InstallCase kCases[] = {
      }},
     {"ParametersAndChoices",
      "EditorCommand 'P'\nSimpleParameter 'A'\nSimpleArrayParameter 'B'\n"
-     "MultiChoiceParameter 'C' 'x' 'y' EndChoices\nMultiChoiceArrayParameter 'D' 'z' EndChoices\nEnd\n",
+     "MultiChoiceParameter 'C' 'x' 'y' EndChoices\nMultiChoiceArrayParameter 'D' 'z' "
+     "EndChoices\nEnd\n",
      [](const TServerRecord* r, const ScriptedPrompts& p) {
          const TServerProcess* proc = r->FindProcess("P");
          ASSERT_EQ(proc->ParameterCount(), 4);
          EXPECT_EQ(proc->ParameterName(2), "C");
          EXPECT_TRUE(proc->Parameter(1)->IsArray());
          EXPECT_FALSE(proc->Parameter(1)->MultiChoice());
-         EXPECT_EQ(proc->Parameter(2)->Choices(), (std::vector<std::string> {"x", "y"}));
+         EXPECT_EQ(proc->Parameter(2)->Choices(), (std::vector<std::string>{"x", "y"}));
          EXPECT_TRUE(proc->Parameter(3)->IsArray() && proc->Parameter(3)->MultiChoice());
          EXPECT_TRUE(p.Calls().empty());
      }},
@@ -111,7 +117,8 @@ TEST_P(InstallFileCase, ReadsIntoRecord) {
     const InstallCase& c = GetParam();
     ProgramFolder folder;
     folder.Library("S.so");
-    folder.Write("S.INS", std::string("'Install' 'S'\nEditorName 'S'\nEditorExePath 'S.so'\n") + c.body);
+    folder.Write("S.INS",
+                 std::string("'Install' 'S'\nEditorName 'S'\nEditorExePath 'S.so'\n") + c.body);
     LoadedRegistry reg(folder);
     ScriptedPrompts prompts;
     prompts.SetDefaultAnswer(mrNo);
@@ -121,7 +128,9 @@ TEST_P(InstallFileCase, ReadsIntoRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, InstallFileCase, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<InstallCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<InstallCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(InstallFile, LibraryPathIsInsideTheProgramFolder) {
     ProgramFolder folder;
@@ -134,8 +143,8 @@ TEST(InstallFile, LibraryPathIsInsideTheProgramFolder) {
         const char* expected;  // below System/, or "" when the server is not installed
     } rows[] = {
         {"Real.so", "Real.so"},
-        {"real.SO", "Real.so"},          // found ignoring case
-        {"Real.dll", "Real.so"},         // a Windows name is tried as .so
+        {"real.SO", "Real.so"},           // found ignoring case
+        {"Real.dll", "Real.so"},          // a Windows name is tried as .so
         {"sub\\Deep.so", "sub/Deep.so"},  // backslashes are folder separators
         {"..\\..\\outside.so", ""},
         {"/bin/sh", ""},
@@ -144,7 +153,8 @@ TEST(InstallFile, LibraryPathIsInsideTheProgramFolder) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.exePath);
-        folder.Write("T.INS", std::string("'Install' 'T'\nEditorName 'T'\nEditorExePath '") + row.exePath + "'\n");
+        folder.Write("T.INS", std::string("'Install' 'T'\nEditorName 'T'\nEditorExePath '") +
+                                  row.exePath + "'\n");
         LoadedRegistry reg(folder);
         ScriptedPrompts prompts;
         const TServerRecord* record = reg.loader.InstallServer("T.INS");
@@ -174,7 +184,8 @@ TEST(InstallFile, CancelDropsOnlyThatServer) {
     ProgramFolder folder;
     folder.Library("A.so");
     folder.Library("B.so");
-    folder.Write("A.INS", "'Install' 'A'\nEditorName 'A'\nEditorExePath 'A.so'\nEditorName 'unterminated\n");
+    folder.Write("A.INS",
+                 "'Install' 'A'\nEditorName 'A'\nEditorExePath 'A.so'\nEditorName 'unterminated\n");
     folder.Write("B.INS", "'Install' 'B'\nEditorName 'B'\nEditorExePath 'B.so'\n");
     LoadedRegistry reg(folder);
     ScriptedPrompts prompts({mrYes});

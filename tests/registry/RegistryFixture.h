@@ -49,7 +49,9 @@ public:
     std::string SystemFile(const std::string& name) const { return system_ + "/" + name; }
     std::string UserFile(const std::string& name) const { return user_ + "/" + name; }
 
-    void Write(const std::string& name, const std::string& text) const { WriteText(SystemFile(name), text); }
+    void Write(const std::string& name, const std::string& text) const {
+        WriteText(SystemFile(name), text);
+    }
     // A library file: its existence is all the registry checks.
     void Library(const std::string& name) const { Write(name, "not really a library"); }
     void WriteRequired() const {

@@ -12,7 +12,8 @@ using qevtest::ProgramFolder;
 
 namespace {
 
-std::unique_ptr<TServerRecord> Record(const std::string& name, std::initializer_list<const char*> processes) {
+std::unique_ptr<TServerRecord> Record(const std::string& name,
+                                      std::initializer_list<const char*> processes) {
     auto r = std::make_unique<TServerRecord>();
     r->Name = name;
     for (const char* p : processes) r->AddProcess(std::make_unique<TServerProcess>(p));
@@ -76,10 +77,20 @@ TEST(ServerWindowKind, BarTypes) {
         int type;
         const char* after;
     } rows[] = {
-        {"new menu demotes the old one", {{"M1", btMenu}, {"T1", btToolbar}}, "T1", btMenu, "M1:T T1:M"},
-        {"only menu without toolbars stays", {{"M1", btMenu}, {"H1", btHotkeyTable}}, "M1", btToolbar, "M1:M H1:H"},
+        {"new menu demotes the old one",
+         {{"M1", btMenu}, {"T1", btToolbar}},
+         "T1",
+         btMenu,
+         "M1:T T1:M"},
+        {"only menu without toolbars stays",
+         {{"M1", btMenu}, {"H1", btHotkeyTable}},
+         "M1",
+         btToolbar,
+         "M1:M H1:H"},
         {"demoted menu hands over to the first toolbar",
-         {{"M1", btMenu}, {"H1", btHotkeyTable}, {"T1", btToolbar}, {"T2", btToolbar}}, "M1", btHotkeyTable,
+         {{"M1", btMenu}, {"H1", btHotkeyTable}, {"T1", btToolbar}, {"T2", btToolbar}},
+         "M1",
+         btHotkeyTable,
          "M1:H H1:H T1:M T2:T"},
         {"unlisted bar is added then typed", {{"M1", btMenu}}, "H9", btHotkeyTable, "M1:M H9:H"},
         {"unlisted bar made the menu", {{"M1", btMenu}}, "M2", btMenu, "M1:T M2:M"},
@@ -124,15 +135,18 @@ protected:
     void SetUp() override {
         for (const char* name : {"A", "D", "U"}) folder.Library(std::string(name) + ".so");
         // Each file defines the launcher X; the one read first keeps the ID.
-        folder.Write("D.INS", "'i' 'D'\nEditorName 'D'\nEditorExePath 'D.so'\nResourceDependency 'A'\n");
+        folder.Write("D.INS",
+                     "'i' 'D'\nEditorName 'D'\nEditorExePath 'D.so'\nResourceDependency 'A'\n");
         folder.Write("D.RCS", "PL X Caption='from D' \nEnd\n");
         folder.Write("A.INS",
                      "'i' 'A'\nEditorName 'A'\nEditorExePath 'A.so'\nResourceDependency 'D'\n"
                      "ResourceDependency 'Nobody'\nEditorWindowKind 'K' 'Doc' 'k' 'Kind' 'ICON'\n"
-                     "EditorBar 'K' 'MNA' Menu\nEditorBar 'K' 'TLA' Toolbar\nEditorBar 'K' 'HKA' HotkeyTable\n");
+                     "EditorBar 'K' 'MNA' Menu\nEditorBar 'K' 'TLA' Toolbar\nEditorBar 'K' 'HKA' "
+                     "HotkeyTable\n");
         folder.Write("a.rcs",
                      "PL X Caption='from A' \nEnd\nTree MNA Caption='m' TopLevel='True' \nEnd\n"
-                     "Tree TLA Caption='t' TopLevel='True' \nEnd\nTree HKA Caption='h' TopLevel='True' \nEnd\n");
+                     "Tree TLA Caption='t' TopLevel='True' \nEnd\nTree HKA Caption='h' "
+                     "TopLevel='True' \nEnd\n");
         folder.Write("U.INS", "'i' 'U'\nEditorName 'U'\nEditorExePath 'U.so'\nUpdates 'A'\n");
         folder.Write("U.RCS", "PL X Caption='from U' \nEnd\n");
     }
@@ -141,14 +155,14 @@ protected:
         return pl ? pl->Caption() : "(none)";
     }
     ProgramFolder folder;
-    LoadedRegistry reg {folder};
+    LoadedRegistry reg{folder};
 };
 
 TEST_F(ResourceLoading, DependenciesThenOwnFileThenUpdatersEachOnce) {
     for (const char* f : {"U", "D"}) ASSERT_NE(reg.loader.InstallServer(f), nullptr);
     ASSERT_NE(reg.servers.FindServer("A"), nullptr);  // installed inside U
     TServerRecord* a = reg.servers.FindServer("A");
-    EXPECT_EQ(a->UpdatedBy, std::vector<std::string> {"U"});
+    EXPECT_EQ(a->UpdatedBy, std::vector<std::string>{"U"});
     a->LoadResourcesAndApplyUpdates();
     EXPECT_EQ(Caption("X"), "from D");
     EXPECT_EQ(Caption("X1"), "from A");

@@ -82,16 +82,18 @@ TEST_F(LibraryPaths, ResolvedInsideTheProgramFolderOnly) {
 TEST_F(LibraryPaths, ProgramFolderReachedThroughALinkStillHoldsItsLibraries) {
     const std::string linkedSystem = root_ + "/progLink/System";
     std::string why;
-    EXPECT_EQ(ResolveLibraryPath(linkedSystem, "Real.so", root_ + "/progLink", &why), linkedSystem + "/Real.so");
+    EXPECT_EQ(ResolveLibraryPath(linkedSystem, "Real.so", root_ + "/progLink", &why),
+              linkedSystem + "/Real.so");
     EXPECT_EQ(why, "");
     EXPECT_EQ(ResolveLibraryPath(linkedSystem, "LinkOut.so", root_ + "/progLink", &why), "");
     EXPECT_FALSE(why.empty());
 }
 
 TEST_F(LibraryPaths, InstallFilesListedByFoldedNameThenExactly) {
-    for (const char* name : {"b.INS", "A.ins", "a.INS", "C.Ins", "Notes.txt", "B.INS"}) Touch(system_ + "/" + name);
+    for (const char* name : {"b.INS", "A.ins", "a.INS", "C.Ins", "Notes.txt", "B.INS"})
+        Touch(system_ + "/" + name);
     EXPECT_EQ(ListFolderBySuffix(system_, ".ins"),
-              (std::vector<std::string> {"A.ins", "a.INS", "B.INS", "b.INS", "C.Ins"}));
+              (std::vector<std::string>{"A.ins", "a.INS", "B.INS", "b.INS", "C.Ins"}));
 }
 
 }  // namespace

@@ -85,9 +85,12 @@ TEST(ProcessLauncher, FieldsReadAsTheirTypesAndNotifyOnce) {
         const char* name;
         const char* value;
         const char* readBack;  // GetFieldValues entry, nullptr: the field is refused
-    } cases[] = {{"DefaultEnabled", "false", "False"}, {"defaultenabled", "TRUE", "True"},
-                 {"DefaultChecked", "yes", "False"},   {"EditorWidth", "wide", "0"},
-                 {"EditorWidth", "120", "120"},        {"Shortcut1", "Ctrl+F5", "Ctrl+F5"},
+    } cases[] = {{"DefaultEnabled", "false", "False"},
+                 {"defaultenabled", "TRUE", "True"},
+                 {"DefaultChecked", "yes", "False"},
+                 {"EditorWidth", "wide", "0"},
+                 {"EditorWidth", "120", "120"},
+                 {"Shortcut1", "Ctrl+F5", "Ctrl+F5"},
                  {"Colour", "red", nullptr}};
     for (const auto& c : cases) {
         Fixture f;
@@ -131,7 +134,9 @@ TEST(ProcessLauncher, RunningServerAnswersTheStateAndValue) {
         bool enabled;
         const char* value;
         int notified;
-    } cases[] = {{"_Value_=new", true, "new", 1}, {"_Value_=old", true, "old", 0}, {"_Value_=new", false, "old", 0},
+    } cases[] = {{"_Value_=new", true, "new", 1},
+                 {"_Value_=old", true, "old", 0},
+                 {"_Value_=new", false, "old", 0},
                  {"Other=1", true, "old", 0}};
     for (const auto& c : cases) {
         Fixture f;
@@ -163,7 +168,8 @@ TEST(ProcessLauncher, SystemLauncherEditsBecomeOneChangeRecord) {
     ASSERT_EQ(records.size(), 1u);
     auto* change = dynamic_cast<TResourceChange*>(records[0]);
     ASSERT_NE(change, nullptr);
-    EXPECT_EQ(change->Pairs(), (std::vector<std::pair<std::string, std::string>>{{"Caption", "New"}}));
+    EXPECT_EQ(change->Pairs(),
+              (std::vector<std::pair<std::string, std::string>>{{"Caption", "New"}}));
     EXPECT_EQ(l.Caption(), "New");
 
     l.SetProperties("Srv:Run", "New", "", "", "", "", "", "", 0);  // nothing differs: no record
@@ -204,7 +210,10 @@ TEST(ProcessLauncher, FreeingALauncherFreesItsActionsAndIgnoresLateUpdates) {
     l.destroyHook = [&](TProcessLauncher&) { ++destroyed; };
     l.updateHook = [&](TProcessLauncher&) { ++updates; };
     int a1, a2;
-    l.AddActionReference(&a1, nullptr, {}, [&] { ++freed; l.RemoveActionReference(&a1); });
+    l.AddActionReference(&a1, nullptr, {}, [&] {
+        ++freed;
+        l.RemoveActionReference(&a1);
+    });
     l.AddActionReference(&a2, nullptr, {}, [&] { ++freed; });
     l.RegisterUpdateHandler();
     ASSERT_EQ(f.services.sent.size(), 1u);

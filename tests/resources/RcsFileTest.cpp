@@ -27,8 +27,9 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string TempDir() {
-    const fs::path dir = fs::temp_directory_path() / ("rcs-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path dir = fs::temp_directory_path() /
+                         ("rcs-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
@@ -70,10 +71,17 @@ TEST(RcsWriter, QuotesIdsThatWouldNotReadBack) {
     const struct {
         const char* id;
         const char* written;
-    } cases[] = {{"MNFile", "MNFile"},       {"it's", "it's"},          {"+", "+"},
-                 {"My KindCustom", "'My KindCustom'"}, {"123", "'123'"}, {"-5", "'-5'"},
-                 {"end", "'end'"},           {"'x", "'''x'"},            {"a=b", "'a=b'"},
-                 {"", "''"},                 {"two\nlines", "'two lines'"}};
+    } cases[] = {{"MNFile", "MNFile"},
+                 {"it's", "it's"},
+                 {"+", "+"},
+                 {"My KindCustom", "'My KindCustom'"},
+                 {"123", "'123'"},
+                 {"-5", "'-5'"},
+                 {"end", "'end'"},
+                 {"'x", "'''x'"},
+                 {"a=b", "'a=b'"},
+                 {"", "''"},
+                 {"two\nlines", "'two lines'"}};
     for (const auto& c : cases) {
         EXPECT_EQ(TRCSFile::FormatID(c.id), c.written) << c.id;
         // It reads back as one token of the same text (line breaks become blanks).
@@ -95,7 +103,8 @@ TEST(RcsRoundTrip, GoodFilesWriteBackByteForByte) {
         qevtest::ScriptedPrompts prompts;
         ResourceStore store;
         const auto loaded = store.LoadFile(RcsFixture(c.file), c.system);
-        EXPECT_TRUE(loaded.Clean()) << c.file << ": " << (prompts.Calls().empty() ? "" : prompts.Last().text);
+        EXPECT_TRUE(loaded.Clean())
+            << c.file << ": " << (prompts.Calls().empty() ? "" : prompts.Last().text);
         const std::string original = ReadFile(RcsFixture(c.file));
         EXPECT_EQ(TRCSFile::Format(loaded.resources), original) << c.file;
         if (!c.system) EXPECT_EQ(TRCSFile::Format(store.UserFileResources()), original) << c.file;
@@ -103,7 +112,8 @@ TEST(RcsRoundTrip, GoodFilesWriteBackByteForByte) {
     }
     // The host's own file expands its tree copy; what it writes then reads back to itself.
     ResourceStore first;
-    const std::string once = TRCSFile::Format(first.LoadFile(RcsFixture("good/Client.RCS"), true).resources);
+    const std::string once =
+        TRCSFile::Format(first.LoadFile(RcsFixture("good/Client.RCS"), true).resources);
     EXPECT_NE(once.find("    Tree MNView_Pop Caption='&View' \r\n"), std::string::npos);
     ResourceRegistry again;
     TRCSFile reread(again, "x");
@@ -119,40 +129,78 @@ TEST(RcsReader, GoesOnAfterAnErrorTheUserLetsPass) {
         std::vector<std::string> absent;
         const char* tree;  // TreeText of MNTop when given
     } cases[] = {
-        {"UnknownKindFirst.RCS", {"at line 1: Unknown class type: Macro."}, {"PLAfter"}, {"LKInMacro", "M1"}, nullptr},
-        {"UnknownField.RCS", {"at line 1: Unknown field/ value combination: Colour=red."}, {"PLOne", "PLTwo"}, {}, nullptr},
-        {"DigitsID.RCS", {"at line 2: unexpected token \"123\"."}, {"PLAfter", "123"}, {}, "MNTop'Top'(123>PLAfter'After')"},
-        {"LauncherInTree.RCS", {"at line 3: Invalid class type PL for Tree."}, {"PLInside", "PLAfter"}, {}, "MNTop'Top'()"},
+        {"UnknownKindFirst.RCS",
+         {"at line 1: Unknown class type: Macro."},
+         {"PLAfter"},
+         {"LKInMacro", "M1"},
+         nullptr},
+        {"UnknownField.RCS",
+         {"at line 1: Unknown field/ value combination: Colour=red."},
+         {"PLOne", "PLTwo"},
+         {},
+         nullptr},
+        {"DigitsID.RCS",
+         {"at line 2: unexpected token \"123\"."},
+         {"PLAfter", "123"},
+         {},
+         "MNTop'Top'(123>PLAfter'After')"},
+        {"LauncherInTree.RCS",
+         {"at line 3: Invalid class type PL for Tree."},
+         {"PLInside", "PLAfter"},
+         {},
+         "MNTop'Top'()"},
         {"StrayTokens.RCS",
-         {"at line 1: unexpected token \"End\".", "at line 2: unexpected token \"=\".", "at line 5: unexpected token \"42\"."},
-         {"PLOne", "PLAfter"}, {}, nullptr},
-        {"UnknownChild.RCS", {"at line 2: Unknown class type: Widget."}, {"PLAfter"}, {"LKDeep", "W1"},
+         {"at line 1: unexpected token \"End\".", "at line 2: unexpected token \"=\".",
+          "at line 5: unexpected token \"42\"."},
+         {"PLOne", "PLAfter"},
+         {},
+         nullptr},
+        {"UnknownChild.RCS",
+         {"at line 2: Unknown class type: Widget."},
+         {"PLAfter"},
+         {"LKDeep", "W1"},
          "MNTop'Top'(LKKept>PLAfter'After')"},
-        {"Unterminated.RCS", {"at line 1: unterminated string."}, {"PLOne", "PLAfter"}, {}, nullptr},
-        {"Truncated.RCS", {"at line 4: unexpected end of file."}, {"PLOne", "MNTop"}, {}, "MNTop'Top'(LKA>PLOne'One')"},
+        {"Unterminated.RCS",
+         {"at line 1: unterminated string."},
+         {"PLOne", "PLAfter"},
+         {},
+         nullptr},
+        {"Truncated.RCS",
+         {"at line 4: unexpected end of file."},
+         {"PLOne", "MNTop"},
+         {},
+         "MNTop'Top'(LKA>PLOne'One')"},
     };
     for (const auto& c : cases) {
         qevtest::ScriptedPrompts prompts;
         prompts.SetDefaultAnswer(mrNo);
         ResourceStore store;
         const auto loaded = store.LoadFile(RcsFixture(std::string("broken/") + c.file), true);
-        ASSERT_EQ(prompts.Calls().size(), c.messages.size()) << c.file << ": " << prompts.Last().text;
+        ASSERT_EQ(prompts.Calls().size(), c.messages.size())
+            << c.file << ": " << prompts.Last().text;
         for (std::size_t i = 0; i < c.messages.size(); ++i) {
             const std::string& text = prompts.Calls()[i].text;
-            EXPECT_EQ(text.rfind(std::string("Error reading ") + c.file + " " + c.messages[i] + "\r", 0), 0u) << text;
+            EXPECT_EQ(
+                text.rfind(std::string("Error reading ") + c.file + " " + c.messages[i] + "\r", 0),
+                0u)
+                << text;
             EXPECT_EQ(prompts.Calls()[i].caption, "Configuration Error");
         }
         EXPECT_EQ(loaded.errors, static_cast<int>(c.messages.size()));
         EXPECT_FALSE(loaded.cancelled);
-        for (const auto& id : c.present) EXPECT_NE(store.Registry().FindResource(id), nullptr) << c.file << " " << id;
-        for (const auto& id : c.absent) EXPECT_EQ(store.Registry().FindResource(id), nullptr) << c.file << " " << id;
+        for (const auto& id : c.present)
+            EXPECT_NE(store.Registry().FindResource(id), nullptr) << c.file << " " << id;
+        for (const auto& id : c.absent)
+            EXPECT_EQ(store.Registry().FindResource(id), nullptr) << c.file << " " << id;
         if (c.tree) EXPECT_EQ(TreeText(*store.Registry().FindTree("MNTop")), c.tree) << c.file;
         EXPECT_EQ(CheckRegistryInvariants(store.Registry()), "");
         // What was kept is written so that it reads back without an error, to the same text.
         const std::string written = TRCSFile::Format(loaded.resources);
         ResourceRegistry again;
         TRCSFile reread(again, "x");
-        EXPECT_TRUE(reread.LoadFrom(TokenizerInput::FromText("x", written), true, &prompts)) << c.file << "\n" << written;
+        EXPECT_TRUE(reread.LoadFrom(TokenizerInput::FromText("x", written), true, &prompts))
+            << c.file << "\n"
+            << written;
         EXPECT_EQ(TRCSFile::Format(reread.Resources), written) << c.file;
     }
 }

@@ -53,11 +53,16 @@ TEST(ResourceRegistry, UniqueIdsIgnoreCaseAndUserNumbersAreNeverReused) {
 TEST(ResourceRegistry, KindsAreMatchedIgnoringCase) {
     ResourceRegistry reg;
     EXPECT_EQ(ResourceRegistry::KindNames(),
-              (std::vector<std::string>{"PL", "Link", "Separator", "Tree", "Change", "Deletion", "Insertion", "TreeCopy"}));
+              (std::vector<std::string>{"PL", "Link", "Separator", "Tree", "Change", "Deletion",
+                                        "Insertion", "TreeCopy"}));
     const struct {
         const char* keyword;
         const char* kind;
-    } cases[] = {{"tree", "Tree"}, {"pl", "PL"}, {"TREECOPY", "TreeCopy"}, {"insertion", "Insertion"}, {"Menu", nullptr}};
+    } cases[] = {{"tree", "Tree"},
+                 {"pl", "PL"},
+                 {"TREECOPY", "TreeCopy"},
+                 {"insertion", "Insertion"},
+                 {"Menu", nullptr}};
     for (const auto& c : cases) {
         TServerResource* r = reg.CreateByKind("X", true, c.keyword);
         if (!c.kind) {
@@ -73,8 +78,10 @@ TEST(ResourceTrees, ClientFileBuildsItsTreesAndTreeCopies) {
     Loaded l;
     EXPECT_EQ(TreeText(l.tree("MNDefaultMenu")),
               "MNDefaultMenu'Default Menu'("
-              "MNFile'&File'(LKRunProcess>PLClientRunProcess'&Run Process...',-SPFile1,LKExit>PLExit'E&xit'),"
-              "MNView'&View'(LKStatusBar>PLClientStatusBar'&Status Bar',LKViewToolbar1>PLViewToolbar1'Toolbar 1'),"
+              "MNFile'&File'(LKRunProcess>PLClientRunProcess'&Run "
+              "Process...',-SPFile1,LKExit>PLExit'E&xit'),"
+              "MNView'&View'(LKStatusBar>PLClientStatusBar'&Status "
+              "Bar',LKViewToolbar1>PLViewToolbar1'Toolbar 1'),"
               "MNHelp'&Help'(LKAbout>PLClientAbout'&About Veltrana...'))");
     // The copy stands in the toolbar in place of its placeholder, which stays registered.
     EXPECT_EQ(TreeText(l.tree("TLStandard")),
@@ -130,7 +137,8 @@ TEST(ResourceTrees, EditsOfASystemTreeBecomeRecords) {
     for (const auto& c : cases) {
         ResourceRegistry reg;
         auto* tree = reg.Create<TPLTree>("T", true);
-        for (int i = 0; i < c.children; ++i) tree->AddChild(reg.Create<TPLTreeSeparator>("C" + std::to_string(i), true));
+        for (int i = 0; i < c.children; ++i)
+            tree->AddChild(reg.Create<TPLTreeSeparator>("C" + std::to_string(i), true));
         auto* node = reg.Create<TPLTree>("N", false);
         node->SetTopLevel(true);
         tree->InsertNode(node, c.index);
@@ -139,7 +147,8 @@ TEST(ResourceTrees, EditsOfASystemTreeBecomeRecords) {
         auto* ins = dynamic_cast<TResourceInsertion*>(records[0]);
         ASSERT_NE(ins, nullptr);
         EXPECT_EQ(ins->InsertType(), c.type);
-        EXPECT_EQ(ins->RefIDs(), c.ref ? std::vector<std::string>{c.ref} : std::vector<std::string>{});
+        EXPECT_EQ(ins->RefIDs(),
+                  c.ref ? std::vector<std::string>{c.ref} : std::vector<std::string>{});
         EXPECT_TRUE(ins->Applied());
         EXPECT_FALSE(node->TopLevel());
         EXPECT_EQ(tree->GetItem(std::min(c.index, c.children)), node);
@@ -152,13 +161,16 @@ TEST(ResourceTrees, RemoveNodeOnASystemTreeCanBeReverted) {
     TPLTree& file = l.tree("MNFile");
     TServerResource* sep = l.reg().FindResource("SPFile1");
     file.RemoveNode(static_cast<TPLTreeNode*>(sep));
-    EXPECT_EQ(TreeText(file), "MNFile'&File'(LKRunProcess>PLClientRunProcess'&Run Process...',LKExit>PLExit'E&xit')");
+    EXPECT_EQ(
+        TreeText(file),
+        "MNFile'&File'(LKRunProcess>PLClientRunProcess'&Run Process...',LKExit>PLExit'E&xit')");
     EXPECT_EQ(l.reg().FindResource("SPFile1"), sep);
     EXPECT_TRUE(l.tree("MNDefaultMenu").HasUpdates());
 
     l.tree("MNDefaultMenu").RevertUpdates();
     EXPECT_EQ(TreeText(file),
-              "MNFile'&File'(LKRunProcess>PLClientRunProcess'&Run Process...',-SPFile1,LKExit>PLExit'E&xit')");
+              "MNFile'&File'(LKRunProcess>PLClientRunProcess'&Run "
+              "Process...',-SPFile1,LKExit>PLExit'E&xit')");
     EXPECT_FALSE(l.tree("MNDefaultMenu").HasUpdates());
     EXPECT_TRUE(l.reg().UpdateRecords(false).empty());  // reverted records are freed
 
@@ -177,7 +189,8 @@ TEST(ResourceTrees, SearchesByShortcutAndPopupKey) {
     TPLTree& keys = l.tree("HKDefault");
     EXPECT_EQ(keys.FindLauncherByShortcut('R', ctrl), l.reg().FindLauncher("PLClientRunProcess"));
     EXPECT_EQ(keys.FindLauncherByShortcut('R', 0), nullptr);
-    EXPECT_EQ(l.tree("MNDefaultMenu").FindLauncherByShortcut(115, ssAlt), l.reg().FindLauncher("PLExit"));  // Alt+F4
+    EXPECT_EQ(l.tree("MNDefaultMenu").FindLauncherByShortcut(115, ssAlt),
+              l.reg().FindLauncher("PLExit"));  // Alt+F4
     EXPECT_EQ(keys.FindSubtreeByPopupKey('Q', ctrl), l.reg().FindTree("HKQuick"));
     EXPECT_EQ(keys.FindSubtreeByPopupKey(-1, ctrl), nullptr);
     EXPECT_EQ(keys.FindSubtreeByPopup("ctrl+q"), l.reg().FindTree("HKQuick"));
@@ -209,7 +222,8 @@ TEST(ResourceTrees, RemoveLauncherLinksComparesIdsExactly) {
     mine.AddChild(&l.tree("MNFile"));
     mine.RemoveLauncherLinks(*l.reg().FindLauncher("PLExit"));
     EXPECT_EQ(TreeText(mine),
-              "Mine(LB>plexit'E&xit',MNFile'&File'(LKRunProcess>PLClientRunProcess'&Run Process...',-SPFile1))");
+              "Mine(LB>plexit'E&xit',MNFile'&File'(LKRunProcess>PLClientRunProcess'&Run "
+              "Process...',-SPFile1))");
     // The system sub-tree got a deletion record instead of a direct change.
     EXPECT_EQ(l.tree("MNFile").UpdateList().size(), 1u);
 }

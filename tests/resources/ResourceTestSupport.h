@@ -29,11 +29,12 @@ public:
     std::string answerParameters, caption, image;
     qev::IInterface* currentView = nullptr;
 
-    void SendMessage(const char* process, char* parameters, std::int32_t size, qev::IInterface* view) override {
+    void SendMessage(const char* process, char* parameters, std::int32_t size,
+                     qev::IInterface* view) override {
         sent.push_back({process, parameters, size, view});
     }
-    bool GetProcessState(const char* process, char* parameters, qev::IInterface*, qev::Bool32* e, qev::Bool32* c,
-                         qev::Bool32* v, char* cap, char* img) override {
+    bool GetProcessState(const char* process, char* parameters, qev::IInterface*, qev::Bool32* e,
+                         qev::Bool32* c, qev::Bool32* v, char* cap, char* img) override {
         stateQueries.push_back(process);
         std::strncpy(parameters, answerParameters.c_str(), 1023);
         std::strncpy(cap, caption.c_str(), 1023);
@@ -43,7 +44,9 @@ public:
         *v = visible;
         return true;
     }
-    bool IsServerRunning(std::string_view name) override { return running.count(std::string(name)) > 0; }
+    bool IsServerRunning(std::string_view name) override {
+        return running.count(std::string(name)) > 0;
+    }
     qev::IInterface* CurrentView() override { return currentView; }
     std::string ProcessSummary(std::string_view) override { return {}; }
     std::string StripButtonsFolder(std::string_view image) override { return std::string(image); }

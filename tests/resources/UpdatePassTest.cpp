@@ -36,7 +36,8 @@ std::string Visible(const ResourceRegistry& reg) {
     std::string out;
     for (TPLTree* t : reg.CollectResources<TPLTree>())
         if (t->TopLevel()) out += TreeText(*t) + "\n";
-    for (TProcessLauncher* l : reg.CollectResources<TProcessLauncher>()) out += l->ID() + "=" + l->Caption() + "\n";
+    for (TProcessLauncher* l : reg.CollectResources<TProcessLauncher>())
+        out += l->ID() + "=" + l->Caption() + "\n";
     return out;
 }
 
@@ -54,23 +55,30 @@ void LoadServer(ResourceStore& store, const char* file) {
 
 TEST(UpdateRecords, ApplyAndUndo) {
     const RecordCase cases[] = {
-        {"Insertion I TargetID='T' RefID0='B' \r\n Separator N \r\n End\r\nEnd", "T'Old'(-A,-N,-B,-C)", "T'Old'(-A,-B,-C)"},
-        {"Insertion I TargetID='T' InsertType='After' RefID0='Z' RefID1='C' \r\n Separator N \r\n End\r\nEnd",
+        {"Insertion I TargetID='T' RefID0='B' \r\n Separator N \r\n End\r\nEnd",
+         "T'Old'(-A,-N,-B,-C)", "T'Old'(-A,-B,-C)"},
+        {"Insertion I TargetID='T' InsertType='After' RefID0='Z' RefID1='C' \r\n Separator N \r\n "
+         "End\r\nEnd",
          "T'Old'(-A,-B,-C,-N)", "T'Old'(-A,-B,-C)"},
-        {"Insertion I TargetID='T' InsertType='First' RefID0='C' \r\n Separator N \r\n End\r\nEnd", "T'Old'(-N,-A,-B,-C)",
-         "T'Old'(-A,-B,-C)"},
-        {"Insertion I TargetID='T' RefID0='Nope' \r\n Separator N \r\n End\r\nEnd", "T'Old'(-N,-A,-B,-C)", "T'Old'(-A,-B,-C)"},
-        {"Insertion I TargetID='t' RefID0='b' \r\n Separator N \r\n End\r\nEnd", "T'Old'(-N,-A,-B,-C)", "T'Old'(-A,-B,-C)"},
+        {"Insertion I TargetID='T' InsertType='First' RefID0='C' \r\n Separator N \r\n End\r\nEnd",
+         "T'Old'(-N,-A,-B,-C)", "T'Old'(-A,-B,-C)"},
+        {"Insertion I TargetID='T' RefID0='Nope' \r\n Separator N \r\n End\r\nEnd",
+         "T'Old'(-N,-A,-B,-C)", "T'Old'(-A,-B,-C)"},
+        {"Insertion I TargetID='t' RefID0='b' \r\n Separator N \r\n End\r\nEnd",
+         "T'Old'(-N,-A,-B,-C)", "T'Old'(-A,-B,-C)"},
         {"Insertion I TargetID='T' RefID0='B' \r\nEnd", "T'Old'(-A,-B,-C)", "T'Old'(-A,-B,-C)"},
         {"Deletion D TargetID='T' DeleteID='B' \r\nEnd", "T'Old'(-A,-C)", "T'Old'(-A,-B,-C)"},
         {"Deletion D TargetID='T' DeleteID='b' \r\nEnd", "T'Old'(-A,-B,-C)", "T'Old'(-A,-B,-C)"},
-        {"Change H TargetID='T' Field0='Caption' Value0='New' \r\nEnd", "T'New'(-A,-B,-C)", "T'Old'(-A,-B,-C)"},
-        {"Change H TargetID='T' Field0='Colour' Value0='red' Field1='Caption' \r\nEnd", "T(-A,-B,-C)",
+        {"Change H TargetID='T' Field0='Caption' Value0='New' \r\nEnd", "T'New'(-A,-B,-C)",
          "T'Old'(-A,-B,-C)"},
+        {"Change H TargetID='T' Field0='Colour' Value0='red' Field1='Caption' \r\nEnd",
+         "T(-A,-B,-C)", "T'Old'(-A,-B,-C)"},
     };
     for (const auto& c : cases) {
         ResourceRegistry reg;
-        Load(reg, "Tree T Caption='Old' \r\n Separator A \r\n End\r\n Separator B \r\n End\r\n Separator C \r\n End\r\nEnd",
+        Load(reg,
+             "Tree T Caption='Old' \r\n Separator A \r\n End\r\n Separator B \r\n End\r\n "
+             "Separator C \r\n End\r\nEnd",
              true);
         Load(reg, c.record, false);
         const UpdatePassResult pass = reg.ApplyAll(false);
@@ -88,8 +96,10 @@ TEST(UpdateRecords, DuplicateChildrenLastOneCounts) {
     Load(reg, "Tree T \r\n Separator A \r\n End\r\n Separator B \r\n End\r\nEnd", true);
     TPLTree& t = *reg.FindTree("T");
     t.AddChild(t.GetItem(0));  // T(A,B,A)
-    Load(reg, "Insertion I TargetID='T' InsertType='After' RefID0='A' \r\n Separator N \r\n End\r\nEnd"
-              "\r\nDeletion D TargetID='T' DeleteID='A' \r\nEnd", false);
+    Load(reg,
+         "Insertion I TargetID='T' InsertType='After' RefID0='A' \r\n Separator N \r\n End\r\nEnd"
+         "\r\nDeletion D TargetID='T' DeleteID='A' \r\nEnd",
+         false);
     reg.ApplyAll(false);
     EXPECT_EQ(TreeText(t), "T(-A,-B,-N)");
 }
@@ -97,7 +107,9 @@ TEST(UpdateRecords, DuplicateChildrenLastOneCounts) {
 TEST(UpdateRecords, TreeCopyInsertedByARecordIsClonedOnce) {
     ResourceRegistry reg;
     Load(reg, "Tree Edit \r\n Separator S \r\n End\r\nEnd\r\nTree T \r\nEnd", true);
-    Load(reg, "Insertion I TargetID='T' InsertType='First' \r\n TreeCopy TC OriginalID='Edit' IDSuffix='_Pop' \r\n End\r\nEnd",
+    Load(reg,
+         "Insertion I TargetID='T' InsertType='First' \r\n TreeCopy TC OriginalID='Edit' "
+         "IDSuffix='_Pop' \r\n End\r\nEnd",
          false);
     auto* record = dynamic_cast<TResourceInsertion*>(reg.FindResource("I"));
     reg.ApplyAll(false);
@@ -115,7 +127,8 @@ TEST(UpdateRecords, ARecordNeverAppliesToItselfOrItsOwnNode) {
         const char* target;
     } cases[] = {
         {"Insertion I TargetID='S' \r\n Tree S \r\n End\r\nEnd", "S"},
-        {"Insertion I TargetID='Inner' \r\n Tree S \r\n  Tree Inner \r\n  End\r\n End\r\nEnd", "Inner"},
+        {"Insertion I TargetID='Inner' \r\n Tree S \r\n  Tree Inner \r\n  End\r\n End\r\nEnd",
+         "Inner"},
         {"Change I TargetID='I' Field0='TargetID' Value0='x' \r\nEnd", "I"},
     };
     for (const auto& c : cases) {
@@ -137,9 +150,11 @@ TEST(UpdatePasses, RecordWaitsForItsTargetToArrive) {
     ResourceStore store;
     LoadServer(store, "good/Client.RCS");
     ResourceRegistry& reg = store.Registry();
-    Load(reg, "Change _User TargetID='PLTestEcho' Field0='Caption' Value0='Shout' \r\nEnd\r\n"
-              "Insertion _User1 TargetID='MNTestFile' InsertType='After' RefID0='LKTestEcho' \r\n"
-              "    Link _User2 PLID='PLClientAbout' \r\n    End\r\nEnd\r\n", false);
+    Load(reg,
+         "Change _User TargetID='PLTestEcho' Field0='Caption' Value0='Shout' \r\nEnd\r\n"
+         "Insertion _User1 TargetID='MNTestFile' InsertType='After' RefID0='LKTestEcho' \r\n"
+         "    Link _User2 PLID='PLClientAbout' \r\n    End\r\nEnd\r\n",
+         false);
     int heard = 0;
     std::vector<std::string> touched;
     store.AddPassListener([&](const UpdatePassResult& r) {
@@ -156,10 +171,12 @@ TEST(UpdatePasses, RecordWaitsForItsTargetToArrive) {
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(touched, (std::vector<std::string>{"MNView", "MNHelp", "PLTestEcho", "MNTestFile"}));
     EXPECT_EQ(reg.FindLauncher("PLTestEcho")->Caption(), "Shout");
-    EXPECT_EQ(TreeText(*reg.FindTree("MNTestFile")),
-              "MNTestFile'&File'(LKTestEcho>PLTestEcho'Shout',_User2>PLClientAbout'&About Veltrana...')");
+    EXPECT_EQ(
+        TreeText(*reg.FindTree("MNTestFile")),
+        "MNTestFile'&File'(LKTestEcho>PLTestEcho'Shout',_User2>PLClientAbout'&About Veltrana...')");
     // The built-in copy was made before the records applied.
-    EXPECT_EQ(TreeText(*reg.FindTree("MNTestFile_BuiltIn")), "MNTestFile_BuiltIn'&File'(LKTestEcho_BuiltIn>PLTestEcho'Shout')");
+    EXPECT_EQ(TreeText(*reg.FindTree("MNTestFile_BuiltIn")),
+              "MNTestFile_BuiltIn'&File'(LKTestEcho_BuiltIn>PLTestEcho'Shout')");
     EXPECT_EQ(TRCSFile::Format(store.UserFileResources()), pending);
 }
 
@@ -179,17 +196,20 @@ TEST(UpdatePasses, LateSystemRecordGoesUnderTheUsersRecords) {
     Load(late.Registry(), user, false);
     late.RunUpdatePasses();
     EXPECT_EQ(TreeText(*late.Registry().FindTree("MNView")),
-              "MNView'&Look'(LKStatusBar>PLClientStatusBar'&Status Bar',LKViewToolbar1>PLViewToolbar1'Toolbar 1')");
+              "MNView'&Look'(LKStatusBar>PLClientStatusBar'&Status "
+              "Bar',LKViewToolbar1>PLViewToolbar1'Toolbar 1')");
     LoadServer(late, "good/TestSrv.RCS");
 
-    EXPECT_EQ(TreeText(*late.Registry().FindTree("MNView")), TreeText(*early.Registry().FindTree("MNView")));
+    EXPECT_EQ(TreeText(*late.Registry().FindTree("MNView")),
+              TreeText(*early.Registry().FindTree("MNView")));
     EXPECT_EQ(Visible(late.Registry()), Visible(early.Registry()));
     EXPECT_EQ(CheckRegistryInvariants(late.Registry()), "");
     // Undoing the user's edits leaves the server's insertion in place.
     late.Registry().FindTree("MNView")->RevertUpdates();
-    EXPECT_EQ(TreeText(*late.Registry().FindTree("MNView")),
-              "MNView'&View'(LKStatusBar>PLClientStatusBar'&Status Bar',LKViewEcho>PLTestEcho'&Echo',"
-              "LKViewToolbar1>PLViewToolbar1'Toolbar 1')");
+    EXPECT_EQ(
+        TreeText(*late.Registry().FindTree("MNView")),
+        "MNView'&View'(LKStatusBar>PLClientStatusBar'&Status Bar',LKViewEcho>PLTestEcho'&Echo',"
+        "LKViewToolbar1>PLViewToolbar1'Toolbar 1')");
 }
 
 // One session of edits, saved; then fresh sessions that load the same files in other orders
@@ -205,43 +225,51 @@ TEST(UpdatePasses, TheCustomisationSurvivesARestart) {
     auto caption = [](const char* pl, std::string text) {
         return Edit([pl, text](ResourceRegistry& r) {
             TProcessLauncher* l = r.FindLauncher(pl);
-            l->SetProperties(l->GetCommand(), text, l->Params(), l->Image(), l->Description(), l->Shortcut1(),
-                             l->Shortcut2(), l->EditorKind(), l->EditorWidth());
+            l->SetProperties(l->GetCommand(), text, l->Params(), l->Image(), l->Description(),
+                             l->Shortcut1(), l->Shortcut2(), l->EditorKind(), l->EditorWidth());
         });
     };
     const std::vector<std::pair<const char*, Edit>> beforeServer = {
         {"conflicting caption 1", caption("PLClientAbout", "About A")},
-        {"user toolbar", [&](ResourceRegistry& r) {
+        {"user toolbar",
+         [&](ResourceRegistry& r) {
              auto* t = r.CreateUser<TPLTree>();
              t->SetProperties("Mine", "", "");
              t->SetTopLevel(true);
              t->InsertNode(userLink(r, "PLExit"), 0);
          }},
-        {"move About to File", [&](ResourceRegistry& r) {
+        {"move About to File",
+         [&](ResourceRegistry& r) {
              tree(r, "MNFile")->InsertNode(userLink(r, "PLClientAbout"), 1);
              tree(r, "MNHelp")->RemoveNode(static_cast<TPLTreeNode*>(r.FindResource("LKAbout")));
          }},
         {"conflicting caption 2", caption("PLClientAbout", "About B")},
-        {"insert before the moved node", [&](ResourceRegistry& r) {
+        {"insert before the moved node",
+         [&](ResourceRegistry& r) {
              auto* sep = r.CreateUser<TPLTreeSeparator>();
              tree(r, "MNFile")->InsertNode(sep, 1);
          }},
-        {"delete Exit", [&](ResourceRegistry& r) {
+        {"delete Exit",
+         [&](ResourceRegistry& r) {
              tree(r, "MNFile")->RemoveNode(static_cast<TPLTreeNode*>(r.FindResource("LKExit")));
          }},
-        {"rename View then restore it", [&](ResourceRegistry& r) {
+        {"rename View then restore it",
+         [&](ResourceRegistry& r) {
              tree(r, "MNView")->SetProperties("&Look", "", "");
              tree(r, "MNView")->RevertUpdates();
          }},
     };
     std::vector<std::pair<const char*, Edit>> afterServer = {
-        {"rename View", [&](ResourceRegistry& r) { tree(r, "MNView")->SetProperties("&See", "", ""); }},
-        {"delete the server's item", [&](ResourceRegistry& r) {
+        {"rename View",
+         [&](ResourceRegistry& r) { tree(r, "MNView")->SetProperties("&See", "", ""); }},
+        {"delete the server's item",
+         [&](ResourceRegistry& r) {
              tree(r, "MNView")->RemoveNode(static_cast<TPLTreeNode*>(r.FindResource("LKViewEcho")));
          }},
     };
     // Enough captions that record numbers pass _User10, where name order and edit order part.
-    for (int i = 1; i <= 12; ++i) afterServer.push_back({"caption", caption("PLExit", "Exit " + std::to_string(i))});
+    for (int i = 1; i <= 12; ++i)
+        afterServer.push_back({"caption", caption("PLExit", "Exit " + std::to_string(i))});
 
     const fs::path dir = fs::temp_directory_path() / ("restart-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -267,13 +295,16 @@ TEST(UpdatePasses, TheCustomisationSurvivesARestart) {
     const struct {
         const char* name;
         std::vector<const char*> steps;  // "user": read the user's file
-    } orders[] = {{"as at start-up", {"good/Client.RCS", "user", "good/TestSrv.RCS"}},
-                  {"server before the user's file", {"good/Client.RCS", "good/TestSrv.RCS", "user"}}};
+    } orders[] = {
+        {"as at start-up", {"good/Client.RCS", "user", "good/TestSrv.RCS"}},
+        {"server before the user's file", {"good/Client.RCS", "good/TestSrv.RCS", "user"}}};
     for (const auto& order : orders) {
         ResourceStore s;
         for (const char* step : order.steps) {
-            if (std::string(step) == "user") ASSERT_TRUE(s.LoadUserFile(userFile).Clean());
-            else LoadServer(s, step);
+            if (std::string(step) == "user")
+                ASSERT_TRUE(s.LoadUserFile(userFile).Clean());
+            else
+                LoadServer(s, step);
         }
         s.RunUpdatePasses();
         EXPECT_EQ(Visible(s.Registry()), shown) << order.name;

@@ -15,10 +15,12 @@ TEST(HostExports, NamesAreDistinctAndInBindingOrder) {
     std::set<std::string> distinct(kClientApiNames.begin(), kClientApiNames.end());
     EXPECT_EQ(distinct.size(), kClientApiNames.size());
     EXPECT_STREQ(kClientApiNames[0], "ClientApi_GetCurrentUserID");
-    EXPECT_STREQ(kClientApiNames[kUnexportedClientApiNames - 1], "ClientAPI_CheckProcessParameters");
+    EXPECT_STREQ(kClientApiNames[kUnexportedClientApiNames - 1],
+                 "ClientAPI_CheckProcessParameters");
     EXPECT_STREQ(kClientApiNames[kUnexportedClientApiNames], "ClientAPI_GetClientInterface");
     EXPECT_STREQ(kClientApiNames[kUnexportedClientApiNames + 1], "ClientAPI_GetPrefAnimatedPanels");
-    EXPECT_STREQ(kClientApiNames[kUnexportedClientApiNames + 10], "ClientAPI_SetPrefAnimatedPanels");
+    EXPECT_STREQ(kClientApiNames[kUnexportedClientApiNames + 10],
+                 "ClientAPI_SetPrefAnimatedPanels");
     EXPECT_STREQ(kClientApiNames[kUnexportedClientApiNames + 19], "ClientAPI_GetPrefPopupDelay");
     EXPECT_STREQ(kClientApiNames.back(), "ClientAPI_ConvertFileNameToExeFileName");
 }

@@ -123,10 +123,11 @@ TEST(CommandLauncher, FindsNamesIgnoringCaseAndKeepsTheFirstHandler) {
         return 7;
     });
     launcher.AddCommand("helpabout", [](IInterface*, char*, std::int32_t) { return 99; });
-    launcher.AddCommand("StateOnly", {}, [](IInterface*, char*, Bool32* e, Bool32*, Bool32*, char* c, char*) {
-        *e = kFalse32;
-        std::strcpy(c, "Caption");
-    });
+    launcher.AddCommand("StateOnly", {},
+                        [](IInterface*, char*, Bool32* e, Bool32*, Bool32*, char* c, char*) {
+                            *e = kFalse32;
+                            std::strcpy(c, "Caption");
+                        });
     char params[12] = "";
     EXPECT_EQ(launcher.LaunchCommand("HELPABOUT", params, sizeof params, nullptr), 7);
     EXPECT_EQ(sizeSeen, 12);
@@ -140,15 +141,17 @@ TEST(CommandLauncher, FindsNamesIgnoringCaseAndKeepsTheFirstHandler) {
 TEST(CommandLauncher, StatePresetsHoldUnlessTheHandlerChangesThem) {
     TCommandLauncher launcher;
     launcher.AddCommand("Run", [](IInterface*, char*, std::int32_t) { return 1; });
-    launcher.AddCommand("Custom", {}, [](IInterface*, char*, Bool32* e, Bool32* c, Bool32*, char* cap, char*) {
-        *e = kFalse32;
-        *c = kTrue32;
-        std::strcpy(cap, "Custom caption");
-    });
+    launcher.AddCommand("Custom", {},
+                        [](IInterface*, char*, Bool32* e, Bool32* c, Bool32*, char* cap, char*) {
+                            *e = kFalse32;
+                            *c = kTrue32;
+                            std::strcpy(cap, "Custom caption");
+                        });
     for (const char* name : {"Run", "Unknown", "custom"}) {
         Bool32 enabled = 5, checked = 5, visible = 0;
         char caption[1024] = "dirty", image[1024] = "dirty";
-        launcher.GetCommandState(name, nullptr, nullptr, &enabled, &checked, &visible, caption, image);
+        launcher.GetCommandState(name, nullptr, nullptr, &enabled, &checked, &visible, caption,
+                                 image);
         const bool custom = std::string(name) == "custom";
         EXPECT_EQ(enabled, custom ? kFalse32 : kTrue32) << name;
         EXPECT_EQ(checked, custom ? kTrue32 : kFalse32) << name;
@@ -231,7 +234,8 @@ TEST(UniqueNames, FirstFreeNumberIgnoringCase) {
 TEST(UniqueNames, CountsOnPastAThousandAndOneTakenNames) {
     FakeClient client;
     ClientScope scope(&client);
-    for (int n = 1; n <= 1001; ++n) client.openDocuments.push_back("Doc" + std::to_string(n) + ".txt");
+    for (int n = 1; n <= 1001; ++n)
+        client.openDocuments.push_back("Doc" + std::to_string(n) + ".txt");
     EXPECT_EQ(UniqueDocumentName("Doc", "txt"), "Doc1002.txt");
 }
 
@@ -328,8 +332,9 @@ TEST_F(CreateFixture, NewDocumentIsOpenedUnderAFreeNameInitialisedAndShown) {
     EXPECT_STREQ(doc->GetFileName(), "Sheet2.SchDoc");
     EXPECT_EQ(module->last->initialized, 1);
     const std::vector<std::string> expected = {
-        "GetWindowKindByName(sch)",     "StartServer(Sch)", "GetServerModuleByName(Sch)",
-        "Module.OpenDocument(sch,Sheet2.SchDoc)", "ShowDocument(Sheet2.SchDoc)",
+        "GetWindowKindByName(sch)",    "StartServer(Sch)",
+        "GetServerModuleByName(Sch)",  "Module.OpenDocument(sch,Sheet2.SchDoc)",
+        "ShowDocument(Sheet2.SchDoc)",
     };
     EXPECT_EQ(client.log, expected);  // no "opened" broadcast, nothing recorded
     doc.reset();
@@ -353,7 +358,8 @@ TEST_F(CreateFixture, EachMissingStepGivesNoDocumentAndShowsNothing) {
     doc = reinterpret_cast<IServerDocument*>(1);
     CreateDocumentInServer("SCH", "Sch", "Sheet", &doc, "SchDoc");
     EXPECT_EQ(doc, nullptr);
-    for (const std::string& entry : client.log) EXPECT_EQ(entry.rfind("ShowDocument", 0), std::string::npos) << entry;
+    for (const std::string& entry : client.log)
+        EXPECT_EQ(entry.rfind("ShowDocument", 0), std::string::npos) << entry;
 }
 
 }  // namespace

@@ -67,8 +67,9 @@ TEST(ColorText, TextsNameColoursInEveryAcceptedForm) {
 }
 
 TEST(ColorText, TextsThatNameNoColourGiveNothing) {
-    for (const char* text : {"", "clRedd", "Red", "$", "0x", "$123456789", "$12G4", "$-1", "12a", " 12", "12 ",
-                             "2147483648", "-2147483649", "99999999999999999999", "--1", "+-1", "1.5"}) {
+    for (const char* text :
+         {"", "clRedd", "Red", "$", "0x", "$123456789", "$12G4", "$-1", "12a", " 12", "12 ",
+          "2147483648", "-2147483649", "99999999999999999999", "--1", "+-1", "1.5"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(qev::StringToColor(text), std::nullopt);
     }

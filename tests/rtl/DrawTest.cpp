@@ -11,10 +11,12 @@ using namespace qev;
 
 TEST(Drawing, MulDivRoundsHalvesAwayFromZero) {
     const std::tuple<int, int, int, int> cases[] = {
-        {1, 1, 2, 1},  {-1, 1, 2, -1}, {3, 1, 2, 2},   {5, 10, 256, 0}, {13, 10, 256, 1},
-        {1, 10, 0, -1}, {255, 10, 256, 10}, {2147483647, 2, 1, -1}, {7, -3, 2, -11},
+        {1, 1, 2, 1},       {-1, 1, 2, -1},         {3, 1, 2, 2},
+        {5, 10, 256, 0},    {13, 10, 256, 1},       {1, 10, 0, -1},
+        {255, 10, 256, 10}, {2147483647, 2, 1, -1}, {7, -3, 2, -11},
     };
-    for (const auto& [a, b, c, r] : cases) EXPECT_EQ(MulDiv(a, b, c), r) << a << "*" << b << "/" << c;
+    for (const auto& [a, b, c, r] : cases)
+        EXPECT_EQ(MulDiv(a, b, c), r) << a << "*" << b << "/" << c;
 }
 
 TEST(Drawing, GradientBandsFollowTheRounding) {
@@ -48,8 +50,8 @@ TEST(Drawing, GradientBandsFollowTheRounding) {
 
 TEST(Drawing, SystemColourMappingReplacesTableEntries) {
     QImage image(2, 1, QImage::Format_Indexed8);
-    image.setColorTable({qRgb(192, 192, 192), qRgb(255, 0, 255), qRgb(128, 128, 128), qRgb(192, 192, 192),
-                         qRgb(1, 2, 3)});
+    image.setColorTable({qRgb(192, 192, 192), qRgb(255, 0, 255), qRgb(128, 128, 128),
+                         qRgb(192, 192, 192), qRgb(1, 2, 3)});
     MapBitmapToSystemColors(image);
     const QList<QRgb> t = image.colorTable();
     EXPECT_EQ(FromQRgb(t[0]), ColorToRGB(clBtnFace));

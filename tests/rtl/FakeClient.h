@@ -20,7 +20,8 @@ inline std::string UpperAscii(std::string s) {
 // A document that counts its references and records Initialize.
 class FakeDocument : public qev::TInterfacedObject<qev::IServerDocument> {
 public:
-    explicit FakeDocument(std::string fileName, int* alive = nullptr) : fileName_(std::move(fileName)), alive_(alive) {
+    explicit FakeDocument(std::string fileName, int* alive = nullptr)
+        : fileName_(std::move(fileName)), alive_(alive) {
         if (alive_) ++*alive_;
     }
     ~FakeDocument() override {
@@ -74,14 +75,18 @@ public:
     }
 
     void BeginRecordOpenedDocuments() override { log.push_back("BeginRecordOpenedDocuments"); }
-    void BroadcastNotification(qev::IInterface*) override { log.push_back("BroadcastNotification"); }
+    void BroadcastNotification(qev::IInterface*) override {
+        log.push_back("BroadcastNotification");
+    }
     void CloseDocument(qev::IServerDocument*) override {}
     void SendNotification(qev::IServerModule*, qev::IInterface*) override {}
     void EndRecordOpenedDocuments(qev::Bool32) override {}
     void ShowDocumentView(qev::IServerDocumentView*) override {}
     qev::WinHandle GetApplicationHandle() override { return mainWindow; }
     void GetCommandLauncher(qev::ICommandLauncher** out) override { *out = nullptr; }
-    std::int32_t GetServerModuleCount() override { return static_cast<std::int32_t>(modules.size()); }
+    std::int32_t GetServerModuleCount() override {
+        return static_cast<std::int32_t>(modules.size());
+    }
     std::int32_t GetServerRecordCount() override { return 0; }
     void GetCurrentView(qev::IServerDocumentView** out) override { *out = nullptr; }
     void GetDocumentByPath(qev::IServerDocument** out, const char* fileName) override {
@@ -145,8 +150,10 @@ public:
     qev::Bool32 Reserved41() override { return 0; }
 
     void PostMessage(const char*, const char*, std::int32_t, qev::IInterface*) override {}
-    std::int32_t SendMessage(const char* process, char* parameters, std::int32_t size, qev::IInterface*) override {
-        log.push_back(std::string("SendMessage(") + process + "," + parameters + "," + std::to_string(size) + ")");
+    std::int32_t SendMessage(const char* process, char* parameters, std::int32_t size,
+                             qev::IInterface*) override {
+        log.push_back(std::string("SendMessage(") + process + "," + parameters + "," +
+                      std::to_string(size) + ")");
         if (!answer.empty() && size > 0) {
             const std::size_t n = std::min(answer.size(), static_cast<std::size_t>(size) - 1);
             answer.copy(parameters, n);
@@ -154,8 +161,8 @@ public:
         }
         return sendResult;
     }
-    void GetProcessState(const char*, char*, qev::IInterface*, qev::Bool32*, qev::Bool32*, qev::Bool32*, char*,
-                         char*) override {}
+    void GetProcessState(const char*, char*, qev::IInterface*, qev::Bool32*, qev::Bool32*,
+                         qev::Bool32*, char*, char*) override {}
 
     int lookups = 0;
     std::string launcherFile;

@@ -38,7 +38,8 @@ struct Probe {
         ASSERT_NE(handle, nullptr) << dlerror();
         getClient = reinterpret_cast<IClient* (*)()>(dlsym(handle, "ProbeGetClient"));
         rebind = reinterpret_cast<void (*)()>(dlsym(handle, "ProbeRebind"));
-        wholeFileName = reinterpret_cast<void (*)(const char*, char*, std::size_t)>(dlsym(handle, "ProbeWholeFileName"));
+        wholeFileName = reinterpret_cast<void (*)(const char*, char*, std::size_t)>(
+            dlsym(handle, "ProbeWholeFileName"));
         ASSERT_TRUE(getClient && rebind && wholeFileName);
     }
 };

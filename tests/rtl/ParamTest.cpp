@@ -128,22 +128,23 @@ TEST(ParameterStrings, SettingLeavesTheReadCacheAlone) {
 }
 
 TEST(ParameterStrings, MethodReferenceIsTwoSignedDecimals) {
-    EXPECT_EQ(MethodToParamString(reinterpret_cast<const void*>(1234), reinterpret_cast<const void*>(-5)), "1234;-5");
+    EXPECT_EQ(
+        MethodToParamString(reinterpret_cast<const void*>(1234), reinterpret_cast<const void*>(-5)),
+        "1234;-5");
     EXPECT_EQ(MethodToParamString(nullptr, nullptr), "0;0");
 }
 
 TEST(ParameterStrings, ReservedNamesAreStrippedFromOutsideText) {
     const std::pair<const char*, const char*> cases[] = {
-        {"A=1|_UpdateHandler_=1;2|B=2", "A=1|B=2"},
-        {" _value_ =x|A=1", "A=1"},
-        {"_GetList_=True|_Edit_=1|_VALUE_=3", ""},
-        {"A= raw |B", "A= raw |B"},
+        {"A=1|_UpdateHandler_=1;2|B=2", "A=1|B=2"},         {" _value_ =x|A=1", "A=1"},
+        {"_GetList_=True|_Edit_=1|_VALUE_=3", ""},          {"A= raw |B", "A= raw |B"},
         {"_Value_X=1|X_Value_=2", "_Value_X=1|X_Value_=2"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(StripReservedParameters(in), out) << in;
     // Stripped text cannot smuggle a handler in front of the one the host appends.
     std::string value;
-    const std::string text = StripReservedParameters("_UpdateHandler_=1;2") + "|_UpdateHandler_=7;8";
+    const std::string text =
+        StripReservedParameters("_UpdateHandler_=1;2") + "|_UpdateHandler_=7;8";
     ASSERT_TRUE(GetParameter(text.c_str(), "_UpdateHandler_", value));
     EXPECT_EQ(value, "7;8");
     // A name is read as its first 255 bytes: blanks that push a tail past them hide nothing.

@@ -15,7 +15,8 @@ using namespace qev;
 
 struct LoadedServer {
     void* handle = dlopen(RTL_TEST_SERVER, RTLD_NOW | RTLD_LOCAL);
-    ServerFactoryFunc factory = handle ? reinterpret_cast<ServerFactoryFunc>(dlsym(handle, "ServerFactory")) : nullptr;
+    ServerFactoryFunc factory =
+        handle ? reinterpret_cast<ServerFactoryFunc>(dlsym(handle, "ServerFactory")) : nullptr;
 };
 
 TEST(TestServer, TalksThroughTheInterfacesInBothDirections) {

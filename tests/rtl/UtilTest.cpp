@@ -36,7 +36,8 @@ TEST(Messages, EachHelperShowsItsCaptionKindAndButtons) {
     EXPECT_EQ(c[2].buttons, unsigned{mbYes | mbNo});
     EXPECT_EQ(c[3].buttons, unsigned{mbOK | mbCancel});
     EXPECT_EQ(c[4].caption, "Veltrana Information");
-    EXPECT_EQ(c[4].text, "Feature Not Implemented in this version\n\nExport\nUse the other command.");
+    EXPECT_EQ(c[4].text,
+              "Feature Not Implemented in this version\n\nExport\nUse the other command.");
 }
 
 TEST(Messages, ConfirmationsFollowTheAnswer) {
@@ -51,9 +52,15 @@ TEST(Messages, ConfirmationsFollowTheAnswer) {
 TEST(Messages, WithoutAServiceTheDefaultButtonAnswersAtOnce) {
     ASSERT_EQ(CurrentPromptService(), nullptr);
     const std::pair<unsigned, int> cases[] = {
-        {mbOK, mrOk},           {mbYes | mbNo, mrYes},   {mbOK | mbCancel, mrOk}, {mbRetry | mbCancel, mrRetry},
-        {mbAbort | mbRetry | mbIgnore, mrRetry}, {mbCancel | mbNo, mrCancel}, {mbNo | mbAll, mrNo},
-        {mbIgnore, mrCancel},   {0u, mrCancel},
+        {mbOK, mrOk},
+        {mbYes | mbNo, mrYes},
+        {mbOK | mbCancel, mrOk},
+        {mbRetry | mbCancel, mrRetry},
+        {mbAbort | mbRetry | mbIgnore, mrRetry},
+        {mbCancel | mbNo, mrCancel},
+        {mbNo | mbAll, mrNo},
+        {mbIgnore, mrCancel},
+        {0u, mrCancel},
     };
     for (const auto& [buttons, result] : cases) {
         EXPECT_EQ(DefaultPromptResult(buttons), result) << buttons;
@@ -88,8 +95,8 @@ TEST(TextHelpers, OrderAndUpperCaseIgnoreAsciiCaseOnly) {
     EXPECT_FALSE(LessTextNoCase("Data", "dATA"));
     EXPECT_FALSE(LessTextNoCase("dATA", "Data"));
     EXPECT_TRUE(LessTextNoCase("abc", "ABD"));
-    EXPECT_TRUE(LessTextNoCase("AB", "abc"));   // a prefix first
-    EXPECT_TRUE(LessTextNoCase("_x", "A"));     // letters compare as lower case
+    EXPECT_TRUE(LessTextNoCase("AB", "abc"));      // a prefix first
+    EXPECT_TRUE(LessTextNoCase("_x", "A"));        // letters compare as lower case
     EXPECT_TRUE(LessTextNoCase("z", "\xC3\xA9"));  // bytes past ASCII compare unsigned
     EXPECT_EQ(UpperCaseAscii("Sch\xC3\xA9ma-1.txt"), "SCH\xC3\xA9MA-1.TXT");
 }
@@ -101,10 +108,21 @@ TEST(TextHelpers, StrToIntCheckedReportsTheBadPosition) {
         std::int32_t value;
     };
     const Case cases[] = {
-        {"", true, 0},          {"0", true, 0},          {"-5", true, -5},     {"+12", true, 12},
-        {"  7", true, 7},       {"12a", false, 3},       {"a", false, 1},      {"1 ", false, 2},
-        {"-", false, 2},        {"$1F", true, 31},       {"0x10", true, 16},   {"2147483647", true, 2147483647},
-        {"-2147483648", true, INT32_MIN}, {"2147483648", false, 10}, {"1.5", false, 2},
+        {"", true, 0},
+        {"0", true, 0},
+        {"-5", true, -5},
+        {"+12", true, 12},
+        {"  7", true, 7},
+        {"12a", false, 3},
+        {"a", false, 1},
+        {"1 ", false, 2},
+        {"-", false, 2},
+        {"$1F", true, 31},
+        {"0x10", true, 16},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 10},
+        {"1.5", false, 2},
     };
     for (const Case& c : cases) {
         std::int32_t v = 99;
@@ -118,7 +136,8 @@ TEST(TokenReader, ReadsTokensQuotesAndCountsLines) {
     SetTextLineCount(0);
     std::vector<std::string> tokens;
     for (int i = 0; i < 8; ++i) tokens.push_back(ReadTextToken(in));
-    const std::vector<std::string> expected = {"abc", "def", "ghi", "it is", "", "x\r\ny", "12", "x7"};
+    const std::vector<std::string> expected = {"abc", "def",    "ghi", "it is",
+                                               "",    "x\r\ny", "12",  "x7"};
     EXPECT_EQ(tokens, expected);
     EXPECT_EQ(TextLineCount(), 3);  // CR LF, the CR LF inside the quotes, LF
     EXPECT_EQ(ReadTextToken(in), "last");
@@ -233,7 +252,7 @@ TEST(Colours, ArithmeticRoundsAndClampsPerChannel) {
     EXPECT_EQ(BlendColors(RGB(1, 3, 20), RGB(0, 0, 10), 0.5), RGB(0, 2, 15));
     EXPECT_EQ(BlendColors(clBtnFace, clWhite, 0.0), RGB(212, 208, 200));
     EXPECT_EQ(ScaleColor(RGB(100, 200, 5), 1.5), RGB(150, 255, 8));  // 7.5 rounds to 8
-    EXPECT_EQ(ScaleColor(RGB(5, 3, 1), 0.5), RGB(2, 2, 0));           // 2.5, 1.5, 0.5
+    EXPECT_EQ(ScaleColor(RGB(5, 3, 1), 0.5), RGB(2, 2, 0));          // 2.5, 1.5, 0.5
     EXPECT_EQ(LightenColor(RGB(250, 10, 0), 10), RGB(255, 20, 10));
     EXPECT_EQ(DarkenColor(RGB(250, 10, 0), 20), RGB(230, 0, 0));
     EXPECT_EQ(DarkenColor(clWindow, 55), RGB(200, 200, 200));

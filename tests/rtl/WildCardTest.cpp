@@ -17,25 +17,34 @@ struct MatchCase {
 
 TEST(WildCard, MatchesIgnoringCase) {
     const MatchCase cases[] = {
-        {"*.TXT", "a.txt", true},      {"*.TXT", "a.txt.bak", false}, {"a?c", "ABC", true},
-        {"a?c", "abcd", false},        {"??", "xy", true},            {"??", "x", false},
-        {"a*a", "a", false},           {"a*a", "aa", true},           {"a*a", "aba", true},
-        {"*b*", "abc", true},          {"*b*", "b", true},            {"*b*", "ac", false},
-        {"**", "anything", true},      {"a**b", "ab", true},          {"a*b*c", "abxbxc", true},
-        {"a*b*c", "abxbx", false},     {"", "whatever", true},        {"*", "", true},
-        {"*", "x", true},              {"ab*ba", "aba", false},       {"ab*ba", "abba", true},
-        {"abc*", "ABCdef", true},      {"abc*", "ab", false},         {"*.Sch?oc", "x.schdoc", true},
-        {"a*?c", "abc", true},         {"x*y*z", "xzyz", true},       {"x*y*z", "xzz", false},
-        {"abc", "abc", true},          {"abc", "ab", false},          {"*.SchDoc", "sheet1.SCHDOC", true},
+        {"*.TXT", "a.txt", true},  {"*.TXT", "a.txt.bak", false},
+        {"a?c", "ABC", true},      {"a?c", "abcd", false},
+        {"??", "xy", true},        {"??", "x", false},
+        {"a*a", "a", false},       {"a*a", "aa", true},
+        {"a*a", "aba", true},      {"*b*", "abc", true},
+        {"*b*", "b", true},        {"*b*", "ac", false},
+        {"**", "anything", true},  {"a**b", "ab", true},
+        {"a*b*c", "abxbxc", true}, {"a*b*c", "abxbx", false},
+        {"", "whatever", true},    {"*", "", true},
+        {"*", "x", true},          {"ab*ba", "aba", false},
+        {"ab*ba", "abba", true},   {"abc*", "ABCdef", true},
+        {"abc*", "ab", false},     {"*.Sch?oc", "x.schdoc", true},
+        {"a*?c", "abc", true},     {"x*y*z", "xzyz", true},
+        {"x*y*z", "xzz", false},   {"abc", "abc", true},
+        {"abc", "ab", false},      {"*.SchDoc", "sheet1.SCHDOC", true},
     };
-    for (const MatchCase& c : cases) EXPECT_EQ(MatchesMask(c.mask, c.name), c.matches) << c.mask << " ~ " << c.name;
+    for (const MatchCase& c : cases)
+        EXPECT_EQ(MatchesMask(c.mask, c.name), c.matches) << c.mask << " ~ " << c.name;
 }
 
 TEST(WildCard, CaseSensitiveMatching) {
     TWildCard w;
     w.SetCaseSensitive(true);
     const MatchCase cases[] = {
-        {"A?C", "abc", false}, {"A?C", "AbC", true}, {"*.TXT", "a.txt", false}, {"*.txt", "A.txt", true},
+        {"A?C", "abc", false},
+        {"A?C", "AbC", true},
+        {"*.TXT", "a.txt", false},
+        {"*.txt", "A.txt", true},
     };
     for (const MatchCase& c : cases) {
         w.SetMask(c.mask);
@@ -46,7 +55,7 @@ TEST(WildCard, CaseSensitiveMatching) {
 
 TEST(WildCard, MaskSplitsIntoSegments) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"*.txt", {"", ".txt"}}, {"a*b*c", {"a", "b", "c"}}, {"abc*", {"abc", ""}},
+        {"*.txt", {"", ".txt"}},     {"a*b*c", {"a", "b", "c"}}, {"abc*", {"abc", ""}},
         {"**x***y", {"", "x", "y"}}, {"*b*", {"", "b", ""}},
     };
     for (const auto& [mask, segments] : cases) {
@@ -60,7 +69,8 @@ TEST(WildCard, MaskSplitsIntoSegments) {
 
 TEST(WildCard, MaskOfMoreThanTwentySegmentsMatchesNothing) {
     std::string twenty, twentyOne;
-    for (int i = 0; i < 20; ++i) twenty += std::string(1, static_cast<char>('a' + i)) + (i < 19 ? "*" : "");
+    for (int i = 0; i < 20; ++i)
+        twenty += std::string(1, static_cast<char>('a' + i)) + (i < 19 ? "*" : "");
     twentyOne = twenty + "*u";
     const std::string name = "abcdefghijklmnopqrstu";
     EXPECT_TRUE(MatchesMask(twenty, name.substr(0, 20)));

@@ -11,10 +11,13 @@
 namespace qevtest {
 
 // Path of a file under tests/fixtures.
-inline std::string Fixture(const std::string& rel) { return std::string(QEV_FIXTURES_DIR) + "/" + rel; }
+inline std::string Fixture(const std::string& rel) {
+    return std::string(QEV_FIXTURES_DIR) + "/" + rel;
+}
 
 // The lines of a text file (a stand-in server's log) that hold every one of the fragments.
-inline std::vector<std::string> LinesHoldingAll(const std::string& path, std::initializer_list<std::string> fragments) {
+inline std::vector<std::string> LinesHoldingAll(const std::string& path,
+                                                std::initializer_list<std::string> fragments) {
     std::vector<std::string> out;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {

@@ -21,7 +21,8 @@ protected:
         sqlite3* raw = nullptr;
         EXPECT_EQ(sqlite3_open(db.DatabasePath().c_str(), &raw), SQLITE_OK);
         char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(raw, script.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        EXPECT_EQ(sqlite3_exec(raw, script.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
         sqlite3_free(error);
         sqlite3_close(raw);
         fs = db.Open();
@@ -79,7 +80,8 @@ TEST_F(CraftedDatabase, DamagedStreamsFailTheReadAndWriteNothing) {
 
 TEST_F(CraftedDatabase, ShortcutsThatLeadNowhereGiveAnEmptyTarget) {
     char conn[kVfsPathBufferSize], path[kVfsPathBufferSize];
-    for (const char* link : {"D:\\dangling", "D:\\looping", "D:\\through-dots", "D:\\huge-id", "D:\\lower-kind"}) {
+    for (const char* link :
+         {"D:\\dangling", "D:\\looping", "D:\\through-dots", "D:\\huge-id", "D:\\lower-kind"}) {
         SCOPED_TRACE(link);
         std::strcpy(path, "stale");
         EXPECT_TRUE(fs->GetShortcutInfo(link, conn, path));

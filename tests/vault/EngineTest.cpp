@@ -55,8 +55,10 @@ TEST(VaultEngine, QueriesBindEveryKindOfValue) {
     auto connection = CreateDBEConnection(db.DatabasePath());
     ASSERT_NE(connection, nullptr);
     auto q = connection->CreateQuery();
-    q->SQL = "Insert Into Items (\"ParentID\",\"Name\",\"Created\",\"NumberField1\",\"Data\",\"Description\") "
-             "Values (?,?,?,?,?,?)";
+    q->SQL =
+        "Insert Into Items "
+        "(\"ParentID\",\"Name\",\"Created\",\"NumberField1\",\"Data\",\"Description\") "
+        "Values (?,?,?,?,?,?)";
     q->Prepare();
     const std::int32_t parent = 1;
     const std::string name = "bound 'name'";
@@ -73,8 +75,10 @@ TEST(VaultEngine, QueriesBindEveryKindOfValue) {
     q->BindMemoStream(6, memo);
     ASSERT_TRUE(q->Execute());
 
-    q->SQL = "Select \"ParentID\",\"Name\",\"Created\",\"NumberField1\",\"Data\",\"Description\",\"Comments\" "
-             "From Items Where \"Name\"=?";
+    q->SQL =
+        "Select "
+        "\"ParentID\",\"Name\",\"Created\",\"NumberField1\",\"Data\",\"Description\",\"Comments\" "
+        "From Items Where \"Name\"=?";
     q->Prepare();
     q->BindString(1, name);
     ASSERT_TRUE(q->Execute());
@@ -129,7 +133,8 @@ TEST(VaultEngine, CreateDatabaseReplacesAnExistingFileWithAFreshStampedCopy) {
     EXPECT_EQ(bin.Modified, bin.Created);
     EXPECT_EQ(bin.Accessed, bin.Created);
     // No temporary files stay beside it.
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(db.DatabasePath()).parent_path()))
+    for (const auto& e : std::filesystem::directory_iterator(
+             std::filesystem::path(db.DatabasePath()).parent_path()))
         EXPECT_EQ(e.path().filename().string().rfind("Test.DDB", 0), 0u) << e.path();
 }
 
@@ -219,8 +224,9 @@ TEST_F(VaultPlugin, ExportsAnswerAsTheContractSays) {
     ASSERT_TRUE(type && valid && factory && create);
     EXPECT_STREQ(type(), "Access Database");
     const std::vector<std::pair<const char*, bool>> prefixes = {
-        {"DDBFS>", true}, {"DDBFS>/x.DDB", true}, {"ddbfs>/x.DDB", false}, {" DDBFS>/x", false},
-        {"OSFS>/tmp/", false}, {"DDBFS", false}, {"", false}};
+        {"DDBFS>", true},     {"DDBFS>/x.DDB", true}, {"ddbfs>/x.DDB", false},
+        {" DDBFS>/x", false}, {"OSFS>/tmp/", false},  {"DDBFS", false},
+        {"", false}};
     for (const auto& [text, expected] : prefixes) EXPECT_EQ(valid(text) != 0, expected) << text;
     EXPECT_FALSE(valid(nullptr));
 

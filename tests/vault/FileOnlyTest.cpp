@@ -70,7 +70,8 @@ TEST(VaultFileDatabase, PathsHoldingConnectionStringSyntaxOpenTheNamedFile) {
     UseBuiltTemplate();
     TempFolder folder;
     // Each would add or replace driver settings if it reached the connection string as it stands.
-    for (const std::string name : {"semi;NoCreat=0.DDB", "brace{x}.DDB", "q?mode=ro#frag.DDB", "per%41cent.DDB"}) {
+    for (const std::string name :
+         {"semi;NoCreat=0.DDB", "brace{x}.DDB", "q?mode=ro#frag.DDB", "per%41cent.DDB"}) {
         SCOPED_TRACE(name);
         const std::string path = folder.File(name);
         ASSERT_TRUE(CreateDatabaseFile(path));

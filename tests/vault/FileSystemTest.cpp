@@ -58,7 +58,8 @@ TEST_F(VaultFs, CreateResolvesIgnoringCaseAndRefusesTakenNames) {
     // A folder that does not exist, then a name that exists at the top: not found.
     EXPECT_FALSE(fs->FileExists("D:\\Nowhere\\Parts"));
     EXPECT_FALSE(MakeItem(*fs.get(), "D:\\Nowhere\\x.sch", "Text"));
-    EXPECT_EQ(Info(*fs.get(), "D:\\Parts", kVfsMaskAttributes).Attributes & kVfsAttrFolder, kVfsAttrFolder);
+    EXPECT_EQ(Info(*fs.get(), "D:\\Parts", kVfsMaskAttributes).Attributes & kVfsAttrFolder,
+              kVfsAttrFolder);
 }
 
 TEST_F(VaultFs, ItemNamesThatCannotStandForAnItemAreRefused) {
@@ -73,8 +74,9 @@ TEST_F(VaultFs, ItemNamesThatCannotStandForAnItemAreRefused) {
 }
 
 TEST_F(VaultFs, NamesWithSqlMetacharactersAndQuotesRoundTrip) {
-    const std::vector<std::string> names = {"a'); Drop Table Items;--", "O'Brien \"quoted\"", "semi;colon=1",
-                                            "back`tick' OR '1'='1", "percent%_under", "Ünïcödé ✓.txt"};
+    const std::vector<std::string> names = {
+        "a'); Drop Table Items;--", "O'Brien \"quoted\"", "semi;colon=1",
+        "back`tick' OR '1'='1",     "percent%_under",     "Ünïcödé ✓.txt"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string path = "D:\\" + name;
@@ -84,7 +86,8 @@ TEST_F(VaultFs, NamesWithSqlMetacharactersAndQuotesRoundTrip) {
         EXPECT_EQ(VfsGetString(Info(*fs.get(), path).Name), name);
     }
     auto listed = List(*fs.get(), "D:\\*.*");
-    for (const std::string& name : names) EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+    for (const std::string& name : names)
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
     EXPECT_TRUE(fs->RenameFile(("D:\\" + names[0]).c_str(), "x'y\"z"));
     EXPECT_EQ(ReadText(*fs.get(), "D:\\x'y\"z"), "content of " + names[0]);
     EXPECT_TRUE(fs->IsConnected());
@@ -104,7 +107,8 @@ TEST_F(VaultFs, ContentRoundTripAcrossTheCompressionThreshold) {
     // Stored bytes that come from the database in several pieces.
     std::string noise(40000, '\0');
     unsigned x = 12345;
-    for (char& ch : noise) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 28);  // 4 bits each
+    for (char& ch : noise)
+        ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 28);  // 4 bits each
     const std::vector<ContentCase> cases = {
         {"empty", "", 0, false},
         {"one byte", "x", 0, false},
@@ -133,8 +137,10 @@ TEST_F(VaultFs, ContentRoundTripAcrossTheCompressionThreshold) {
         ASSERT_TRUE(WriteText(*fs.get(), path, c.content));
         const TVFSFileInfo info = Info(*fs.get(), path);
         EXPECT_EQ((info.Attributes & kVfsAttrCompressed) != 0, c.compressed);
-        if (c.compressed) EXPECT_LT(info.Size, static_cast<std::int32_t>(c.content.size()));
-        else EXPECT_EQ(info.Size, static_cast<std::int32_t>(c.content.size()));
+        if (c.compressed)
+            EXPECT_LT(info.Size, static_cast<std::int32_t>(c.content.size()));
+        else
+            EXPECT_EQ(info.Size, static_cast<std::int32_t>(c.content.size()));
         MemoryStream dest(std::string("prefix:"));
         dest.Seek(0, kVfsSeekEnd, nullptr);
         ASSERT_TRUE(fs->ReadFile(path.c_str(), &dest));
@@ -176,7 +182,8 @@ TEST_F(VaultFs, AccessedStampOfAReadIsSeenAtOnceAndReachesTheDatabaseByUnmapping
     TVFS_SearchRec rec{};
     int listed = 0;
     for (int r = fs->FindFirst("D:\\*.txt", 63, &rec); r == 0; r = fs->FindNext(&rec), ++listed)
-        EXPECT_EQ(rec.Info.Accessed, VfsGetString(rec.Info.Name) == "a.txt" ? seen : past) << VfsGetString(rec.Info.Name);
+        EXPECT_EQ(rec.Info.Accessed, VfsGetString(rec.Info.Name) == "a.txt" ? seen : past)
+            << VfsGetString(rec.Info.Name);
     fs->FindClose(&rec);
     if (rec.FileSystem) rec.FileSystem->Release();
     EXPECT_EQ(listed, 2);
@@ -209,7 +216,8 @@ TEST_F(VaultFs, ListingMatchesPatternsWithLiteralUnderscoreAndPercent) {
     EXPECT_EQ(sorted(List(*fs.get(), "D:\\Lib\\*.*")),
               sorted({"R_1.sch", "RX1.sch", "100%.txt", "1000.txt", "notes.TXT", "readme"}));
     EXPECT_EQ(sorted(List(*fs.get(), "D:\\Lib\\*.sch")), sorted({"R_1.sch", "RX1.sch"}));
-    EXPECT_EQ(sorted(List(*fs.get(), "D:\\Lib\\*.txt")), sorted({"100%.txt", "1000.txt", "notes.TXT"}));
+    EXPECT_EQ(sorted(List(*fs.get(), "D:\\Lib\\*.txt")),
+              sorted({"100%.txt", "1000.txt", "notes.TXT"}));
     EXPECT_EQ(List(*fs.get(), "D:\\Lib\\R_1.*"), std::vector<std::string>{"R_1.sch"});
     EXPECT_EQ(List(*fs.get(), "D:\\Lib\\100%.*"), std::vector<std::string>{"100%.txt"});
     EXPECT_EQ(sorted(List(*fs.get(), "D:\\Lib\\R?1.sch")), sorted({"R_1.sch", "RX1.sch"}));
@@ -240,7 +248,8 @@ TEST_F(VaultFs, RenameRefusesTakenCaseOnlyAndProtectedNames) {
     EXPECT_TRUE(fs->RenameFile("D:\\a.txt", "D:\\elsewhere\\c.txt"));  // only the last part counts
     EXPECT_TRUE(fs->FileExists("D:\\c.txt"));
     EXPECT_FALSE(fs->FileExists("D:\\a.txt"));
-    for (const char* fixed : {"D:\\Recycle Bin", "D:\\design team", "D:\\Design Team\\Members\\Admin"})
+    for (const char* fixed :
+         {"D:\\Recycle Bin", "D:\\design team", "D:\\Design Team\\Members\\Admin"})
         EXPECT_FALSE(fs->RenameFile(fixed, "x")) << fixed;
 }
 
@@ -305,9 +314,10 @@ TEST_F(VaultFs, ProtectedFoldersCannotBeDeletedMovedOrRenamed) {
     ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Target", "Folder"));
     ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Design Team\\Sessions\\S1", "Session"));
     ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Design Team\\Members\\Bob", "Member"));
-    for (const char* fixed : {"D:\\Recycle Bin", "D:\\RECYCLE BIN\\", "D:\\Design Team", "D:\\Design Team\\Sessions",
-                              "D:\\design team\\permissions", "D:\\Design Team\\Members",
-                              "D:\\Design Team\\Members\\Admin", "D:\\Design Team\\Sessions\\S1"}) {
+    for (const char* fixed :
+         {"D:\\Recycle Bin", "D:\\RECYCLE BIN\\", "D:\\Design Team", "D:\\Design Team\\Sessions",
+          "D:\\design team\\permissions", "D:\\Design Team\\Members",
+          "D:\\Design Team\\Members\\Admin", "D:\\Design Team\\Sessions\\S1"}) {
         SCOPED_TRACE(fixed);
         EXPECT_FALSE(fs->DeleteFile(fixed));
         EXPECT_FALSE(fs->DeleteToRecycleBin(fixed));
@@ -371,7 +381,8 @@ TEST_F(VaultFs, SetFileInfoStoresTheMaskedFieldsOnly) {
     VfsSetString(in.TextField[9], "ten");
     in.SetNumberField(10, 2.5);
     VfsSetString(in.Name, "ignored");
-    ASSERT_TRUE(fs->SetFileInfo("D:\\doc.txt", &in, (1u << 8) | (1u << 9) | (1u << 20) | (1u << 30), 0));
+    ASSERT_TRUE(
+        fs->SetFileInfo("D:\\doc.txt", &in, (1u << 8) | (1u << 9) | (1u << 20) | (1u << 30), 0));
     const TVFSFileInfo out = Info(*fs.get(), "D:\\doc.txt");
     EXPECT_EQ(VfsGetString(out.Description), std::string(255, 'd'));
     EXPECT_EQ(VfsGetString(out.Comments), "c'omment");
@@ -403,7 +414,8 @@ TEST_F(VaultFs, EditorNameFixesTheFolderAndSystemBits) {
 TEST_F(VaultFs, ShortcutsRecordAndReportTheirTargets) {
     ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Lib", "Folder"));
     ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Lib\\part.sch", "Text"));
-    for (const char* s : {"D:\\in", "D:\\ext", "D:\\extroot", "D:\\file", "D:\\plain"}) ASSERT_TRUE(MakeItem(*fs.get(), s, "Text"));
+    for (const char* s : {"D:\\in", "D:\\ext", "D:\\extroot", "D:\\file", "D:\\plain"})
+        ASSERT_TRUE(MakeItem(*fs.get(), s, "Text"));
     char conn[kVfsPathBufferSize], path[kVfsPathBufferSize];
 
     ASSERT_TRUE(fs->MakeShortcut("D:\\in", db.DatabasePath().c_str(), "\\Lib\\part.sch"));
@@ -466,7 +478,8 @@ TEST_F(VaultFs, StatementCountsStayBoundedWhateverTheDatabaseHolds) {
         op();
         return c.StatementCount() - before;
     };
-    EXPECT_EQ(cost([&] { EXPECT_NE(fs->ResolvePath(file), -1); }), 2u);  // liveness probe + one select
+    EXPECT_EQ(cost([&] { EXPECT_NE(fs->ResolvePath(file), -1); }),
+              2u);  // liveness probe + one select
     EXPECT_EQ(cost([&] { EXPECT_NE(fs->ResolvePath("D:\\P"), -1); }), 2u);
     EXPECT_EQ(cost([&] { EXPECT_EQ(fs->ResolvePath("D:\\"), 1); }), 0u);
     EXPECT_EQ(cost([&] { EXPECT_TRUE(fs->FileExists(file.c_str())); }), 2u);

@@ -13,10 +13,14 @@ namespace {
 
 TEST(VaultFormat, EditorNameGivesFolderAndSystemBits) {
     const std::vector<std::pair<const char*, std::int32_t>> cases = {
-        {"Folder", 0x10},      {"FOLDER", 0x10},     {"folder", 0x10},  {"RecycleBin", 0x14}, {"recyclebin", 0x14},
-        {"Workgroup", 0x4},    {"Members", 0x4},     {"Permissions", 0x4}, {"Sessions", 0x4}, {"Session", 0x4},
-        {"Permission", 0x4},   {"MEMBER", 0x4},      {"Text", 0},       {"", 0},              {"Folders", 0},
-        {"Folder ", 0}};
+        {"Folder", 0x10},     {"FOLDER", 0x10},
+        {"folder", 0x10},     {"RecycleBin", 0x14},
+        {"recyclebin", 0x14}, {"Workgroup", 0x4},
+        {"Members", 0x4},     {"Permissions", 0x4},
+        {"Sessions", 0x4},    {"Session", 0x4},
+        {"Permission", 0x4},  {"MEMBER", 0x4},
+        {"Text", 0},          {"", 0},
+        {"Folders", 0},       {"Folder ", 0}};
     for (const auto& [name, bits] : cases) EXPECT_EQ(AttributesFromEditorName(name), bits) << name;
     EXPECT_EQ(ApplyEditorNameBits(0x10 | 0x4 | 0x20 | 0x200000, "Text"), 0x20 | 0x200000);
     EXPECT_EQ(ApplyEditorNameBits(0x10000, "folder"), 0x10010);
@@ -47,10 +51,20 @@ TEST(VaultFormat, ProtectedPathsMatchInAnyCase) {
 }
 
 TEST(VaultFormat, ItemNameCheck) {
-    const std::vector<std::pair<std::string, bool>> cases = {
-        {"R1.sch", true}, {"a b", true}, {"O'Brien", true}, {"Ünïcödé", true}, {std::string(50, 'x'), true},
-        {std::string(51, 'x'), false}, {"", false}, {".", false}, {"..", false}, {"...", true}, {"a\\b", false},
-        {"a/b", false}, {"c:d", false}, {std::string("nul\0byte", 8), false}};
+    const std::vector<std::pair<std::string, bool>> cases = {{"R1.sch", true},
+                                                             {"a b", true},
+                                                             {"O'Brien", true},
+                                                             {"Ünïcödé", true},
+                                                             {std::string(50, 'x'), true},
+                                                             {std::string(51, 'x'), false},
+                                                             {"", false},
+                                                             {".", false},
+                                                             {"..", false},
+                                                             {"...", true},
+                                                             {"a\\b", false},
+                                                             {"a/b", false},
+                                                             {"c:d", false},
+                                                             {std::string("nul\0byte", 8), false}};
     for (const auto& [name, valid] : cases) EXPECT_EQ(IsValidItemName(name), valid) << name;
 }
 
@@ -76,14 +90,12 @@ TEST(VaultFormat, NamePatternsKeepLikeCharactersLiteral) {
     const auto ms = SqlDialect::ForServerDriver("FreeTDS");
     EXPECT_EQ(pg.Kind(), SqlDialectKind::PostgreSql);
     EXPECT_EQ(ms.Kind(), SqlDialectKind::SqlServer);
-    EXPECT_EQ(SqlDialect::ForServerDriver("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so").Kind(), SqlDialectKind::PostgreSql);
+    EXPECT_EQ(SqlDialect::ForServerDriver("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so").Kind(),
+              SqlDialectKind::PostgreSql);
     const std::vector<std::tuple<const char*, const char*, const char*>> cases = {
-        {"*.sch", "%.sch", "%.sch"},
-        {"R_1.*", "R\\_1.%", "R\\_1.%"},
-        {"100%", "100\\%", "100\\%"},
-        {"a?c", "a_c", "a_c"},
-        {"[ab]", "[ab]", "\\[ab]"},
-        {"back\\slash", "back\\\\slash", "back\\\\slash"},
+        {"*.sch", "%.sch", "%.sch"},  {"R_1.*", "R\\_1.%", "R\\_1.%"},
+        {"100%", "100\\%", "100\\%"}, {"a?c", "a_c", "a_c"},
+        {"[ab]", "[ab]", "\\[ab]"},   {"back\\slash", "back\\\\slash", "back\\\\slash"},
     };
     for (const auto& [mask, like, mslike] : cases) {
         EXPECT_EQ(file.LikePattern(mask), like) << mask;
@@ -104,8 +116,10 @@ TEST(VaultFormat, ConnectionStringValuesCannotAddSettings) {
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->find("NoCreat=0"), std::string::npos);
     EXPECT_NE(s->find(";NoCreat=1"), std::string::npos);
-    EXPECT_FALSE(file.FileConnectionString("SQLite3", "/d/x.DDB", false, "Admin", "p;w").has_value());
-    EXPECT_FALSE(file.FileConnectionString("SQLite3", "/d/x.DDB", false, "Admin", "p}w").has_value());
+    EXPECT_FALSE(
+        file.FileConnectionString("SQLite3", "/d/x.DDB", false, "Admin", "p;w").has_value());
+    EXPECT_FALSE(
+        file.FileConnectionString("SQLite3", "/d/x.DDB", false, "Admin", "p}w").has_value());
 
     const auto ms = SqlDialect::ForServerDriver("FreeTDS");
     const auto m = ms.ServerConnectionString("FreeTDS", "srv;Port=1", "db}x");
@@ -181,7 +195,8 @@ TEST(VaultFormat, CompressionThresholdAndInflateLimits) {
     trailing.push_back(0);
     auto damaged = text;
     damaged[text.size() / 2] ^= 0x5A;
-    for (const auto* bad : {&truncated, &trailing, &damaged}) EXPECT_FALSE(InflateContent(*bad, 1u << 30, out));
+    for (const auto* bad : {&truncated, &trailing, &damaged})
+        EXPECT_FALSE(InflateContent(*bad, 1u << 30, out));
     EXPECT_FALSE(InflateContent(Bytes("not zlib at all"), 1u << 30, out));
     EXPECT_FALSE(InflateContent({}, 1u << 30, out));
 }

@@ -36,7 +36,8 @@ std::string IntegrityCheck(const std::string& path) {
     std::string result = "cannot open";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
     }
@@ -57,7 +58,8 @@ TEST(VaultReliability, KilledWriterLosesNoWriteThatReportedSuccess) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         const std::string first = std::to_string(next);
-        char* args[] = {const_cast<char*>(VAULT_WRITER), const_cast<char*>(db.DatabasePath().c_str()),
+        char* args[] = {const_cast<char*>(VAULT_WRITER),
+                        const_cast<char*>(db.DatabasePath().c_str()),
                         const_cast<char*>(log.c_str()), const_cast<char*>(first.c_str()), nullptr};
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, VAULT_WRITER, nullptr, nullptr, args, environ), 0);
@@ -69,7 +71,8 @@ TEST(VaultReliability, KilledWriterLosesNoWriteThatReportedSuccess) {
         };
         while (newWrites() < 3 && std::chrono::steady_clock::now() < deadline) {
             int status = 0;
-            ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "writer stopped by itself, status " << status;
+            ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0)
+                << "writer stopped by itself, status " << status;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));

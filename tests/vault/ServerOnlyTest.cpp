@@ -22,7 +22,8 @@ TEST(VaultServerDatabase, PrefixInAnyCaseWithOneSkippedCharacterMakesAServerConn
         EXPECT_TRUE(connection->UserName.empty());
         EXPECT_TRUE(connection->Password.empty());
     }
-    EXPECT_EQ(CreateDBEConnection("MSSQL:\\" + ServerSocketFolder() + "\\no_such_database"), nullptr);
+    EXPECT_EQ(CreateDBEConnection("MSSQL:\\" + ServerSocketFolder() + "\\no_such_database"),
+              nullptr);
 }
 
 TEST(VaultServerDatabase, NoDatabaseIsCreatedOnAServer) {
@@ -35,8 +36,11 @@ TEST(VaultServerDatabase, NoDatabaseIsCreatedOnAServer) {
 TEST(VaultServerDatabase, ServerAndDatabaseValuesCannotAddDriverSettings) {
     UsePostgreSqlServerDriver();
     // psqlODBC reads these values up to the next ";": such paths are refused, not passed on.
-    EXPECT_EQ(CreateDBEConnection("MSSQL:\\" + ServerSocketFolder() + "\\qev_test;Database=postgres"), nullptr);
-    EXPECT_EQ(CreateDBEConnection("MSSQL:\\" + ServerSocketFolder() + ";Port=1\\qev_test"), nullptr);
+    EXPECT_EQ(
+        CreateDBEConnection("MSSQL:\\" + ServerSocketFolder() + "\\qev_test;Database=postgres"),
+        nullptr);
+    EXPECT_EQ(CreateDBEConnection("MSSQL:\\" + ServerSocketFolder() + ";Port=1\\qev_test"),
+              nullptr);
 }
 
 TEST(VaultServerDatabase, NamesAreStoredAsUtf8) {

@@ -25,7 +25,8 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
     std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
 }
 
@@ -53,7 +54,8 @@ namespace {
 // A statement on the cluster's maintenance database (CREATE/DROP DATABASE run outside a transaction).
 void ServerAdmin(const std::string& sql) {
     TOEMsSQLConnection admin("", ServerSocketFolder() + "\\postgres", "");
-    if (!admin.Connect()) throw std::runtime_error("cannot reach the test cluster: " + admin.LastError());
+    if (!admin.Connect())
+        throw std::runtime_error("cannot reach the test cluster: " + admin.LastError());
     auto q = admin.CreateQuery();
     q->SQL = sql;
     q->Prepare();
@@ -66,10 +68,12 @@ FreshDatabase::FreshDatabase(Backend backend) : backend_(backend) {
     UseBuiltTemplate();
     if (backend == Backend::File) {
         databasePath_ = folder_.File("Test.DDB");
-        if (!CreateDatabaseFile(databasePath_)) throw std::runtime_error("cannot create " + databasePath_);
+        if (!CreateDatabaseFile(databasePath_))
+            throw std::runtime_error("cannot create " + databasePath_);
     } else {
         UsePostgreSqlServerDriver();
-        if (ServerSocketFolder().empty()) throw std::runtime_error("no test cluster (QEV_PG_STATE)");
+        if (ServerSocketFolder().empty())
+            throw std::runtime_error("no test cluster (QEV_PG_STATE)");
         static std::atomic<int> counter{0};
         serverDatabase_ = "qev_t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
         ServerAdmin("CREATE DATABASE " + serverDatabase_ + " TEMPLATE qev_test");
@@ -82,8 +86,7 @@ FreshDatabase::~FreshDatabase() {
     if (backend_ == Backend::Server && !serverDatabase_.empty()) {
         try {
             ServerAdmin("DROP DATABASE IF EXISTS " + serverDatabase_ + " WITH (FORCE)");
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -111,14 +114,16 @@ HResult MemoryStream::QueryInterface(const Guid& iid, void** obj) noexcept {
 }
 
 HResult MemoryStream::Read(void* buffer, std::uint32_t count, std::uint32_t* read) noexcept {
-    const std::size_t n = std::min<std::size_t>(count, bytes_.size() - std::min(pos_, bytes_.size()));
+    const std::size_t n =
+        std::min<std::size_t>(count, bytes_.size() - std::min(pos_, bytes_.size()));
     if (n) std::memcpy(buffer, bytes_.data() + pos_, n);
     pos_ += n;
     if (read) *read = static_cast<std::uint32_t>(n);
     return S_OK_;
 }
 
-HResult MemoryStream::Write(const void* buffer, std::uint32_t count, std::uint32_t* written) noexcept {
+HResult MemoryStream::Write(const void* buffer, std::uint32_t count,
+                            std::uint32_t* written) noexcept {
     if (pos_ + count > bytes_.size()) bytes_.resize(pos_ + count);
     if (count) std::memcpy(bytes_.data() + pos_, buffer, count);
     pos_ += count;
@@ -126,9 +131,11 @@ HResult MemoryStream::Write(const void* buffer, std::uint32_t count, std::uint32
     return S_OK_;
 }
 
-HResult MemoryStream::Seek(std::int64_t offset, std::int32_t origin, std::uint64_t* newPosition) noexcept {
-    const std::int64_t base = origin == kVfsSeekSet ? 0 : origin == kVfsSeekCur ? static_cast<std::int64_t>(pos_)
-                                                                                : static_cast<std::int64_t>(bytes_.size());
+HResult MemoryStream::Seek(std::int64_t offset, std::int32_t origin,
+                           std::uint64_t* newPosition) noexcept {
+    const std::int64_t base = origin == kVfsSeekSet   ? 0
+                              : origin == kVfsSeekCur ? static_cast<std::int64_t>(pos_)
+                                                      : static_cast<std::int64_t>(bytes_.size());
     if (base + offset < 0) return -1;
     pos_ = static_cast<std::size_t>(base + offset);
     if (newPosition) *newPosition = pos_;
@@ -141,8 +148,10 @@ HResult MemoryStream::SetSize(std::uint64_t size) noexcept {
     return S_OK_;
 }
 
-HResult MemoryStream::CopyTo(IVFSStream* dest, std::uint64_t count, std::uint64_t* read, std::uint64_t* written) noexcept {
-    const std::size_t n = std::min<std::size_t>(count, bytes_.size() - std::min(pos_, bytes_.size()));
+HResult MemoryStream::CopyTo(IVFSStream* dest, std::uint64_t count, std::uint64_t* read,
+                             std::uint64_t* written) noexcept {
+    const std::size_t n =
+        std::min<std::size_t>(count, bytes_.size() - std::min(pos_, bytes_.size()));
     std::uint32_t w = 0;
     dest->Write(bytes_.data() + pos_, static_cast<std::uint32_t>(n), &w);
     pos_ += n;
@@ -187,6 +196,8 @@ std::vector<std::string> List(IVirtualFileSystem& fs, const std::string& pattern
     return names;
 }
 
-std::string SampleText(std::size_t size, unsigned seed) { return qevtest::SampleDesignText(size, seed); }
+std::string SampleText(std::size_t size, unsigned seed) {
+    return qevtest::SampleDesignText(size, seed);
+}
 
 }  // namespace vaulttest

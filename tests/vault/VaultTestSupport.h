@@ -69,8 +69,10 @@ public:
     std::uint32_t AddRef() noexcept override { return 1; }
     std::uint32_t Release() noexcept override { return 1; }
     qev::HResult Read(void* buffer, std::uint32_t count, std::uint32_t* read) noexcept override;
-    qev::HResult Write(const void* buffer, std::uint32_t count, std::uint32_t* written) noexcept override;
-    qev::HResult Seek(std::int64_t offset, std::int32_t origin, std::uint64_t* newPosition) noexcept override;
+    qev::HResult Write(const void* buffer, std::uint32_t count,
+                       std::uint32_t* written) noexcept override;
+    qev::HResult Seek(std::int64_t offset, std::int32_t origin,
+                      std::uint64_t* newPosition) noexcept override;
     qev::HResult SetSize(std::uint64_t size) noexcept override;
     qev::HResult CopyTo(qev::IVFSStream* dest, std::uint64_t count, std::uint64_t* read,
                         std::uint64_t* written) noexcept override;
@@ -89,7 +91,8 @@ bool WriteText(qev::IVirtualFileSystem& fs, const std::string& path, const std::
 // The content, or "<fail>" when ReadFile fails.
 std::string ReadText(qev::IVirtualFileSystem& fs, const std::string& path);
 bool MakeItem(qev::IVirtualFileSystem& fs, const std::string& path, const std::string& editorName);
-qev::TVFSFileInfo Info(qev::IVirtualFileSystem& fs, const std::string& path, std::uint32_t mask = 0x7FFFFFFFu);
+qev::TVFSFileInfo Info(qev::IVirtualFileSystem& fs, const std::string& path,
+                       std::uint32_t mask = 0x7FFFFFFFu);
 // Names listed by FindFirst/FindNext for pattern, in the order returned.
 std::vector<std::string> List(qev::IVirtualFileSystem& fs, const std::string& pattern);
 // Realistic text of about size bytes (lines of a netlist-like listing), varying with seed.

@@ -49,7 +49,9 @@ TEST(VfsContract, RecordFilledByAPluginLandsAtTheDocumentedOffsets) {
     EXPECT_EQ(At<double>(info, 403), 2.5);
     EXPECT_EQ(At<double>(info, 411), 3.5);
     for (int k = 1; k <= 10; ++k) {
-        EXPECT_EQ(StringAt(info, 419 + 101 * (k - 1)), std::string(1, static_cast<char>('a' + k - 1))) << k;
+        EXPECT_EQ(StringAt(info, 419 + 101 * (k - 1)),
+                  std::string(1, static_cast<char>('a' + k - 1)))
+            << k;
         EXPECT_EQ(At<double>(info, 1429 + 8 * (k - 1)), k * 100.0) << k;
     }
     EXPECT_EQ(sizeof(TVFSFileInfo), 1509u);
@@ -87,23 +89,38 @@ TEST(VfsContract, EveryOperationSitsAtItsPosition) {
         std::size_t expected;
     } rows[] = {
 #define ROW(Iface, Member, Expected) {#Iface "::" #Member, VSlot(&Iface::Member), Expected}
-        ROW(IVirtualFileSystem, CreateFile, 3), ROW(IVirtualFileSystem, DeleteToRecycleBin, 4),
-        ROW(IVirtualFileSystem, DeleteFile, 5), ROW(IVirtualFileSystem, FindClose, 6),
-        ROW(IVirtualFileSystem, FindFirst, 7), ROW(IVirtualFileSystem, FindNext, 8),
-        ROW(IVirtualFileSystem, GetFileInfo, 9), ROW(IVirtualFileSystem, GetKind, 10),
-        ROW(IVirtualFileSystem, GetExternalPath, 11), ROW(IVirtualFileSystem, GetConnectionString, 12),
-        ROW(IVirtualFileSystem, ReadFile, 13), ROW(IVirtualFileSystem, MoveFile, 14),
-        ROW(IVirtualFileSystem, FileExists, 15), ROW(IVirtualFileSystem, RenameFile, 16),
-        ROW(IVirtualFileSystem, GetShortcutInfo, 17), ROW(IVirtualFileSystem, RestoreFromRecycleBin, 18),
-        ROW(IVirtualFileSystem, WriteFile, 19), ROW(IVirtualFileSystem, SetFileInfo, 20),
-        ROW(IVirtualFileSystem, Reserved21, 21), ROW(IVirtualFileSystem, MakeShortcut, 22),
+        ROW(IVirtualFileSystem, CreateFile, 3),
+        ROW(IVirtualFileSystem, DeleteToRecycleBin, 4),
+        ROW(IVirtualFileSystem, DeleteFile, 5),
+        ROW(IVirtualFileSystem, FindClose, 6),
+        ROW(IVirtualFileSystem, FindFirst, 7),
+        ROW(IVirtualFileSystem, FindNext, 8),
+        ROW(IVirtualFileSystem, GetFileInfo, 9),
+        ROW(IVirtualFileSystem, GetKind, 10),
+        ROW(IVirtualFileSystem, GetExternalPath, 11),
+        ROW(IVirtualFileSystem, GetConnectionString, 12),
+        ROW(IVirtualFileSystem, ReadFile, 13),
+        ROW(IVirtualFileSystem, MoveFile, 14),
+        ROW(IVirtualFileSystem, FileExists, 15),
+        ROW(IVirtualFileSystem, RenameFile, 16),
+        ROW(IVirtualFileSystem, GetShortcutInfo, 17),
+        ROW(IVirtualFileSystem, RestoreFromRecycleBin, 18),
+        ROW(IVirtualFileSystem, WriteFile, 19),
+        ROW(IVirtualFileSystem, SetFileInfo, 20),
+        ROW(IVirtualFileSystem, Reserved21, 21),
+        ROW(IVirtualFileSystem, MakeShortcut, 22),
         ROW(IVirtualFileSystem, IsConnected, 23),
 
-        ROW(IVFSStream, Read, 3), ROW(IVFSStream, Write, 4), ROW(IVFSStream, Seek, 5),
-        ROW(IVFSStream, SetSize, 6), ROW(IVFSStream, CopyTo, 7),
+        ROW(IVFSStream, Read, 3),
+        ROW(IVFSStream, Write, 4),
+        ROW(IVFSStream, Seek, 5),
+        ROW(IVFSStream, SetSize, 6),
+        ROW(IVFSStream, CopyTo, 7),
 
-        ROW(IVFSMappingForm, Validate, 13), ROW(IVFSMappingForm, GetDisplayName, 14),
-        ROW(IVFSMappingForm, GetConnectionString, 15), ROW(IVFSMappingForm, SetOnChange, 16),
+        ROW(IVFSMappingForm, Validate, 13),
+        ROW(IVFSMappingForm, GetDisplayName, 14),
+        ROW(IVFSMappingForm, GetConnectionString, 15),
+        ROW(IVFSMappingForm, SetOnChange, 16),
 #undef ROW
     };
     for (const auto& r : rows) EXPECT_EQ(r.slot, r.expected) << r.name;
@@ -113,8 +130,9 @@ TEST(VfsContract, EveryOperationSitsAtItsPosition) {
 TEST(VfsContract, InterfaceIdentitiesAreThePublishedOnes) {
     auto text = [](const Guid& g) {
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", g.d1, g.d2, g.d3,
-                      g.d4[0], g.d4[1], g.d4[2], g.d4[3], g.d4[4], g.d4[5], g.d4[6], g.d4[7]);
+        std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", g.d1,
+                      g.d2, g.d3, g.d4[0], g.d4[1], g.d4[2], g.d4[3], g.d4[4], g.d4[5], g.d4[6],
+                      g.d4[7]);
         return std::string(buf);
     };
     EXPECT_EQ(text(IID_IVirtualFileSystem), "FAAF0A76-9B24-48BF-905D-A50C997D4EF7");

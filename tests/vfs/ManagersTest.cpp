@@ -76,7 +76,8 @@ protected:
     }
 
     int LiveObjects() {
-        void* lib = ::dlopen((system.Path() + "/FileSystem_MemA.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+        void* lib =
+            ::dlopen((system.Path() + "/FileSystem_MemA.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
         auto live = reinterpret_cast<int (*)()>(::dlsym(lib, "TestPluginLiveObjects"));
         const int n = live ? live() : -1;
         if (lib) ::dlclose(lib);
@@ -146,10 +147,11 @@ TEST_F(VfsDriveManagerTest, MappedDrivesAreListedInNameOrderIgnoringCase) {
 TEST_F(VfsDriveManagerTest, PathsResolveToTheirDriveOrTheDefaultFileSystem) {
     Map("MEM>docs", "Docs");
     const std::pair<const char*, const char*> cases[] = {
-        {"C:\\x", "OSFS"},      {"x", "OSFS"},        {"\\x", "OSFS"},  {"", "OSFS"},
-        {"docs:\\a", "MEMA"},   {"DOCS:a", "MEMA"},   {":x", "(none)"}, {"Other:\\a", "(none)"},
+        {"C:\\x", "OSFS"},    {"x", "OSFS"},      {"\\x", "OSFS"},  {"", "OSFS"},
+        {"docs:\\a", "MEMA"}, {"DOCS:a", "MEMA"}, {":x", "(none)"}, {"Other:\\a", "(none)"},
     };
-    for (const auto& [path, kind] : cases) EXPECT_EQ(KindOf(drives->ResolvePath(path)), kind) << path;
+    for (const auto& [path, kind] : cases)
+        EXPECT_EQ(KindOf(drives->ResolvePath(path)), kind) << path;
 }
 
 TEST(VfsDriveManager, WithoutTheDefaultLibraryDrivelessPathsHaveNoFileSystem) {

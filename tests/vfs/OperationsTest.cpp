@@ -15,7 +15,11 @@ using namespace qev;
 
 namespace {
 
-std::string ToVfs(const QString& posix) { return posix.toStdString().empty() ? std::string() : QString(posix).replace(QChar('/'), QChar('\\')).toStdString(); }
+std::string ToVfs(const QString& posix) {
+    return posix.toStdString().empty()
+               ? std::string()
+               : QString(posix).replace(QChar('/'), QChar('\\')).toStdString();
+}
 
 class VfsOperationsTest : public ::testing::Test {
 protected:
@@ -29,7 +33,8 @@ protected:
     }
 
     int LiveObjects() {
-        void* lib = ::dlopen((system.Path() + "/FileSystem_MemA.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+        void* lib =
+            ::dlopen((system.Path() + "/FileSystem_MemA.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
         auto live = reinterpret_cast<int (*)()>(::dlsym(lib, "TestPluginLiveObjects"));
         const int n = live ? live() : -1;
         if (lib) ::dlclose(lib);
@@ -72,14 +77,29 @@ TEST_F(VfsOperationsTest, ResultCodeAfterEachFailureOnAnUnknownDrive) {
             {"CreateFile", [&] { return VFSCreateFile(path, "TEXT", "") == -1; }, 2},
             {"CreateDir", [&] { return !VFS_CreateDir(path); }, 0},
             {"FileSize", [&] { return VFS_FileSizeByName(path) == -1; }, 2},
-            {"GetAttributes", [&] { VFS_GetFileAttributesByName(path, info); return true; }, 2},
-            {"SetAttributes", [&] { VFS_SetFileAttributesByName(path, info); return true; }, 2},
+            {"GetAttributes",
+             [&] {
+                 VFS_GetFileAttributesByName(path, info);
+                 return true;
+             },
+             2},
+            {"SetAttributes",
+             [&] {
+                 VFS_SetFileAttributesByName(path, info);
+                 return true;
+             },
+             2},
             {"FindFirst", [&] { return VFS_FindFirst(path, 0, rec) == -1 && !rec.FileSystem; }, 2},
             {"ExternalPathForFile", [&] { return VFS_GetExternalPathForFile(path).empty(); }, 2},
             {"ShortcutInfo", [&] { return !VFS_GetShortcutInfo(path, a, b); }, 2},
             {"ResolveShortCut", [&] { return !VFS_ResolveShortCut(path, a); }, 2},
             {"Restore", [&] { return !VFS_RestoreFromRecycleBin(path); }, 2},
-            {"MakeShortCut", [&] { VFS_MakeShortCut(path, "t"); return true; }, 2},
+            {"MakeShortCut",
+             [&] {
+                 VFS_MakeShortCut(path, "t");
+                 return true;
+             },
+             2},
         };
         for (const Case& c : cases) {
             EXPECT_TRUE(c.call()) << c.what << " " << path;
@@ -200,7 +220,8 @@ TEST_F(VfsOperationsTest, ResolveShortCut) {
     (void)VFSCreateFile("Other:\\Chain", "SCH", "");
     TVFSFileInfo shortcut{};
     shortcut.Attributes = kVfsAttrShortcut;
-    for (const char* path : {"Docs:\\Link", "Docs:\\Dangling", "Other:\\Chain"}) VFS_SetFileAttributesByName(path, shortcut);
+    for (const char* path : {"Docs:\\Link", "Docs:\\Dangling", "Other:\\Chain"})
+        VFS_SetFileAttributesByName(path, shortcut);
     WriteContent("Docs:\\Link", "mem>OTHER|\\target");
     WriteContent("Docs:\\Dangling", "MEM>unmapped|\\x");
     WriteContent("Other:\\Chain", "MEM>docs|\\link");

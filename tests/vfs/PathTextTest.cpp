@@ -73,25 +73,23 @@ TEST(VfsPathText, MakePathGivesOneDriveSeparator) {
         const char* expected;
     };
     const Case cases[] = {
-        {"", "a", "b", "\\a\\b"},
-        {"D", "a", "b", "D:\\a\\b"},
-        {"D:", "a", "b", "D:\\a\\b"},
-        {"D:\\", "a", "b", "D:\\a\\b"},
-        {"D", "", "b", "D:\\b"},
-        {"D", "a\\", "b", "D:\\a\\b"},
+        {"", "a", "b", "\\a\\b"},       {"D", "a", "b", "D:\\a\\b"}, {"D:", "a", "b", "D:\\a\\b"},
+        {"D:\\", "a", "b", "D:\\a\\b"}, {"D", "", "b", "D:\\b"},     {"D", "a\\", "b", "D:\\a\\b"},
         {"D", "", "", "D:\\"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VFS_MakePath(c.drive, c.dir, c.name), c.expected) << c.drive << "|" << c.dir << "|" << c.name;
+        EXPECT_EQ(VFS_MakePath(c.drive, c.dir, c.name), c.expected)
+            << c.drive << "|" << c.dir << "|" << c.name;
     EXPECT_EQ(VFS_ChangeFileName("Docs:\\a\\old.sch", "new.sch"), "Docs:\\a\\new.sch");
 }
 
 TEST(VfsPathText, PreviousFolderClimbsOneLevelAndStopsAtTheRoot) {
     const std::pair<const char*, const char*> cases[] = {
-        {"D:\\a\\b\\c", "D:\\a\\b"}, {"D:\\a\\b", "D:\\a"}, {"D:\\a", "D:\\"},
-        {"D:\\", "D:\\"},           {"D:\\a\\b\\", "D:\\a"}, {"\\a\\b", "\\a"},
+        {"D:\\a\\b\\c", "D:\\a\\b"}, {"D:\\a\\b", "D:\\a"}, {"D:\\a", "D:\\"}, {"D:\\", "D:\\"},
+        {"D:\\a\\b\\", "D:\\a"},     {"\\a\\b", "\\a"},
     };
-    for (const auto& [path, expected] : cases) EXPECT_EQ(VFS_PreviousFolder(path), expected) << path;
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(VFS_PreviousFolder(path), expected) << path;
 }
 
 TEST(VfsPathText, FullPathsAndNullAddresses) {
@@ -101,7 +99,8 @@ TEST(VfsPathText, FullPathsAndNullAddresses) {
     EXPECT_EQ(VFS_GetFullPathForFile("D:\\a\\b\\c"), "a\\b\\c");
     EXPECT_EQ(VFS_GetFullPathForFile("D:\\c"), "c");
     for (const char* path : {"D:", "D:\\", "\\", ""}) EXPECT_TRUE(VFS_IsNullAddress(path)) << path;
-    for (const char* path : {"D:\\a", "D:a", "\\a\\"}) EXPECT_FALSE(VFS_IsNullAddress(path)) << path;
+    for (const char* path : {"D:\\a", "D:a", "\\a\\"})
+        EXPECT_FALSE(VFS_IsNullAddress(path)) << path;
 }
 
 TEST(VfsPathText, ExpandRelativePath) {
@@ -120,7 +119,8 @@ TEST(VfsPathText, ExpandRelativePath) {
         {"x.sch", "y.sch", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VFS_ExpandRelativePath(c.base, c.relative), c.expected) << c.base << " + " << c.relative;
+        EXPECT_EQ(VFS_ExpandRelativePath(c.base, c.relative), c.expected)
+            << c.base << " + " << c.relative;
 }
 
 TEST(VfsPathText, ExtractRelativePath) {
@@ -137,7 +137,8 @@ TEST(VfsPathText, ExtractRelativePath) {
         {"D:\\a\\x.sch", "E:\\a\\y.sch", "E:\\a\\y.sch"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VFS_ExtractRelativePath(c.base, c.dest), c.expected) << c.base << " -> " << c.dest;
+        EXPECT_EQ(VFS_ExtractRelativePath(c.base, c.dest), c.expected)
+            << c.base << " -> " << c.dest;
 }
 
 TEST(VfsPathText, TrailingBackslashAndRelativePaths) {

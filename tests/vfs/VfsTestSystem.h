@@ -22,7 +22,8 @@ public:
     // Copies the library at source into the folder as fileName.
     void Add(const std::string& source, const std::string& fileName) {
         const QString target = dir_.path() + "/" + QString::fromStdString(fileName);
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(source), target)) << source << " -> " << fileName;
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(source), target))
+            << source << " -> " << fileName;
     }
     void AddText(const std::string& fileName, const std::string& text) {
         QFile f(dir_.path() + "/" + QString::fromStdString(fileName));

@@ -44,9 +44,12 @@ TEST_F(CopierTest, NamesOfCopiesAndShortcuts) {
         {[] { return VFS_CopyFile("Docs:\\R1.sch", "Docs:\\"); }, "Docs:\\Copy of R1.sch"},
         {[] { return VFS_CopyFile("Docs:\\R1.sch", "Docs:"); }, "Docs:\\Copy (1) of R1.sch"},
         {[] { return VFS_CopyFile("Docs:\\R1.sch", "Docs:\\"); }, "Docs:\\Copy (2) of R1.sch"},
-        {[] { return VFS_CopyLink("Docs:\\R1.sch", "Docs:\\Other"); }, "Docs:\\Other\\Shortcut to R1.sch"},
-        {[] { return VFS_ImportFile("Docs:\\R1.sch", "Docs:\\", true, nullptr, false); }, "Docs:\\Shortcut to R1.sch"},
-        {[] { return VFS_MoveFile("Docs:\\Other\\R1.sch", "Docs:\\Other\\"); }, "Docs:\\Other\\R1.sch"},
+        {[] { return VFS_CopyLink("Docs:\\R1.sch", "Docs:\\Other"); },
+         "Docs:\\Other\\Shortcut to R1.sch"},
+        {[] { return VFS_ImportFile("Docs:\\R1.sch", "Docs:\\", true, nullptr, false); },
+         "Docs:\\Shortcut to R1.sch"},
+        {[] { return VFS_MoveFile("Docs:\\Other\\R1.sch", "Docs:\\Other\\"); },
+         "Docs:\\Other\\R1.sch"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.job(), c.newName);
     EXPECT_EQ(Get("Docs:\\Copy (1) of R1.sch"), "r1");
@@ -65,10 +68,18 @@ TEST_F(CopierTest, RefusedJobsReportFailureAndCreateNothing) {
         std::function<bool()> failed;
         std::int32_t code;
     } cases[] = {
-        {"link of a folder", [] { bool f; std::string n; VFS_CopyLinkEx("Docs:\\F", "Docs:\\", nullptr, false, f, n); return f; }, 0},
+        {"link of a folder",
+         [] {
+             bool f;
+             std::string n;
+             VFS_CopyLinkEx("Docs:\\F", "Docs:\\", nullptr, false, f, n);
+             return f;
+         },
+         0},
         {"system item", [&] { return Copy(Host("pipe"), "Docs:\\").failed; }, 0},
         {"folder into itself", [] { return Copy("Docs:\\F", "Docs:\\F").failed; }, 0},
-        {"folder into its sub-folder", [] { return Move("Docs:\\F", "Docs:\\f\\sub\\").failed; }, 0},
+        {"folder into its sub-folder", [] { return Move("Docs:\\F", "Docs:\\f\\sub\\").failed; },
+         0},
         {"empty target folder", [] { return Copy("Docs:\\F\\a.txt", "").failed; }, 0},
         {"unknown target drive", [] { return Copy("Docs:\\F\\a.txt", "Nowhere:\\").failed; }, 2},
         {"unknown source drive", [] { return Copy("Nowhere:\\a.txt", "Docs:\\").failed; }, 2},
@@ -163,9 +174,11 @@ TEST_F(CopierTest, ItemNamesThatAreNoFileNamesAreRefusedOnExport) {
     const Result folder = Copy("Docs:\\F", Host("out"));
     EXPECT_TRUE(folder.failed);
     (void)VFS_IOResult();
-    EXPECT_EQ(OsText("..") , "<missing>");
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"out"});
-    EXPECT_EQ(QDir(tmp.path() + "/out").entryList(QDir::NoDotAndDotDot | QDir::Files), QStringList{});
+    EXPECT_EQ(OsText(".."), "<missing>");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{"out"});
+    EXPECT_EQ(QDir(tmp.path() + "/out").entryList(QDir::NoDotAndDotDot | QDir::Files),
+              QStringList{});
 
     // On a drive that is no operating-system folder the "/" is only dropped.
     EXPECT_EQ(VFS_CopyFile("Docs:\\F\\a/b", "Docs:\\"), "Docs:\\ab");
@@ -176,7 +189,8 @@ TEST_F(CopierTest, ImportingAFolderKeepsItAFolderAndGivesItsFilesTheirOwnEditorN
     VFS_CreateDir("Docs:\\Src");
     Put("Docs:\\Src\\a.sch", "a", "SCH");
     Put("Docs:\\single.sch", "s", "SCH");
-    EXPECT_EQ(VFS_ImportFile("Docs:\\single.sch", "Docs:\\Src", false, nullptr, true), "Docs:\\Src\\single.sch");
+    EXPECT_EQ(VFS_ImportFile("Docs:\\single.sch", "Docs:\\Src", false, nullptr, true),
+              "Docs:\\Src\\single.sch");
     EXPECT_EQ(EditorOf("Docs:\\Src\\single.sch"), "Text");
     VFS_CreateDir("Docs:\\Dst");
     bool failed = true;
@@ -210,8 +224,9 @@ TEST_F(CopierTest, AWholeDriveCopiesIntoAnOperatingSystemFolder) {
             EXPECT_EQ(VFS_IOResult(), 0);
             EXPECT_EQ(r.newName, Host(folder) + "\\");
             const std::string f = std::string(folder) + "/";
-            EXPECT_EQ(QDir(tmp.path() + "/" + folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-                      (QStringList{"lib", "top.sch"}));
+            EXPECT_EQ(
+                QDir(tmp.path() + "/" + folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                (QStringList{"lib", "top.sch"}));
             EXPECT_EQ(OsText(f + "top.sch"), "top");
             EXPECT_TRUE(OsText(f + "lib/part.bin") == std::string(3000, '\x7f'));
             EXPECT_TRUE(QDir(tmp.path() + "/" + folder + "/lib/empty").exists());

@@ -42,10 +42,16 @@ TEST(FileHelperText, ForceFileNameExtension) {
         const char* ext;
         const char* result;
     } cases[] = {
-        {"a.b", "", "a"}, {"a.b", "c", "a.c"}, {"a", "c", "a.c"}, {"a", "", "a."},
-        {"d.x\\a", "c", "d.x\\a.c"}, {"D:a", "SCH", "D:a.SCH"}, {"r.tar.gz", "bz2", "r.tar.bz2"},
+        {"a.b", "", "a"},
+        {"a.b", "c", "a.c"},
+        {"a", "c", "a.c"},
+        {"a", "", "a."},
+        {"d.x\\a", "c", "d.x\\a.c"},
+        {"D:a", "SCH", "D:a.SCH"},
+        {"r.tar.gz", "bz2", "r.tar.bz2"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ForceFileNameExtension(c.path, c.ext), c.result) << c.path << " " << c.ext;
+    for (const Case& c : cases)
+        EXPECT_EQ(ForceFileNameExtension(c.path, c.ext), c.result) << c.path << " " << c.ext;
 }
 
 TEST(FileHelperText, FilePathInShort) {
@@ -56,8 +62,10 @@ TEST(FileHelperText, FilePathInShort) {
         {"C:\\short\\path.sch", "C:\\short\\path.sch"},
         {"C:\\Projects\\Board\\Rev2\\Schematics\\Main.sch", "C:\\Projects\\..\\Main.sch"},
         {"/home/someone/projects/board/main-schematic.sch", "/home/../main-schematic.sch"},
-        {"C:\\ProjectsAndBoards\\A very long schematic name.sch", "C:\\ProjectsAndBoards\\A very long schematic name.sch"},
-        {"Docs:\\0123456789012345678901234567890123456789", "Docs:\\0123456789012345678901234567890123456789"},
+        {"C:\\ProjectsAndBoards\\A very long schematic name.sch",
+         "C:\\ProjectsAndBoards\\A very long schematic name.sch"},
+        {"Docs:\\0123456789012345678901234567890123456789",
+         "Docs:\\0123456789012345678901234567890123456789"},
     };
     for (const Case& c : cases) EXPECT_EQ(FilePathInShort(c.path), c.result) << c.path;
 }
@@ -79,7 +87,8 @@ TEST_F(FileHelpersTest, ExistenceSizeAndErasureOnBothKindsOfPath) {
         std::int32_t size;
     } cases[] = {
         {"Docs:\\f.txt", true, 5}, {"Docs:\\Folder", true, 0}, {"Docs:\\none", false, -1},
-        {Os("f.txt"), true, 4},    {Host("f.txt"), true, 4},   {Os("dir"), false, 0}, {Os("none"), false, 0},
+        {Os("f.txt"), true, 4},    {Host("f.txt"), true, 4},   {Os("dir"), false, 0},
+        {Os("none"), false, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FileExistsSpecific(c.path), c.exists) << c.path;

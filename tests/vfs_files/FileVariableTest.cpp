@@ -115,7 +115,8 @@ TEST_F(FileVariableTest, RewriteReplacesTheContentOnlyAtTheClose) {
     VFSAssignFile(g, "Docs:\\fresh.txt");
     VFS_Rewrite(g, "A very long editor name indeed");
     EXPECT_TRUE(VFS_FileExists("Docs:\\fresh.txt"));
-    EXPECT_EQ(EditorOf("Docs:\\fresh.txt"), std::string("A very long editor name indeed").substr(0, 20));
+    EXPECT_EQ(EditorOf("Docs:\\fresh.txt"),
+              std::string("A very long editor name indeed").substr(0, 20));
     VFSCloseFile(g);
     EXPECT_EQ(Get("Docs:\\fresh.txt"), "");
 }

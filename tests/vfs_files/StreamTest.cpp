@@ -14,11 +14,11 @@ TEST_F(StreamTest, WritesBackOnlyWhatWasModifiedAndMayWrite) {
         bool write;
         const char* after;
     } cases[] = {
-        {0, true, "abc"},      // read only: never written back, even after a write
-        {2, false, "abc"},     // read and write, unchanged
+        {0, true, "abc"},   // read only: never written back, even after a write
+        {2, false, "abc"},  // read and write, unchanged
         {2, true, "Xbc"},
-        {1, false, ""},        // write-only streams start empty and are always written
-        {0x12, true, "Xbc"},   // only the low four bits give the access
+        {1, false, ""},       // write-only streams start empty and are always written
+        {0x12, true, "Xbc"},  // only the low four bits give the access
     };
     for (const Case& c : cases) {
         Put("Docs:\\s.txt", "abc");

@@ -20,7 +20,8 @@ namespace {
 class VaultCopyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFile::exists(QString(QEV_SYSTEM_DIR) + "/FileSystem_Vault.so")) GTEST_SKIP() << "no design-database plug-in";
+        if (!QFile::exists(QString(QEV_SYSTEM_DIR) + "/FileSystem_Vault.so"))
+            GTEST_SKIP() << "no design-database plug-in";
         session = std::make_unique<TVFSSession>(QEV_SYSTEM_DIR);
         const std::string cs = "DDBFS>" + tmp.path().toStdString() + "/Design.DDB";
         ASSERT_TRUE(VFS_CreateStorageDevice(cs));
@@ -65,8 +66,10 @@ TEST_F(VaultCopyTest, FilesAndFoldersTravelBothWaysByteForByte) {
     EXPECT_EQ(OsText("back/Board/Parts/empty"), "");
 
     // A copy inside the database takes the "Copy of" name.
-    EXPECT_EQ(VFS_CopyFile(drive + ":\\Board\\Main.sch", drive + ":\\Board"), drive + ":\\Board\\Copy of Main.sch");
-    VFS_ExportToFileEx(drive + ":\\Board\\Copy of Main.sch", Os("exported.sch"), nullptr, false, failed, newName);
+    EXPECT_EQ(VFS_CopyFile(drive + ":\\Board\\Main.sch", drive + ":\\Board"),
+              drive + ":\\Board\\Copy of Main.sch");
+    VFS_ExportToFileEx(drive + ":\\Board\\Copy of Main.sch", Os("exported.sch"), nullptr, false,
+                       failed, newName);
     EXPECT_FALSE(failed);
     EXPECT_EQ(OsText("exported.sch"), std::string(3000, 'm'));
 }
@@ -76,12 +79,9 @@ TEST_F(VaultCopyTest, FilesAndFoldersTravelBothWaysByteForByte) {
 TEST_F(VaultCopyTest, AWholeDatabaseDriveCopiesIntoAFolder) {
     std::string big;
     for (int i = 0; i < 50000; ++i) big.push_back(static_cast<char>((i * 13) ^ (i >> 3)));
-    const std::map<std::string, std::string> tree {{"Board", "<folder>"},
-                                                   {"Board/Main.sch", "schematic"},
-                                                   {"Board/Parts", "<folder>"},
-                                                   {"Board/Parts/R1.bin", big},
-                                                   {"Board/Parts/Empty", "<folder>"},
-                                                   {"Notes.txt", ""}};
+    const std::map<std::string, std::string> tree{
+        {"Board", "<folder>"},       {"Board/Main.sch", "schematic"},   {"Board/Parts", "<folder>"},
+        {"Board/Parts/R1.bin", big}, {"Board/Parts/Empty", "<folder>"}, {"Notes.txt", ""}};
     for (const auto& [path, content] : tree) {
         std::string full = drive + ":\\" + path;
         std::replace(full.begin(), full.end(), '/', '\\');
@@ -106,7 +106,8 @@ TEST_F(VaultCopyTest, AWholeDatabaseDriveCopiesIntoAFolder) {
 
     std::map<std::string, std::string> copied;
     const QDir whole(tmp.path() + "/whole");
-    QDirIterator it(whole.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+    QDirIterator it(whole.path(),
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -114,7 +115,8 @@ TEST_F(VaultCopyTest, AWholeDatabaseDriveCopiesIntoAFolder) {
         copied[rel] = it.fileInfo().isDir() ? "<folder>" : OsText("whole/" + rel);
     }
     std::string names;
-    for (const auto& [path, content] : copied) names += path + " (" + std::to_string(content.size()) + ")\n";
+    for (const auto& [path, content] : copied)
+        names += path + " (" + std::to_string(content.size()) + ")\n";
     EXPECT_TRUE(copied == tree) << names;
 }
 

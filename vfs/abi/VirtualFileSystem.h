@@ -32,13 +32,13 @@ namespace qev {
 // ---------------------------------------------------------------------------------------------
 // Attribute bits of TVFSFileInfo::Attributes (one meaning in every part of the system).
 
-constexpr std::int32_t kVfsAttrReadOnly = 0x1;          // FileSystem_Host only
-constexpr std::int32_t kVfsAttrHidden = 0x2;            // FileSystem_Host only
-constexpr std::int32_t kVfsAttrSystem = 0x4;            // system item: never copied, moved or linked
+constexpr std::int32_t kVfsAttrReadOnly = 0x1;  // FileSystem_Host only
+constexpr std::int32_t kVfsAttrHidden = 0x2;    // FileSystem_Host only
+constexpr std::int32_t kVfsAttrSystem = 0x4;    // system item: never copied, moved or linked
 constexpr std::int32_t kVfsAttrFolder = 0x10;
-constexpr std::int32_t kVfsAttrArchive = 0x20;          // FileSystem_Host only
-constexpr std::int32_t kVfsAttrShortcut = 0x10000;      // target read with GetShortcutInfo
-constexpr std::int32_t kVfsAttrCompressed = 0x200000;   // content stored compressed
+constexpr std::int32_t kVfsAttrArchive = 0x20;         // FileSystem_Host only
+constexpr std::int32_t kVfsAttrShortcut = 0x10000;     // target read with GetShortcutInfo
+constexpr std::int32_t kVfsAttrCompressed = 0x200000;  // content stored compressed
 constexpr std::int32_t kVfsAttrNeverCompress = 0x400000;
 
 // ---------------------------------------------------------------------------------------------
@@ -91,11 +91,11 @@ struct TVFSFileInfo {
     static constexpr std::size_t kTextFieldMax = 100;
     static constexpr int kExtraFieldCount = 10;
 
-    std::int32_t ID;                  // identity inside its file system (FileSystem_Host: 0)
-    std::int32_t ParentID;            // ID of the containing folder
-    char Name[1 + kNameMax];          // last part of the item's path
-    std::int32_t Attributes;          // kVfsAttr* bits
-    std::int32_t Size;                // bytes of content as stored
+    std::int32_t ID;          // identity inside its file system (FileSystem_Host: 0)
+    std::int32_t ParentID;    // ID of the containing folder
+    char Name[1 + kNameMax];  // last part of the item's path
+    std::int32_t Attributes;  // kVfsAttr* bits
+    std::int32_t Size;        // bytes of content as stored
     char Description[1 + kDescriptionMax];
     char Comments[1 + kCommentsMax];
     char EditorName[1 + kEditorNameMax];  // document kind; "Folder" for folders
@@ -183,9 +183,9 @@ struct IVirtualFileSystem;
 
 #pragma pack(push, 1)
 struct TVFS_SearchRec {
-    void* Handle;             // the plug-in's own search state; opaque to the host
-    IInterface* FileSystem;   // counted reference to the object that made the search
-    TVFSFileInfo Info;        // the item found
+    void* Handle;            // the plug-in's own search state; opaque to the host
+    IInterface* FileSystem;  // counted reference to the object that made the search
+    TVFSFileInfo Info;       // the item found
 };
 #pragma pack(pop)
 
@@ -208,20 +208,21 @@ struct IVFSStream : IInterface {
     virtual HResult Read(void* buffer, std::uint32_t count, std::uint32_t* read) noexcept = 0;  // 3
     // Writes count bytes at the position, growing the stream as needed; *written may be null.
     virtual HResult Write(const void* buffer, std::uint32_t count,
-                          std::uint32_t* written) noexcept = 0;                                 // 4
+                          std::uint32_t* written) noexcept = 0;  // 4
     // Moves the position; *newPosition (may be null) receives it. A position before 0 fails.
     virtual HResult Seek(std::int64_t offset, std::int32_t origin,
-                         std::uint64_t* newPosition) noexcept = 0;                              // 5
+                         std::uint64_t* newPosition) noexcept = 0;  // 5
     // Sets the length; the position is kept (clamped to the new length).
-    virtual HResult SetSize(std::uint64_t size) noexcept = 0;                                   // 6
+    virtual HResult SetSize(std::uint64_t size) noexcept = 0;  // 6
     // Copies up to count bytes from the position to dest at its position; both advance.
     virtual HResult CopyTo(IVFSStream* dest, std::uint64_t count, std::uint64_t* read,
-                           std::uint64_t* written) noexcept = 0;                                // 7
+                           std::uint64_t* written) noexcept = 0;  // 7
 
 protected:
     ~IVFSStream() = default;
 };
-QEV_DECLARE_IID(IVFSStream, 0x0C6E3B1D, 0x5F2A, 0x4C8E, 0x9A, 0x41, 0x3B, 0x7D, 0x52, 0xE8, 0x16, 0xA4)
+QEV_DECLARE_IID(IVFSStream, 0x0C6E3B1D, 0x5F2A, 0x4C8E, 0x9A, 0x41, 0x3B, 0x7D, 0x52, 0xE8, 0x16,
+                0xA4)
 
 // ---------------------------------------------------------------------------------------------
 // IVirtualFileSystem: one storage (an operating-system folder tree, a design database).
@@ -235,67 +236,68 @@ struct IVirtualFileSystem : IInterface {
     // Creates the item named by the last part of name in the folder named by the rest. info
     // supplies Attributes (folder bit) and EditorName; on success the plug-in may write the new
     // item's ID and ParentID back. False when the folder is missing or the item cannot be made.
-    virtual Bool32 CreateFile(const char* name, TVFSFileInfo* info) noexcept = 0;              // 3
+    virtual Bool32 CreateFile(const char* name, TVFSFileInfo* info) noexcept = 0;  // 3
     // Removes the item so that it can be restored (a plug-in without a recycle bin deletes it
     // for good, as DeleteFile).
-    virtual Bool32 DeleteToRecycleBin(const char* name) noexcept = 0;                           // 4
+    virtual Bool32 DeleteToRecycleBin(const char* name) noexcept = 0;  // 4
     // Removes the item for good (a folder with everything in it).
-    virtual Bool32 DeleteFile(const char* name) noexcept = 0;                                   // 5
+    virtual Bool32 DeleteFile(const char* name) noexcept = 0;  // 5
     // Ends a search: frees the state in searchRec->Handle and sets it to nullptr.
-    virtual void FindClose(TVFS_SearchRec* searchRec) noexcept = 0;                             // 6
+    virtual void FindClose(TVFS_SearchRec* searchRec) noexcept = 0;  // 6
     // Lists the folder named by pattern's path part, matching its last part ("*" any run of
     // characters, "?" one character, ignoring case). 0: an item was found and searchRec->Info
     // holds it; any other value: none. "." and ".." are never reported. attr is not used.
     virtual std::int32_t FindFirst(const char* pattern, std::int32_t attr,
-                                   TVFS_SearchRec* searchRec) noexcept = 0;                     // 7
+                                   TVFS_SearchRec* searchRec) noexcept = 0;  // 7
     // The next item; same results as FindFirst.
-    virtual std::int32_t FindNext(TVFS_SearchRec* searchRec) noexcept = 0;                      // 8
+    virtual std::int32_t FindNext(TVFS_SearchRec* searchRec) noexcept = 0;  // 8
     // Fills the masked fields of info; false (info untouched) when the item does not exist.
     virtual Bool32 GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t maskLow,
-                               std::uint32_t maskHigh) noexcept = 0;                            // 9
+                               std::uint32_t maskHigh) noexcept = 0;  // 9
     // The kind of file system: "DDBFS" or "OSFS".
-    virtual const char* GetKind() noexcept = 0;                                                 // 10
+    virtual const char* GetKind() noexcept = 0;  // 10
     // The operating-system path that holds the storage; empty text when there is none.
-    virtual const char* GetExternalPath() noexcept = 0;                                         // 11
+    virtual const char* GetExternalPath() noexcept = 0;  // 11
     // The connection string the object was made from (empty for the default file system).
-    virtual const char* GetConnectionString() noexcept = 0;                                     // 12
+    virtual const char* GetConnectionString() noexcept = 0;  // 12
     // Writes the item's whole content into dest at its position, then sets dest's position to 0.
-    virtual Bool32 ReadFile(const char* name, IVFSStream* dest) noexcept = 0;                   // 13
+    virtual Bool32 ReadFile(const char* name, IVFSStream* dest) noexcept = 0;  // 13
     // Moves the item: a design database takes target as the destination folder, an operating-
     // system folder as the new full path.
-    virtual Bool32 MoveFile(const char* name, const char* target) noexcept = 0;                 // 14
+    virtual Bool32 MoveFile(const char* name, const char* target) noexcept = 0;  // 14
     // True when the item exists, file or folder.
-    virtual Bool32 FileExists(const char* name) noexcept = 0;                                   // 15
+    virtual Bool32 FileExists(const char* name) noexcept = 0;  // 15
     // Gives the item the new last part newName in the same folder (only the last part of
     // newName counts).
-    virtual Bool32 RenameFile(const char* name, const char* newName) noexcept = 0;              // 16
+    virtual Bool32 RenameFile(const char* name, const char* newName) noexcept = 0;  // 16
     // Writes the target of a shortcut: the connection string of the file system that holds it
     // into connectionBuf and its path inside that file system into pathBuf, both caller
     // buffers of kVfsPathBufferSize bytes (empty text where nothing applies). An item that is
     // not a shortcut names itself.
     virtual Bool32 GetShortcutInfo(const char* name, char* connectionBuf,
-                                   char* pathBuf) noexcept = 0;                                 // 17
+                                   char* pathBuf) noexcept = 0;  // 17
     // Puts an item of the recycle bin back; pathBuf (caller's, kVfsPathBufferSize bytes, output
     // only) receives the restored path.
-    virtual Bool32 RestoreFromRecycleBin(const char* name, char* pathBuf) noexcept = 0;         // 18
+    virtual Bool32 RestoreFromRecycleBin(const char* name, char* pathBuf) noexcept = 0;  // 18
     // Replaces the item's content with the whole of source, read from its start.
-    virtual Bool32 WriteFile(const char* name, IVFSStream* source) noexcept = 0;                // 19
+    virtual Bool32 WriteFile(const char* name, IVFSStream* source) noexcept = 0;  // 19
     // Stores the masked fields of info (never ID).
     virtual Bool32 SetFileInfo(const char* name, const TVFSFileInfo* info, std::uint32_t maskLow,
-                               std::uint32_t maskHigh) noexcept = 0;                            // 20
+                               std::uint32_t maskHigh) noexcept = 0;  // 20
     // Always false; kept for its position.
-    virtual Bool32 Reserved21() noexcept = 0;                                                   // 21
+    virtual Bool32 Reserved21() noexcept = 0;  // 21
     // Turns the existing item name into a shortcut to targetPath in the file system of
     // targetConnection.
     virtual Bool32 MakeShortcut(const char* name, const char* targetConnection,
-                                const char* targetPath) noexcept = 0;                           // 22
+                                const char* targetPath) noexcept = 0;  // 22
     // True when the storage is reachable.
-    virtual Bool32 IsConnected() noexcept = 0;                                                  // 23
+    virtual Bool32 IsConnected() noexcept = 0;  // 23
 
 protected:
     ~IVirtualFileSystem() = default;
 };
-QEV_DECLARE_IID(IVirtualFileSystem, 0xFAAF0A76, 0x9B24, 0x48BF, 0x90, 0x5D, 0xA5, 0x0C, 0x99, 0x7D, 0x4E, 0xF7)
+QEV_DECLARE_IID(IVirtualFileSystem, 0xFAAF0A76, 0x9B24, 0x48BF, 0x90, 0x5D, 0xA5, 0x0C, 0x99, 0x7D,
+                0x4E, 0xF7)
 
 // ---------------------------------------------------------------------------------------------
 // IVFSMappingForm: a small plug-in form with which a user picks what a drive maps onto. The ten
@@ -308,20 +310,21 @@ using TVFSMappingChangeFunc = void (*)(void* context, const char* displayName);
 struct IVFSMappingForm : IExternalForm {
     // Checks the entry; on failure shows the reason in a message box and returns false; on
     // success remembers the entry for next time and returns true.
-    virtual Bool32 Validate() noexcept = 0;                                                     // 13
+    virtual Bool32 Validate() noexcept = 0;  // 13
     // A short name for the drive, taken from the entry; owned by the form.
-    virtual const char* GetDisplayName() noexcept = 0;                                          // 14
+    virtual const char* GetDisplayName() noexcept = 0;  // 14
     // The connection string for the entry; owned by the form.
-    virtual const char* GetConnectionString() noexcept = 0;                                     // 15
+    virtual const char* GetConnectionString() noexcept = 0;  // 15
     // Keeps the function called whenever the display name changes (nullptr: none). The form
     // does not own context; the caller keeps it valid until it sets another callback or
     // releases the form.
-    virtual void SetOnChange(TVFSMappingChangeFunc callback, void* context) noexcept = 0;       // 16
+    virtual void SetOnChange(TVFSMappingChangeFunc callback, void* context) noexcept = 0;  // 16
 
 protected:
     ~IVFSMappingForm() = default;
 };
-QEV_DECLARE_IID(IVFSMappingForm, 0x72A8953A, 0x8852, 0x4B7C, 0xB5, 0x64, 0x32, 0x50, 0x99, 0xB6, 0x3F, 0x01)
+QEV_DECLARE_IID(IVFSMappingForm, 0x72A8953A, 0x8852, 0x4B7C, 0xB5, 0x64, 0x32, 0x50, 0x99, 0xB6,
+                0x3F, 0x01)
 
 // ---------------------------------------------------------------------------------------------
 // Plug-in exports, looked up by these names; every one is optional.
@@ -344,8 +347,10 @@ using TCreateVirtualFileSystemFunc = Bool32 (*)(const char* connectionString);
 constexpr const char* kVirtualFileSystemTypeFuncName = "VirtualFileSystemTypeFunc";
 constexpr const char* kVirtualFileSystemFactoryName = "VirtualFileSystemFactory";
 constexpr const char* kVFSIsValidConnectionStringFuncName = "VFSIsValidConnectionStringFunc";
-constexpr const char* kVirtualFileSystemMappingFormFactoryName = "VirtualFileSystemMappingFormFactory";
-constexpr const char* kVirtualFileSystemCreationFormFactoryName = "VirtualFileSystemCreationFormFactory";
+constexpr const char* kVirtualFileSystemMappingFormFactoryName =
+    "VirtualFileSystemMappingFormFactory";
+constexpr const char* kVirtualFileSystemCreationFormFactoryName =
+    "VirtualFileSystemCreationFormFactory";
 constexpr const char* kCreateVirtualFileSystemFuncName = "CreateVirtualFileSystemFunc";
 
 }  // namespace qev
@@ -354,7 +359,8 @@ constexpr const char* kCreateVirtualFileSystemFuncName = "CreateVirtualFileSyste
 // the wrong signature fails to compile.
 extern "C" {
 QEV_EXPORT const char* VirtualFileSystemTypeFunc();
-QEV_EXPORT void VirtualFileSystemFactory(qev::IVirtualFileSystem** out, const char* connectionString);
+QEV_EXPORT void VirtualFileSystemFactory(qev::IVirtualFileSystem** out,
+                                         const char* connectionString);
 QEV_EXPORT qev::Bool32 VFSIsValidConnectionStringFunc(const char* connectionString);
 QEV_EXPORT void VirtualFileSystemMappingFormFactory(qev::IVFSMappingForm** out);
 QEV_EXPORT void VirtualFileSystemCreationFormFactory(qev::IVFSMappingForm** out);

@@ -42,20 +42,21 @@ bool StatOs(const std::string& path, struct stat& st) {
     return posix && ::stat(posix->c_str(), &st) == 0;
 }
 
-
 // The program's own files are found ignoring case: the real name of the file, or nothing.
 std::optional<std::string> FindFileIgnoringCase(const std::string& path) {
     const auto cut = path.find_last_of('/');
-    const std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+    const std::string folder =
+        cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return std::nullopt;
     std::optional<std::string> found;
     while (dirent* e = ::readdir(dir)) {
         if (!SameTextNoCase(e->d_name, name)) continue;
-        const std::string candidate = (cut == std::string::npos ? std::string() : folder) + e->d_name;
+        const std::string candidate =
+            (cut == std::string::npos ? std::string() : folder) + e->d_name;
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             found = candidate;
             break;
@@ -73,7 +74,7 @@ bool FileExistsSpecific(const std::string& path) {
         (void)VFS_IOResult();
         return ok;
     }
-    struct stat st{};
+    struct stat st {};
     return StatOs(path, st) && S_ISREG(st.st_mode);
 }
 
@@ -83,7 +84,7 @@ std::int32_t GetFileSizeSpecific(const std::string& path) {
         (void)VFS_IOResult();
         return size;
     }
-    struct stat st{};
+    struct stat st {};
     if (!StatOs(path, st) || !S_ISREG(st.st_mode)) return 0;
     return st.st_size > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(st.st_size);
 }
@@ -94,12 +95,15 @@ void EraseFileSpecific(const std::string& path) {
         (void)VFS_IOResult();
         return;
     }
-    struct stat st{};
+    struct stat st {};
     const auto posix = Posix(path);
-    if (posix && ::lstat(posix->c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) (void)::unlink(posix->c_str());
+    if (posix && ::lstat(posix->c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        (void)::unlink(posix->c_str());
 }
 
-std::string ExtractFileDirFromPath(const std::string& path) { return path.substr(0, AfterLastSeparator(path)); }
+std::string ExtractFileDirFromPath(const std::string& path) {
+    return path.substr(0, AfterLastSeparator(path));
+}
 
 std::string ExtractFileNameFromPath(const std::string& path) {
     const std::string last = ExtractWholeFileNameFromPath(path);
@@ -111,7 +115,9 @@ std::string ExtractFileExtFromPath(const std::string& path) {
     return dot == std::string::npos ? std::string() : path.substr(dot);
 }
 
-std::string ExtractWholeFileNameFromPath(const std::string& path) { return path.substr(AfterLastSeparator(path)); }
+std::string ExtractWholeFileNameFromPath(const std::string& path) {
+    return path.substr(AfterLastSeparator(path));
+}
 
 std::string ConvertFileNameToWildCard(const std::string& path) {
     const std::string ext = ExtractFileExtFromPath(path);
@@ -120,7 +126,8 @@ std::string ConvertFileNameToWildCard(const std::string& path) {
 
 std::string ForceFileNameExtension(const std::string& path, const std::string& ext) {
     const std::size_t dot = ExtensionDot(path);
-    if (dot != std::string::npos) return ext.empty() ? path.substr(0, dot) : path.substr(0, dot + 1) + ext;
+    if (dot != std::string::npos)
+        return ext.empty() ? path.substr(0, dot) : path.substr(0, dot + 1) + ext;
     return path + "." + ext;
 }
 
@@ -161,7 +168,8 @@ std::string FilePathInShort(const std::string& path) {
 }
 
 bool SameFileNameSpecific(const std::string& a, const std::string& b, std::int32_t nameOnly) {
-    if (nameOnly == 1) return SameTextNoCase(ExtractWholeFileNameFromPath(a), ExtractWholeFileNameFromPath(b));
+    if (nameOnly == 1)
+        return SameTextNoCase(ExtractWholeFileNameFromPath(a), ExtractWholeFileNameFromPath(b));
     return SameTextNoCase(a, b);
 }
 
@@ -211,7 +219,8 @@ std::string GetButtonsFolder() { return GetProgramFolder() + "System/Buttons/"; 
 
 std::string FindButtonBitmapFile(const std::string& name) {
     if (name.empty() || FileExistsSpecific(name)) return name;
-    const std::string first = GetButtonsFolder() + ForceFileNameExtension(ExtractWholeFileNameFromPath(name), "BMP");
+    const std::string first =
+        GetButtonsFolder() + ForceFileNameExtension(ExtractWholeFileNameFromPath(name), "BMP");
     if (auto found = FindFileIgnoringCase(first)) return *found;
     const std::string second = ConvertFileNameToExeFileName(first);
     if (auto found = FindFileIgnoringCase(second)) return *found;
@@ -221,7 +230,8 @@ std::string FindButtonBitmapFile(const std::string& name) {
 }
 
 std::string StripButtonsFolder(const std::string& path) {
-    return ExtractFileDirFromPath(path) == GetButtonsFolder() ? ExtractWholeFileNameFromPath(path) : path;
+    return ExtractFileDirFromPath(path) == GetButtonsFolder() ? ExtractWholeFileNameFromPath(path)
+                                                              : path;
 }
 
 std::int32_t GetPrimaryMouseButton() { return 1; }

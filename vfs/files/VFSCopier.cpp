@@ -32,15 +32,21 @@ std::string WithoutSlashes(std::string s) {
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && SameTextNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           SameTextNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
 
-TVFSCopier::TVFSCopier(bool isMove, bool makeLink, bool import, bool copyFlag, const std::string& source,
-                       const std::string& targetFolder, const std::string& targetName)
-    : isMove_(isMove), makeLink_(makeLink && !isMove), import_(import), copyFlag_(copyFlag),
-      source_(NormalisedPath(source)), targetFolder_(NormalisedPath(targetFolder)),
+TVFSCopier::TVFSCopier(bool isMove, bool makeLink, bool import, bool copyFlag,
+                       const std::string& source, const std::string& targetFolder,
+                       const std::string& targetName)
+    : isMove_(isMove),
+      makeLink_(makeLink && !isMove),
+      import_(import),
+      copyFlag_(copyFlag),
+      source_(NormalisedPath(source)),
+      targetFolder_(NormalisedPath(targetFolder)),
       targetName_(WithoutSlashes(targetName)) {
     if (!targetFolder_.empty() && targetFolder_.back() != '\\') targetFolder_ += '\\';
 }
@@ -55,8 +61,9 @@ bool TVFSCopier::ResolveSource() {
     if (IsRelativeVFSPath(source_)) {
         const char* external = targetFS_->GetExternalPath();
         std::error_code ec;
-        std::filesystem::path folder = (external && *external) ? std::filesystem::path(external).parent_path()
-                                                               : std::filesystem::current_path(ec);
+        std::filesystem::path folder = (external && *external)
+                                           ? std::filesystem::path(external).parent_path()
+                                           : std::filesystem::current_path(ec);
         std::string relative = source_;
         std::replace(relative.begin(), relative.end(), '\\', '/');
         sourcePath_ = NormalisedPath((folder / relative).lexically_normal().string());
@@ -94,14 +101,16 @@ void TVFSCopier::ChooseTargetName() {
         return;
     }
     targetName_ = prefix + middle + base;
-    for (int n = 1; VFS_IsValidPath(TargetPath()); ++n) targetName_ = prefix + "(" + IntToString(n) + ") " + middle + base;
+    for (int n = 1; VFS_IsValidPath(TargetPath()); ++n)
+        targetName_ = prefix + "(" + IntToString(n) + ") " + middle + base;
 }
 
 bool TVFSCopier::TargetNameIsValid() const {
     // The name comes from the source's storage, which may be a database someone else made: it
     // must name an item inside the target folder.
     auto plain = [](std::string_view name) {
-        return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("\\:\0", 3)) == std::string_view::npos;
+        return !name.empty() && name != "." && name != ".." &&
+               name.find_first_of(std::string_view("\\:\0", 3)) == std::string_view::npos;
     };
     // A root has no name of its own: its copy is the target folder itself.
     if (isRoot_ && nameFromSource_ && targetName_.empty()) return true;
@@ -122,7 +131,8 @@ bool TVFSCopier::Execute(const void*) {
 
     if (isFolder_ && makeLink_) return false;
     if (isSystem_) return false;
-    if (isFolder_ && StartsWithNoCase(targetFolder_, IncludeTrailingBackslashVFS(sourcePath_))) return false;
+    if (isFolder_ && StartsWithNoCase(targetFolder_, IncludeTrailingBackslashVFS(sourcePath_)))
+        return false;
     // A root cannot be given up after its copy.
     if (isRoot_ && isMove_) return false;
 
@@ -168,7 +178,8 @@ bool TVFSCopier::CopyItem() {
         const bool exists = VFS_IsValidPath(targetPath);
         // An existing file of an operating-system folder is replaced whole by the write below, so
         // that a failed copy leaves it as it was.
-        const bool create = isFolder_ ? !exists : !(exists && targetIsOs_ && !VFS_IsDirectory(targetPath));
+        const bool create =
+            isFolder_ ? !exists : !(exists && targetIsOs_ && !VFS_IsDirectory(targetPath));
         (void)VFS_IOResult();
         // The copy of a root is the target folder, named without its trailing "\".
         const std::string createPath = ExcludeTrailingBackslashVFS(targetPath);
@@ -199,7 +210,8 @@ bool TVFSCopier::CopyFolderItems() {
     while (found == 0) {
         bool failed = false;
         std::string newName;
-        VFS_CopyFileEx(folder + std::string(VfsGetString(rec.Info.Name)), into, nullptr, copyFlag_, failed, newName);
+        VFS_CopyFileEx(folder + std::string(VfsGetString(rec.Info.Name)), into, nullptr, copyFlag_,
+                       failed, newName);
         if (failed) complete = false;
         if (VFS_PeekIOResult() != 0) break;
         found = VFS_FindNext(rec);
@@ -217,34 +229,36 @@ void Run(TVFSCopier& job, bool& failed, std::string& newName) {
 
 }  // namespace
 
-void VFS_CopyFileEx(const std::string& source, const std::string& destFolder, const void*, bool copyFlag,
-                    bool& failed, std::string& newName) {
+void VFS_CopyFileEx(const std::string& source, const std::string& destFolder, const void*,
+                    bool copyFlag, bool& failed, std::string& newName) {
     TVFSCopier job(false, false, false, copyFlag, source, destFolder, std::string());
     Run(job, failed, newName);
 }
 
-void VFS_CopyLinkEx(const std::string& source, const std::string& destFolder, const void*, bool copyFlag,
-                    bool& failed, std::string& newName) {
+void VFS_CopyLinkEx(const std::string& source, const std::string& destFolder, const void*,
+                    bool copyFlag, bool& failed, std::string& newName) {
     TVFSCopier job(false, true, false, copyFlag, source, destFolder, std::string());
     Run(job, failed, newName);
 }
 
-void VFS_MoveFileEx(const std::string& source, const std::string& destFolder, const void*, bool copyFlag,
-                    bool& failed, std::string& newName) {
+void VFS_MoveFileEx(const std::string& source, const std::string& destFolder, const void*,
+                    bool copyFlag, bool& failed, std::string& newName) {
     TVFSCopier job(true, false, false, copyFlag, source, destFolder, std::string());
     Run(job, failed, newName);
 }
 
-void VFS_ImportFileEx(const std::string& source, const std::string& destFolder, const void*, bool copyFlag,
-                      bool import, bool makeLink, bool& failed, std::string& newName) {
+void VFS_ImportFileEx(const std::string& source, const std::string& destFolder, const void*,
+                      bool copyFlag, bool import, bool makeLink, bool& failed,
+                      std::string& newName) {
     TVFSCopier job(false, makeLink, import, copyFlag, source, destFolder, std::string());
     Run(job, failed, newName);
 }
 
-void VFS_ExportToFileEx(const std::string& source, const std::string& targetFile, const void*, bool copyFlag,
-                        bool& failed, std::string& newName) {
+void VFS_ExportToFileEx(const std::string& source, const std::string& targetFile, const void*,
+                        bool copyFlag, bool& failed, std::string& newName) {
     const std::string target = NormalisedPath(targetFile);
-    TVFSCopier job(false, false, false, copyFlag, source, VFS_ExtractFilePath(target), VFS_ExtractFileName(target));
+    TVFSCopier job(false, false, false, copyFlag, source, VFS_ExtractFilePath(target),
+                   VFS_ExtractFileName(target));
     Run(job, failed, newName);
 }
 

@@ -60,17 +60,18 @@ private:
 
 // The entry functions: each makes one job, runs it and gives failed := not Execute and
 // newName := the target path.
-void VFS_CopyFileEx(const std::string& source, const std::string& destFolder, const void* options, bool copyFlag,
-                    bool& failed, std::string& newName);
-void VFS_CopyLinkEx(const std::string& source, const std::string& destFolder, const void* options, bool copyFlag,
-                    bool& failed, std::string& newName);
-void VFS_MoveFileEx(const std::string& source, const std::string& destFolder, const void* options, bool copyFlag,
-                    bool& failed, std::string& newName);
-void VFS_ImportFileEx(const std::string& source, const std::string& destFolder, const void* options, bool copyFlag,
-                      bool import, bool makeLink, bool& failed, std::string& newName);
+void VFS_CopyFileEx(const std::string& source, const std::string& destFolder, const void* options,
+                    bool copyFlag, bool& failed, std::string& newName);
+void VFS_CopyLinkEx(const std::string& source, const std::string& destFolder, const void* options,
+                    bool copyFlag, bool& failed, std::string& newName);
+void VFS_MoveFileEx(const std::string& source, const std::string& destFolder, const void* options,
+                    bool copyFlag, bool& failed, std::string& newName);
+void VFS_ImportFileEx(const std::string& source, const std::string& destFolder, const void* options,
+                      bool copyFlag, bool import, bool makeLink, bool& failed,
+                      std::string& newName);
 // Copies source to the folder part of targetFile under targetFile's last part.
-void VFS_ExportToFileEx(const std::string& source, const std::string& targetFile, const void* options, bool copyFlag,
-                        bool& failed, std::string& newName);
+void VFS_ExportToFileEx(const std::string& source, const std::string& targetFile,
+                        const void* options, bool copyFlag, bool& failed, std::string& newName);
 
 std::string VFS_CopyFile(const std::string& source, const std::string& destFolder);
 std::string VFS_CopyLink(const std::string& source, const std::string& destFolder);

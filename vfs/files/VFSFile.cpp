@@ -19,7 +19,9 @@ std::string NameOf(const TVFSFile& f) {
     return std::string(f.Name, end ? static_cast<std::size_t>(end - f.Name) : sizeof f.Name - 1);
 }
 
-std::int32_t Clamp32(std::uint64_t n) { return n > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(n); }
+std::int32_t Clamp32(std::uint64_t n) {
+    return n > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(n);
+}
 
 bool Stopped(const TVFSFile& f) { return VFS_PeekIOResult() != 0 || !f.Stream; }
 
@@ -92,7 +94,8 @@ void VFSCloseFile(TVFSFile& f) {
     if (fs) {
         (void)VFS_IOResult();
         (void)f.Stream->stream.Seek(0, kVfsSeekSet, nullptr);
-        const bool write = f.Mode == kVfsModeWrite || (f.Mode == kVfsModeReadWrite && f.Stream->modified);
+        const bool write =
+            f.Mode == kVfsModeWrite || (f.Mode == kVfsModeReadWrite && f.Stream->modified);
         if (write && !fs->WriteFile(name.c_str(), &f.Stream->stream)) {
             VFS_SetIOResult(kFailed);
             return;
@@ -136,8 +139,12 @@ void VFS_Truncate(TVFSFile& f) {
 
 std::int32_t VFS_FilePos(const TVFSFile& f) { return f.Stream ? Clamp32(f.Stream->Position()) : 0; }
 
-std::int32_t VFS_FileSize(const TVFSFile& f) { return f.Stream ? Clamp32(f.Stream->data.size()) : 0; }
+std::int32_t VFS_FileSize(const TVFSFile& f) {
+    return f.Stream ? Clamp32(f.Stream->data.size()) : 0;
+}
 
-bool VFS_EOF(const TVFSFile& f) { return !f.Stream || f.Stream->Position() >= f.Stream->data.size(); }
+bool VFS_EOF(const TVFSFile& f) {
+    return !f.Stream || f.Stream->Position() >= f.Stream->data.size();
+}
 
 }  // namespace qev

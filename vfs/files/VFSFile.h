@@ -38,7 +38,9 @@ void SetVFSDefaultOpenMode(std::int32_t mode);
 // Switches the default open mode for one read or write and restores it when it ends.
 class TVFSDefaultOpenModeScope {
 public:
-    explicit TVFSDefaultOpenModeScope(std::int32_t mode) : saved_(VFSDefaultOpenMode()) { SetVFSDefaultOpenMode(mode); }
+    explicit TVFSDefaultOpenModeScope(std::int32_t mode) : saved_(VFSDefaultOpenMode()) {
+        SetVFSDefaultOpenMode(mode);
+    }
     ~TVFSDefaultOpenModeScope() { SetVFSDefaultOpenMode(saved_); }
     TVFSDefaultOpenModeScope(const TVFSDefaultOpenModeScope&) = delete;
     TVFSDefaultOpenModeScope& operator=(const TVFSDefaultOpenModeScope&) = delete;

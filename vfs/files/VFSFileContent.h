@@ -32,7 +32,8 @@ public:
     // Bytes written at the position; any byte written marks the content modified.
     std::uint32_t Write(const void* buffer, std::uint32_t count) {
         std::uint32_t n = 0;
-        if (count > 0 && buffer && stream.Write(buffer, count, &n) == S_OK_ && n > 0) modified = true;
+        if (count > 0 && buffer && stream.Write(buffer, count, &n) == S_OK_ && n > 0)
+            modified = true;
         return n;
     }
 };

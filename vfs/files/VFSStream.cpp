@@ -22,7 +22,8 @@ bool WriteOsFile(const std::string& osPath, const std::string& content) {
 
 }  // namespace
 
-TVFS_Stream::TVFS_Stream(const std::string& fileName, std::uint16_t mode) : fileName_(fileName), mode_(mode) {
+TVFS_Stream::TVFS_Stream(const std::string& fileName, std::uint16_t mode)
+    : fileName_(fileName), mode_(mode) {
     (void)VFS_IOResult();
     ComPtr<IVirtualFileSystem> fs = GetFileSystemForPath(fileName_);
     if (!fs) {
@@ -43,7 +44,8 @@ TVFS_Stream::~TVFS_Stream() {
     (void)VFS_IOResult();
     ComPtr<IVirtualFileSystem> fs = GetFileSystemForPath(fileName_);
     if (!fs) return;
-    if (mode_ == kCreate && !VFS_FileExists(fileName_)) (void)VFSCreateFile(fileName_, "Unknown", std::string());
+    if (mode_ == kCreate && !VFS_FileExists(fileName_))
+        (void)VFSCreateFile(fileName_, "Unknown", std::string());
     if (CanWrite() && memory_.modified && VFS_PeekIOResult() == 0 &&
         !fs->WriteFile(fileName_.c_str(), &memory_.stream))
         VFS_SetIOResult(kFailed);
@@ -89,7 +91,9 @@ bool TVFS_Stream::LoadFromFile(const std::string& osPath) {
     return true;
 }
 
-bool TVFS_Stream::SaveToFile(const std::string& osPath) const { return WriteOsFile(osPath, memory_.data); }
+bool TVFS_Stream::SaveToFile(const std::string& osPath) const {
+    return WriteOsFile(osPath, memory_.data);
+}
 
 void CopyVFSFileToFile(const std::string& vfsPath, const std::string& osPath) {
     std::string content;

@@ -66,24 +66,23 @@ std::int32_t Open(TVFSTextRec* t) {
     }
     t->BufPos = t->BufEnd = 0;
     switch (t->Mode) {
-    case kTextModeInput:
-        t->InOutFunc = &Fill;
-        t->FlushFunc = &NoFlush;
-        VFS_Reset(*f);
-        break;
-    case kTextModeOutput:
-        t->InOutFunc = &Drain;
-        t->FlushFunc = &Drain;
-        VFS_Rewrite(*f, "TEXT");
-        break;
-    case kTextModeInOut:
-        t->InOutFunc = &Drain;
-        t->FlushFunc = &Drain;
-        VFS_Reset(*f);
-        VFS_Seek(*f, 0, 2);
-        break;
-    default:
-        return kNotOpen;
+        case kTextModeInput:
+            t->InOutFunc = &Fill;
+            t->FlushFunc = &NoFlush;
+            VFS_Reset(*f);
+            break;
+        case kTextModeOutput:
+            t->InOutFunc = &Drain;
+            t->FlushFunc = &Drain;
+            VFS_Rewrite(*f, "TEXT");
+            break;
+        case kTextModeInOut:
+            t->InOutFunc = &Drain;
+            t->FlushFunc = &Drain;
+            VFS_Reset(*f);
+            VFS_Seek(*f, 0, 2);
+            break;
+        default: return kNotOpen;
     }
     return VFS_PeekIOResult();
 }

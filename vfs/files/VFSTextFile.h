@@ -38,7 +38,7 @@ struct TVFSTextRec {
     TVFSTextFunc CloseFunc;
     unsigned char UserData[32];  // the device keeps the address of its file variable in front
     char Name[kNameSize];
-    char Buffer[128];            // not used by the virtual-file-system device
+    char Buffer[128];  // not used by the virtual-file-system device
 };
 static_assert(offsetof(TVFSTextRec, Mode) == 4);
 static_assert(offsetof(TVFSTextRec, BufEnd) == 16);

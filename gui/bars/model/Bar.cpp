@@ -5,7 +5,11 @@
 namespace qev::bars {
 
 Bar::Bar(BarManager& manager, BarId id, const QString& name)
-    : manager_(manager), id_(id), links_(manager, LinksOwnerKind::Bar, id), name_(name), caption_(name) {}
+    : manager_(manager),
+      id_(id),
+      links_(manager, LinksOwnerKind::Bar, id),
+      name_(name),
+      caption_(name) {}
 
 void Bar::SetInt(int& f, int v) {
     if (f == v) return;

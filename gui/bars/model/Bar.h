@@ -75,7 +75,9 @@ public:
     void SetDockedLeft(int v) { SetInt(dockedLeft_, v); }
     void SetDockedTop(int v) { SetInt(dockedTop_, v); }
     // The offset along the row: docked top for left and right docking, else docked left.
-    [[nodiscard]] int DockedOffset() const { return IsVerticalDock(dockedDocking_) ? dockedTop_ : dockedLeft_; }
+    [[nodiscard]] int DockedOffset() const {
+        return IsVerticalDock(dockedDocking_) ? dockedTop_ : dockedLeft_;
+    }
 
     [[nodiscard]] bool OneOnRow() const { return oneOnRow_; }
     void SetOneOnRow(bool v) { SetBool(oneOnRow_, v); }
@@ -88,7 +90,9 @@ public:
     // Sides a user may dock the bar at: bit (1 << style) for styles 1-4.
     [[nodiscard]] int AllowedSides() const { return allowedSides_; }
     void SetAllowedSides(int mask) { allowedSides_ = mask; }
-    [[nodiscard]] bool SideAllowed(DockingStyle s) const { return !IsDocked(s) || (allowedSides_ & (1 << int(s))); }
+    [[nodiscard]] bool SideAllowed(DockingStyle s) const {
+        return !IsDocked(s) || (allowedSides_ & (1 << int(s)));
+    }
 
     // Frame bars carry a panel frame (held weakly) and follow their own rules.
     [[nodiscard]] bool HoldsFrame() const { return holdsFrame_; }
@@ -120,7 +124,8 @@ private:
     QString name_, caption_;
     ItemTag tag_;
     bool mainMenu_ = false, visible_ = false;
-    bool allowQuickCustomizing_ = true, allowClose_ = true, allowCustomizing_ = true, allowReset_ = true;
+    bool allowQuickCustomizing_ = true, allowClose_ = true, allowCustomizing_ = true,
+         allowReset_ = true;
     bool borderNone_ = false;
     DockingStyle docking_ = DockingStyle::Top, dockedDocking_ = DockingStyle::Top;
     int floatLeft_ = 0, floatTop_ = 0, floatClientWidth_ = 0, floatClientHeight_ = 0;

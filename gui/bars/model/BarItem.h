@@ -57,7 +57,8 @@ public:
     std::function<void(BarItem&)> onClick;
 
 protected:
-    BarItem(BarManager& manager, ItemId id, ItemKind kind) : manager_(manager), id_(id), kind_(kind) {}
+    BarItem(BarManager& manager, ItemId id, ItemKind kind)
+        : manager_(manager), id_(id), kind_(kind) {}
     void Touch();
 
 private:
@@ -87,7 +88,8 @@ private:
 // A drop-down with its own links.
 class SubItem : public BarItem {
 public:
-    SubItem(BarManager& m, ItemId id) : BarItem(m, id, ItemKind::SubItem), links_(m, LinksOwnerKind::SubItem, id) {}
+    SubItem(BarManager& m, ItemId id)
+        : BarItem(m, id, ItemKind::SubItem), links_(m, LinksOwnerKind::SubItem, id) {}
     [[nodiscard]] ItemLinks& Links() { return links_; }
     [[nodiscard]] const ItemLinks& Links() const { return links_; }
 

@@ -123,7 +123,8 @@ bool BarManager::CanDock(const Bar& bar, DockingStyle style) const {
     if (!bar.SideAllowed(style)) return false;
     if (!bar.HoldsFrame()) return true;
     for (auto& b : bars_)
-        if (b.get() != &bar && b->HoldsFrame() && b->Visible() && b->Docking() == style) return false;
+        if (b.get() != &bar && b->HoldsFrame() && b->Visible() && b->Docking() == style)
+            return false;
     return true;
 }
 
@@ -150,7 +151,8 @@ bool BarManager::DockBar(Bar& bar, DockingStyle style) {
         if (bar.HoldsFrame() && style == DockingStyle::Bottom) {
             // The frame bar takes the first row; the rows there move one on.
             for (auto& b : bars_)
-                if (b.get() != &bar && b->Docking() == style && b->Visible()) b->SetRow(b->Row() + 1);
+                if (b.get() != &bar && b->Docking() == style && b->Visible())
+                    b->SetRow(b->Row() + 1);
         }
         bar.SetRow(row);
     }

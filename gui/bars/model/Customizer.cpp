@@ -62,8 +62,7 @@ bool Customizer::Run(CustomizeCommand command, ItemLink* link) {
         case CustomizeCommand::Edit:
             if (h) h->OnLinkEdit(*link);
             return true;
-        case CustomizeCommand::BeginGroup:
-            return ToggleBeginGroup(*link);
+        case CustomizeCommand::BeginGroup: return ToggleBeginGroup(*link);
         case CustomizeCommand::Delete: {
             const LinkId id = link->Id();
             if (h) h->OnLinkRemoved(*link);
@@ -81,7 +80,9 @@ bool Customizer::ToggleBeginGroup(ItemLink& link) {
     return true;
 }
 
-bool Customizer::CanDrag(ItemLink& link) const { return manager_.IsCustomizing() && CanModify(&link); }
+bool Customizer::CanDrag(ItemLink& link) const {
+    return manager_.IsCustomizing() && CanModify(&link);
+}
 
 namespace {
 
@@ -98,7 +99,8 @@ bool HoldsList(const BarManager& m, const BarItem* item, const ItemLinks& target
 
 }  // namespace
 
-DropOutcome Customizer::DropLink(ItemLink& source, ItemLinks* target, int index, Qt::KeyboardModifiers modifiers) {
+DropOutcome Customizer::DropLink(ItemLink& source, ItemLinks* target, int index,
+                                 Qt::KeyboardModifiers modifiers) {
     if (!manager_.IsCustomizing()) return DropOutcome::Refused;
     const bool copy = IsCopy(modifiers);
     if (!target) {
@@ -113,12 +115,15 @@ DropOutcome Customizer::DropLink(ItemLink& source, ItemLinks* target, int index,
     return Add(&source, source.ItemIdent(), *target, index, copy);
 }
 
-DropOutcome Customizer::DropItem(ItemId item, ItemLinks* target, int index, Qt::KeyboardModifiers modifiers) {
-    if (!manager_.IsCustomizing() || !target || !manager_.FindItem(item)) return DropOutcome::Nothing;
+DropOutcome Customizer::DropItem(ItemId item, ItemLinks* target, int index,
+                                 Qt::KeyboardModifiers modifiers) {
+    if (!manager_.IsCustomizing() || !target || !manager_.FindItem(item))
+        return DropOutcome::Nothing;
     return Add(nullptr, item, *target, index, IsCopy(modifiers));
 }
 
-DropOutcome Customizer::Add(ItemLink* source, ItemId item, ItemLinks& target, int index, bool copy) {
+DropOutcome Customizer::Add(ItemLink* source, ItemId item, ItemLinks& target, int index,
+                            bool copy) {
     if (HoldsList(manager_, manager_.FindItem(item), target, 0)) return DropOutcome::Refused;
     CustomizeHandler* h = manager_.Handler();
     bool allow = true;

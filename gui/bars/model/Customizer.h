@@ -12,7 +12,14 @@
 
 namespace qev::bars {
 
-enum class CustomizeCommand : int { InsertDropDown, InsertLink, InsertDuplicate, Edit, BeginGroup, Delete };
+enum class CustomizeCommand : int {
+    InsertDropDown,
+    InsertLink,
+    InsertDuplicate,
+    Edit,
+    BeginGroup,
+    Delete
+};
 
 // The entries of the customising pop-up menu, in menu order.
 struct CustomizeMenuEntry {
@@ -44,9 +51,11 @@ public:
     // An existing link may be dragged only while customising and when it may be modified.
     [[nodiscard]] bool CanDrag(ItemLink& link) const;
     // Drops the dragged link. target nullptr: away from every bar. Ctrl without Shift copies.
-    DropOutcome DropLink(ItemLink& source, ItemLinks* target, int index, Qt::KeyboardModifiers modifiers);
+    DropOutcome DropLink(ItemLink& source, ItemLinks* target, int index,
+                         Qt::KeyboardModifiers modifiers);
     // Drops an item dragged from the customisation window (the item stays with its maker).
-    DropOutcome DropItem(ItemId item, ItemLinks* target, int index, Qt::KeyboardModifiers modifiers);
+    DropOutcome DropItem(ItemId item, ItemLinks* target, int index,
+                         Qt::KeyboardModifiers modifiers);
 
     [[nodiscard]] static bool IsCopy(Qt::KeyboardModifiers m) {
         return (m & Qt::ControlModifier) && !(m & Qt::ShiftModifier);

@@ -28,7 +28,8 @@ DockLayoutResult LayoutDock(const std::vector<DockEntry>& entries, int extent, b
             int pos = e.wholeRow ? 0 : std::max(e.offset, cursor);
             // Pull back towards the row start so later bars still fit, never over earlier ones.
             if (!e.wholeRow && pos + length > extent) pos = std::max(cursor, extent - length);
-            QRect r = vertical ? QRect(across, pos, thick, length) : QRect(pos, across, length, thick);
+            QRect r =
+                vertical ? QRect(across, pos, thick, length) : QRect(pos, across, length, thick);
             out.placements[i] = {e.bar, visual, r};
             cursor = pos + length;
         }

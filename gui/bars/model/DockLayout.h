@@ -14,9 +14,9 @@ namespace qev::bars {
 struct DockEntry {
     BarId bar = 0;
     int row = 0;
-    int offset = 0;     // along the row
-    int length = 0;     // extent along the row
-    int thickness = 0;  // extent across the row
+    int offset = 0;         // along the row
+    int length = 0;         // extent along the row
+    int thickness = 0;      // extent across the row
     bool wholeRow = false;  // takes a row of its own, full length
 };
 
@@ -34,6 +34,7 @@ struct DockLayoutResult {
 
 // extent: the dock site's length along its rows; vertical for left and right sites (rows are
 // columns there, ordered left to right; rows of top and bottom sites go top to bottom).
-[[nodiscard]] DockLayoutResult LayoutDock(const std::vector<DockEntry>& entries, int extent, bool vertical);
+[[nodiscard]] DockLayoutResult LayoutDock(const std::vector<DockEntry>& entries, int extent,
+                                          bool vertical);
 
 }  // namespace qev::bars

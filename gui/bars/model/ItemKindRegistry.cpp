@@ -15,7 +15,9 @@ QString Key(const QString& name) { return name.toCaseFolded(); }
 
 }  // namespace
 
-void RegisterItemKind(const QString& name, ItemFactory factory) { Kinds()[Key(name)] = std::move(factory); }
+void RegisterItemKind(const QString& name, ItemFactory factory) {
+    Kinds()[Key(name)] = std::move(factory);
+}
 
 bool IsItemKindRegistered(const QString& name) { return Kinds().count(Key(name)) > 0; }
 

@@ -44,7 +44,8 @@ public:
 
 private:
     friend class ItemLinks;
-    ItemLink(ItemLinks& container, LinkId id, ItemId item) : container_(&container), id_(id), item_(item) {}
+    ItemLink(ItemLinks& container, LinkId id, ItemId item)
+        : container_(&container), id_(id), item_(item) {}
 
     ItemLinks* container_;
     LinkId id_;

@@ -30,7 +30,7 @@ bool RemoveTreeAt(int parentFd, const char* name) {
     }
     bool ok = true;
     for (const std::string& entry : entries) {
-        struct stat st{};
+        struct stat st {};
         if (::fstatat(::dirfd(dir), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             ok = false;
         } else if (S_ISDIR(st.st_mode)) {
@@ -50,7 +50,8 @@ bool DeleteFolderTree(const std::string& folder) {
     const std::string parent = PosixParent(folder);
     const std::string name = folder.substr(parent.empty() ? 0 : folder.find_last_of('/') + 1);
     if (name.empty() || name == "." || name == "..") return false;
-    const int parentFd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int parentFd =
+        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0) return false;
     const bool ok = RemoveTreeAt(parentFd, name.c_str());
     ::close(parentFd);

@@ -48,8 +48,8 @@ std::int32_t ClampSize(off_t size) {
 
 // Names that stay inside their folder: the rename operations refuse anything else.
 bool IsPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 bool Rename(const std::string& from, const std::string& to) {
@@ -80,10 +80,10 @@ std::int32_t AttributesOf(const struct stat& st, std::string_view name) {
 // One listing entry; links are looked at without following them, and only a link to a regular
 // file is described by its target. A link never reads as a folder.
 std::optional<TVFSFileInfo> SearchEntry(int folderFd, const char* name) {
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     if (S_ISLNK(st.st_mode)) {
-        struct stat target{};
+        struct stat target {};
         if (::fstatat(folderFd, name, &target, 0) == 0 && S_ISREG(target.st_mode)) st = target;
     }
     TVFSFileInfo info{};
@@ -122,7 +122,7 @@ bool WriteAllToStream(IVFSStream* dest, const char* data, std::size_t size) {
 // its target; an existing folder, FIFO or device is refused.
 bool ReplaceFileContent(const std::string& path, std::string_view content) {
     std::string target = path;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
             char* resolved = ::realpath(path.c_str(), nullptr);
@@ -139,11 +139,12 @@ bool ReplaceFileContent(const std::string& path, std::string_view content) {
 }  // namespace
 
 bool IsOSFileSystemConnectionString(const char* connectionString) {
-    return connectionString &&
-           std::strncmp(connectionString, TOSFileSystem::kConnectionPrefix, std::strlen(TOSFileSystem::kConnectionPrefix)) == 0;
+    return connectionString && std::strncmp(connectionString, TOSFileSystem::kConnectionPrefix,
+                                            std::strlen(TOSFileSystem::kConnectionPrefix)) == 0;
 }
 
-TOSFileSystem::TOSFileSystem(std::string connectionString) : connectionString_(std::move(connectionString)) {}
+TOSFileSystem::TOSFileSystem(std::string connectionString)
+    : connectionString_(std::move(connectionString)) {}
 
 HResult TOSFileSystem::QueryInterface(const Guid& iid, void** obj) noexcept {
     if (!obj) return E_NOINTERFACE_;
@@ -182,7 +183,7 @@ Bool32 TOSFileSystem::DeleteFile(const char* name) noexcept {
         if (!path || *path == "/") return kFalse32;
         const std::string_view last = VfsLastPart(*path);
         if (last == "." || last == "..") return kFalse32;
-        struct stat st{};
+        struct stat st {};
         if (::lstat(path->c_str(), &st) != 0) return kFalse32;
         if (S_ISDIR(st.st_mode)) return ToBool32(DeleteFolderTree(*path));
         return ToBool32(::unlink(path->c_str()) == 0);
@@ -195,7 +196,8 @@ void TOSFileSystem::FindClose(TVFS_SearchRec* searchRec) noexcept {
     searchRec->Handle = nullptr;
 }
 
-std::int32_t TOSFileSystem::FindFirst(const char* pattern, std::int32_t, TVFS_SearchRec* searchRec) noexcept {
+std::int32_t TOSFileSystem::FindFirst(const char* pattern, std::int32_t,
+                                      TVFS_SearchRec* searchRec) noexcept {
     return Guarded<std::int32_t>(ENOMEM, [&]() -> std::int32_t {
         if (!searchRec || !pattern) return ENOENT;
         auto split = SplitSearchPattern(pattern);
@@ -213,12 +215,15 @@ std::int32_t TOSFileSystem::FindFirst(const char* pattern, std::int32_t, TVFS_Se
         while (dirent* e = ::readdir(dir)) {
             const std::string_view entry = e->d_name;
             // "\" cannot be written inside a name of a path: such an entry would name another item.
-            if (entry == "." || entry == ".." || entry.find('\\') != std::string_view::npos) continue;
+            if (entry == "." || entry == ".." || entry.find('\\') != std::string_view::npos)
+                continue;
             if (!MatchesSearchMask(entry, mask)) continue;
-            if (auto info = SearchEntry(::dirfd(dir), e->d_name)) found.emplace_back(std::string(entry), *info);
+            if (auto info = SearchEntry(::dirfd(dir), e->d_name))
+                found.emplace_back(std::string(entry), *info);
         }
         ::closedir(dir);
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(found.begin(), found.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [entryName, info] : found) search->entries.push_back(info);
 
         delete static_cast<OsSearch*>(searchRec->Handle);
@@ -239,16 +244,17 @@ std::int32_t TOSFileSystem::FindNext(TVFS_SearchRec* searchRec) noexcept {
     return 0;
 }
 
-Bool32 TOSFileSystem::GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t, std::uint32_t) noexcept {
+Bool32 TOSFileSystem::GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t,
+                                  std::uint32_t) noexcept {
     return Guarded(kFalse32, [&] {
         const auto path = PosixOf(name);
         if (!path || !info) return kFalse32;
-        struct statx sx{};
+        struct statx sx {};
         const unsigned want = STATX_BASIC_STATS | STATX_BTIME;
         if (::statx(AT_FDCWD, path->c_str(), 0, want, &sx) != 0 &&
             ::statx(AT_FDCWD, path->c_str(), AT_SYMLINK_NOFOLLOW, want, &sx) != 0)
             return kFalse32;
-        struct stat st{};
+        struct stat st {};
         st.st_mode = sx.stx_mode;
         const std::string_view last = VfsLastPart(*path);
         std::memset(info, 0, sizeof *info);
@@ -275,7 +281,7 @@ Bool32 TOSFileSystem::ReadFile(const char* name, IVFSStream* dest) noexcept {
         // Non-blocking, so that a FIFO or a device cannot hold the caller; only files are read.
         const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return kFalse32;
-        struct stat st{};
+        struct stat st {};
         bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         std::vector<char> buffer(65536);
         while (ok) {
@@ -304,7 +310,7 @@ Bool32 TOSFileSystem::MoveFile(const char* name, const char* target) noexcept {
 Bool32 TOSFileSystem::FileExists(const char* name) noexcept {
     return Guarded(kFalse32, [&] {
         const auto path = PosixOf(name);
-        struct stat st{};
+        struct stat st {};
         return ToBool32(path && ::lstat(path->c_str(), &st) == 0);
     });
 }
@@ -321,7 +327,8 @@ Bool32 TOSFileSystem::RenameFile(const char* name, const char* newName) noexcept
     });
 }
 
-Bool32 TOSFileSystem::GetShortcutInfo(const char* name, char* connectionBuf, char* pathBuf) noexcept {
+Bool32 TOSFileSystem::GetShortcutInfo(const char* name, char* connectionBuf,
+                                      char* pathBuf) noexcept {
     VfsCopyToBuffer(connectionBuf, kVfsPathBufferSize, "");
     VfsCopyToBuffer(pathBuf, kVfsPathBufferSize, name ? name : "");
     return kTrue32;
@@ -348,18 +355,21 @@ Bool32 TOSFileSystem::SetFileInfo(const char* name, const TVFSFileInfo* info, st
         if (!(maskLow & kVfsFieldName)) return kTrue32;
         const std::string newName(VfsGetString(info->Name));
         const std::string_view current = VfsLastPart(name);
-        const bool same = newName.size() == current.size() &&
-                          std::equal(newName.begin(), newName.end(), current.begin(), [](char a, char b) {
-                              auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-                              return fold(a) == fold(b);
-                          });
+        const bool same =
+            newName.size() == current.size() &&
+            std::equal(newName.begin(), newName.end(), current.begin(), [](char a, char b) {
+                auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+                return fold(a) == fold(b);
+            });
         if (same) return kTrue32;
         return RenameFile(name, newName.c_str());
     });
 }
 
 Bool32 TOSFileSystem::Reserved21() noexcept { return kFalse32; }
-Bool32 TOSFileSystem::MakeShortcut(const char*, const char*, const char*) noexcept { return kFalse32; }
+Bool32 TOSFileSystem::MakeShortcut(const char*, const char*, const char*) noexcept {
+    return kFalse32;
+}
 Bool32 TOSFileSystem::IsConnected() noexcept { return kTrue32; }
 
 }  // namespace qev

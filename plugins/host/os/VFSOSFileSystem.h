@@ -28,7 +28,8 @@ public:
     Bool32 DeleteToRecycleBin(const char* name) noexcept override;
     Bool32 DeleteFile(const char* name) noexcept override;
     void FindClose(TVFS_SearchRec* searchRec) noexcept override;
-    std::int32_t FindFirst(const char* pattern, std::int32_t attr, TVFS_SearchRec* searchRec) noexcept override;
+    std::int32_t FindFirst(const char* pattern, std::int32_t attr,
+                           TVFS_SearchRec* searchRec) noexcept override;
     std::int32_t FindNext(TVFS_SearchRec* searchRec) noexcept override;
     Bool32 GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t maskLow,
                        std::uint32_t maskHigh) noexcept override;
@@ -45,7 +46,8 @@ public:
     Bool32 SetFileInfo(const char* name, const TVFSFileInfo* info, std::uint32_t maskLow,
                        std::uint32_t maskHigh) noexcept override;
     Bool32 Reserved21() noexcept override;
-    Bool32 MakeShortcut(const char* name, const char* targetConnection, const char* targetPath) noexcept override;
+    Bool32 MakeShortcut(const char* name, const char* targetConnection,
+                        const char* targetPath) noexcept override;
     Bool32 IsConnected() noexcept override;
 
 private:

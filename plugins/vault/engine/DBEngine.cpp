@@ -130,8 +130,8 @@ std::unique_ptr<TDBEConnection> CreateDBEConnection(const std::string& database)
             const std::string rest = database.size() > 7 ? database.substr(7) : std::string();
             connection = std::make_unique<TOEMsSQLConnection>("", rest, "");
         } else if (IsRegularFile(database)) {
-            connection = std::make_unique<TOEMsAccessConnection>("Admin", database,
-                                                                 CurrentVaultSettings().DatabasePassword);
+            connection = std::make_unique<TOEMsAccessConnection>(
+                "Admin", database, CurrentVaultSettings().DatabasePassword);
         } else {
             return nullptr;
         }
@@ -160,7 +160,9 @@ std::string GetProgramFolder() {
 
 void SetProgramFolder(std::string folder) { ProgramFolderOverride() = std::move(folder); }
 
-std::string GetTemplateDatabasePath() { return GetProgramFolder() + "/System/Templates/Default.tdb"; }
+std::string GetTemplateDatabasePath() {
+    return GetProgramFolder() + "/System/Templates/Default.tdb";
+}
 
 bool CreateDatabase(const std::string& path) {
     if (IsServerPrefix(path)) return false;

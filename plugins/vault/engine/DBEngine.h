@@ -18,7 +18,9 @@ class TDBEQuery;
 class TDBEConnection {
 public:
     TDBEConnection(std::string userName, std::string database, std::string password)
-        : UserName(std::move(userName)), Database(std::move(database)), Password(std::move(password)) {}
+        : UserName(std::move(userName)),
+          Database(std::move(database)),
+          Password(std::move(password)) {}
     virtual ~TDBEConnection() = default;
     TDBEConnection(const TDBEConnection&) = delete;
     TDBEConnection& operator=(const TDBEConnection&) = delete;

@@ -30,7 +30,9 @@ std::string LastPart(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<TDBEQuery> TOEConnection::CreateQuery() { return std::make_unique<TOEQuery>(*this); }
+std::unique_ptr<TDBEQuery> TOEConnection::CreateQuery() {
+    return std::make_unique<TOEQuery>(*this);
+}
 
 bool TOEConnection::Disconnect() {
     dbc_.Reset();
@@ -40,7 +42,8 @@ bool TOEConnection::Disconnect() {
 
 bool TOEConnection::BeginTransaction() {
     if (!dbc_) return false;
-    return OdbcOk(SQLSetConnectAttr(Handle(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+    return OdbcOk(SQLSetConnectAttr(Handle(), SQL_ATTR_AUTOCOMMIT,
+                                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
                                     SQL_IS_UINTEGER));
 }
 
@@ -48,7 +51,8 @@ bool TOEConnection::EndTransaction(SQLSMALLINT completion) {
     if (!dbc_) return false;
     const bool ended = OdbcOk(SQLEndTran(SQL_HANDLE_DBC, Handle(), completion));
     // Back to one commit per statement whatever happened.
-    SQLSetConnectAttr(Handle(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+    SQLSetConnectAttr(Handle(), SQL_ATTR_AUTOCOMMIT,
+                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
     return ended;
 }
 
@@ -65,12 +69,14 @@ bool TOEConnection::ConnectWith(const std::string& connectionString, bool readOn
         OdbcHandle dbc = OdbcHandle::Allocate(SQL_HANDLE_DBC, env);
         SQLSetConnectAttr(dbc.Get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
         if (readOnly)
-            SQLSetConnectAttr(dbc.Get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+            SQLSetConnectAttr(dbc.Get(), SQL_ATTR_ACCESS_MODE,
+                              reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         SQLCHAR out[1024];
         SQLSMALLINT outLen = 0;
         std::string in = connectionString;
-        const SQLRETURN r = SQLDriverConnect(dbc.Get(), nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, out,
-                                             sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+        const SQLRETURN r =
+            SQLDriverConnect(dbc.Get(), nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS,
+                             out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
         std::memset(in.data(), 0, in.size());
         OdbcCheck(r, SQL_HANDLE_DBC, dbc.Get(), "connect");
         dbc_ = std::move(dbc);
@@ -86,7 +92,8 @@ bool TOEMsAccessConnection::Connect() {
     dialect_ = SqlDialect::ForFileDatabase();
     const VaultSettings settings = CurrentVaultSettings();
     const bool readOnly = FileIsReadOnly(Database);
-    const auto text = dialect_.FileConnectionString(settings.FileDriver, Database, readOnly, UserName, Password);
+    const auto text =
+        dialect_.FileConnectionString(settings.FileDriver, Database, readOnly, UserName, Password);
     if (!text) {
         connected_ = false;
         return false;
@@ -97,7 +104,8 @@ bool TOEMsAccessConnection::Connect() {
 bool TOEMsSQLConnection::Connect() {
     const VaultSettings settings = CurrentVaultSettings();
     dialect_ = SqlDialect::ForServerDriver(settings.ServerDriver);
-    const auto text = dialect_.ServerConnectionString(settings.ServerDriver, DirectoryPart(Database), LastPart(Database));
+    const auto text = dialect_.ServerConnectionString(settings.ServerDriver,
+                                                      DirectoryPart(Database), LastPart(Database));
     if (!text) {
         connected_ = false;
         return false;
@@ -116,7 +124,8 @@ void TOEQuery::Prepare() {
     if (isPrepared_ && prepared_ == SQL) return;
     isPrepared_ = false;
     std::string text = SQL;
-    OdbcCheck(SQLPrepare(Stmt(), reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())),
+    OdbcCheck(SQLPrepare(Stmt(), reinterpret_cast<SQLCHAR*>(text.data()),
+                         static_cast<SQLINTEGER>(text.size())),
               SQL_HANDLE_STMT, Stmt(), "prepare");
     prepared_ = SQL;
     isPrepared_ = true;
@@ -163,8 +172,8 @@ bool TOEQuery::FetchAbsolute(std::int32_t row) {
 void TOEQuery::GetInteger(int column, std::int32_t& value) {
     SQLINTEGER v = 0;
     SQLLEN ind = 0;
-    OdbcCheck(SQLGetData(Stmt(), static_cast<SQLUSMALLINT>(column), SQL_C_SLONG, &v, 0, &ind), SQL_HANDLE_STMT,
-              Stmt(), "read an integer");
+    OdbcCheck(SQLGetData(Stmt(), static_cast<SQLUSMALLINT>(column), SQL_C_SLONG, &v, 0, &ind),
+              SQL_HANDLE_STMT, Stmt(), "read an integer");
     value = ind == SQL_NULL_DATA ? 0 : v;
 }
 
@@ -178,8 +187,8 @@ bool TOEQuery::GetLong(int column, SQLSMALLINT cType, std::vector<std::uint8_t>&
     std::size_t chunk = sizeof first;
     for (;;) {
         SQLLEN ind = 0;
-        const SQLRETURN r =
-            SQLGetData(Stmt(), static_cast<SQLUSMALLINT>(column), cType, into, static_cast<SQLLEN>(chunk), &ind);
+        const SQLRETURN r = SQLGetData(Stmt(), static_cast<SQLUSMALLINT>(column), cType, into,
+                                       static_cast<SQLLEN>(chunk), &ind);
         if (r == SQL_NO_DATA) return true;
         OdbcCheck(r, SQL_HANDLE_STMT, Stmt(), "read a column");
         if (ind == SQL_NULL_DATA) {
@@ -189,8 +198,10 @@ bool TOEQuery::GetLong(int column, SQLSMALLINT cType, std::vector<std::uint8_t>&
         const std::size_t room = chunk - terminator;
         const bool whole = ind != SQL_NO_TOTAL && static_cast<std::size_t>(ind) <= room;
         const std::size_t got = whole ? static_cast<std::size_t>(ind) : room;
-        if (into == first) out.assign(first, first + got);
-        else out.resize(out.size() - chunk + got);
+        if (into == first)
+            out.assign(first, first + got);
+        else
+            out.resize(out.size() - chunk + got);
         if (whole) return true;
         // Truncated: ask for the rest, sized by the reported remainder (or twice the piece).
         chunk = ind != SQL_NO_TOTAL ? static_cast<std::size_t>(ind) - room + terminator : 2 * chunk;
@@ -221,7 +232,8 @@ void TOEQuery::GetShortString(int column, char* buffer, std::size_t maxLen) {
 void TOEQuery::GetTimeStamp(int column, TDBETimeStamp& value) {
     SQL_TIMESTAMP_STRUCT ts{};
     SQLLEN ind = 0;
-    OdbcCheck(SQLGetData(Stmt(), static_cast<SQLUSMALLINT>(column), SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &ind),
+    OdbcCheck(SQLGetData(Stmt(), static_cast<SQLUSMALLINT>(column), SQL_C_TYPE_TIMESTAMP, &ts,
+                         sizeof ts, &ind),
               SQL_HANDLE_STMT, Stmt(), "read a timestamp");
     if (ind == SQL_NULL_DATA) ts = SQL_TIMESTAMP_STRUCT{};
     value.year = ts.year;
@@ -242,26 +254,28 @@ void TOEQuery::GetDateTime(int column, TDateTime& value) {
 void TOEQuery::GetDouble(int column, double& value) {
     double v = 0;
     SQLLEN ind = 0;
-    OdbcCheck(SQLGetData(Stmt(), static_cast<SQLUSMALLINT>(column), SQL_C_DOUBLE, &v, 0, &ind), SQL_HANDLE_STMT,
-              Stmt(), "read a number");
+    OdbcCheck(SQLGetData(Stmt(), static_cast<SQLUSMALLINT>(column), SQL_C_DOUBLE, &v, 0, &ind),
+              SQL_HANDLE_STMT, Stmt(), "read a number");
     value = ind == SQL_NULL_DATA ? 0.0 : v;
 }
 
-void TOEQuery::GetStream(int column, std::vector<std::uint8_t>& stream) { GetLong(column, SQL_C_BINARY, stream); }
+void TOEQuery::GetStream(int column, std::vector<std::uint8_t>& stream) {
+    GetLong(column, SQL_C_BINARY, stream);
+}
 
 void TOEQuery::GetMemo(int column, std::string& value) { GetString(column, value); }
 
 SQLLEN& TOEQuery::Indicator(int param) { return indicators_[param]; }
 
-void TOEQuery::Bind(int param, SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT digits,
-                    const void* data, SQLLEN length) {
+void TOEQuery::Bind(int param, SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size,
+                    SQLSMALLINT digits, const void* data, SQLLEN length) {
     if (!isPrepared_ || prepared_ != SQL) Prepare();
     SQLLEN& ind = Indicator(param);
     ind = length;
     static std::uint8_t empty = 0;
     SQLPOINTER p = const_cast<void*>(data ? data : &empty);
-    OdbcCheck(SQLBindParameter(Stmt(), static_cast<SQLUSMALLINT>(param), SQL_PARAM_INPUT, cType, sqlType, size, digits,
-                               p, length, &ind),
+    OdbcCheck(SQLBindParameter(Stmt(), static_cast<SQLUSMALLINT>(param), SQL_PARAM_INPUT, cType,
+                               sqlType, size, digits, p, length, &ind),
               SQL_HANDLE_STMT, Stmt(), "bind a parameter");
 }
 
@@ -275,19 +289,24 @@ void TOEQuery::BindString(int param, const std::string& value) {
 }
 
 void TOEQuery::BindTimeStamp(int param, const TDBETimeStamp& value) {
-    Bind(param, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &value, sizeof(SQL_TIMESTAMP_STRUCT));
+    Bind(param, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &value,
+         sizeof(SQL_TIMESTAMP_STRUCT));
 }
 
-void TOEQuery::BindDouble(int param, const double& value) { Bind(param, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &value, 0); }
+void TOEQuery::BindDouble(int param, const double& value) {
+    Bind(param, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &value, 0);
+}
 
 void TOEQuery::BindStream(int param, const std::vector<std::uint8_t>& stream) {
     const SQLLEN len = static_cast<SQLLEN>(stream.size());
-    Bind(param, SQL_C_BINARY, SQL_LONGVARBINARY, stream.empty() ? 1 : stream.size(), 0, stream.data(), len);
+    Bind(param, SQL_C_BINARY, SQL_LONGVARBINARY, stream.empty() ? 1 : stream.size(), 0,
+         stream.data(), len);
 }
 
 void TOEQuery::BindMemoStream(int param, const std::vector<std::uint8_t>& stream) {
     const SQLLEN len = static_cast<SQLLEN>(stream.size());
-    Bind(param, SQL_C_CHAR, SQL_LONGVARCHAR, stream.empty() ? 1 : stream.size(), 0, stream.data(), len);
+    Bind(param, SQL_C_CHAR, SQL_LONGVARCHAR, stream.empty() ? 1 : stream.size(), 0, stream.data(),
+         len);
 }
 
 }  // namespace qev

@@ -78,8 +78,8 @@ public:
 private:
     SQLHSTMT Stmt() const { return static_cast<SQLHSTMT>(stmt_.Get()); }
     SQLLEN& Indicator(int param);
-    void Bind(int param, SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT digits, const void* data,
-              SQLLEN length);
+    void Bind(int param, SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT digits,
+              const void* data, SQLLEN length);
     void Run();
     // Reads a long column in pieces; false when it is NULL.
     bool GetLong(int column, SQLSMALLINT cType, std::vector<std::uint8_t>& out);

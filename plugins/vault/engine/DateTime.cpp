@@ -41,7 +41,8 @@ TDateTime ODBCTimeStampToDateTime(const TDBETimeStamp& ts) {
     const year_month_day ymd{year{ts.year}, month{ts.month}, day{ts.day}};
     if (!ymd.ok()) return 0.0;
     const std::int64_t dayCount = sys_days{ymd}.time_since_epoch().count() + kUnixEpochDays;
-    const double ms = ((ts.hour * 60.0 + ts.minute) * 60.0 + ts.second) * 1000.0 + ts.fraction / 1000000;
+    const double ms =
+        ((ts.hour * 60.0 + ts.minute) * 60.0 + ts.second) * 1000.0 + ts.fraction / 1000000;
     return static_cast<double>(dayCount) + ms / 86400000.0;
 }
 
@@ -65,8 +66,8 @@ TDateTime NowDateTime() {
 std::string FormatDateTime(TDateTime value) {
     const TDBETimeStamp ts = DateTimeToODBCTimeStamp(value);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u", ts.year, ts.month, ts.day, ts.hour,
-                  ts.minute, ts.second);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u", ts.year, ts.month, ts.day,
+                  ts.hour, ts.minute, ts.second);
     return text;
 }
 

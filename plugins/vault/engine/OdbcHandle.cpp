@@ -8,7 +8,8 @@ OdbcHandle OdbcHandle::Allocate(SQLSMALLINT type, SQLHANDLE parent) {
     if (!OdbcOk(r)) {
         const SQLSMALLINT parentType = type == SQL_HANDLE_STMT ? SQL_HANDLE_DBC : SQL_HANDLE_ENV;
         std::string state;
-        const std::string diag = parent ? OdbcDiagnostics(parentType, parent, &state) : std::string();
+        const std::string diag =
+            parent ? OdbcDiagnostics(parentType, parent, &state) : std::string();
         throw OdbcError("cannot allocate an ODBC handle: " + diag, state);
     }
     return OdbcHandle(type, h);
@@ -25,7 +26,8 @@ SQLHENV OdbcEnvironment() {
     // Never freed: drivers may still be unloading their own state at exit.
     static SQLHENV env = [] {
         SQLHENV e = SQL_NULL_HENV;
-        if (!OdbcOk(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &e))) return SQLHENV(SQL_NULL_HENV);
+        if (!OdbcOk(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &e)))
+            return SQLHENV(SQL_NULL_HENV);
         SQLSetEnvAttr(e, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         return e;
     }();
@@ -39,7 +41,8 @@ std::string OdbcDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* fir
         SQLCHAR message[512] = {};
         SQLINTEGER native = 0;
         SQLSMALLINT len = 0;
-        if (!OdbcOk(SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &len))) break;
+        if (!OdbcOk(SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &len)))
+            break;
         if (i == 1 && firstState) *firstState = reinterpret_cast<char*>(state);
         if (!all.empty()) all += "; ";
         all += reinterpret_cast<char*>(state);
@@ -52,7 +55,8 @@ std::string OdbcDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* fir
 void OdbcCheck(SQLRETURN r, SQLSMALLINT type, SQLHANDLE handle, const char* what) {
     if (OdbcOk(r)) return;
     std::string state;
-    std::string diag = r == SQL_INVALID_HANDLE ? std::string("invalid handle") : OdbcDiagnostics(type, handle, &state);
+    std::string diag = r == SQL_INVALID_HANDLE ? std::string("invalid handle")
+                                               : OdbcDiagnostics(type, handle, &state);
     throw OdbcError(std::string(what) + ": " + diag, state);
 }
 

@@ -29,7 +29,8 @@ public:
     OdbcHandle(SQLSMALLINT type, SQLHANDLE handle) : type_(type), handle_(handle) {}
     OdbcHandle(const OdbcHandle&) = delete;
     OdbcHandle& operator=(const OdbcHandle&) = delete;
-    OdbcHandle(OdbcHandle&& o) noexcept : type_(o.type_), handle_(std::exchange(o.handle_, nullptr)) {}
+    OdbcHandle(OdbcHandle&& o) noexcept
+        : type_(o.type_), handle_(std::exchange(o.handle_, nullptr)) {}
     OdbcHandle& operator=(OdbcHandle&& o) noexcept {
         if (this != &o) {
             Reset();

@@ -24,10 +24,14 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
     return false;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && ContainsNoCase(a, b); }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ContainsNoCase(a, b);
+}
 
 // Values of attributes the driver reads up to the next ";" without honouring braces.
-bool PlainValueIsSafe(std::string_view value) { return value.find_first_of(";{}") == std::string_view::npos; }
+bool PlainValueIsSafe(std::string_view value) {
+    return value.find_first_of(";{}") == std::string_view::npos;
+}
 
 bool DriverRegistered(std::string_view name) {
     SQLHENV env = OdbcEnvironment();
@@ -36,7 +40,8 @@ bool DriverRegistered(std::string_view name) {
     SQLCHAR attrs[1024];
     SQLSMALLINT descLen = 0, attrsLen = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (OdbcOk(SQLDrivers(env, direction, desc, sizeof desc, &descLen, attrs, sizeof attrs, &attrsLen))) {
+    while (OdbcOk(
+        SQLDrivers(env, direction, desc, sizeof desc, &descLen, attrs, sizeof attrs, &attrsLen))) {
         direction = SQL_FETCH_NEXT;
         if (EqualsNoCase(reinterpret_cast<char*>(desc), name)) return true;
     }
@@ -53,8 +58,9 @@ constexpr std::array<KnownDriver, 4> kKnownDrivers = {{
     {"PostgreSQL ANSI", "psqlodbca.so"},
     {"FreeTDS", "libtdsodbc.so"},
 }};
-constexpr std::array<const char*, 4> kDriverFolders = {
-    "/usr/lib/x86_64-linux-gnu/odbc/", "/usr/lib/aarch64-linux-gnu/odbc/", "/usr/lib/odbc/", "/usr/local/lib/odbc/"};
+constexpr std::array<const char*, 4> kDriverFolders = {"/usr/lib/x86_64-linux-gnu/odbc/",
+                                                       "/usr/lib/aarch64-linux-gnu/odbc/",
+                                                       "/usr/lib/odbc/", "/usr/local/lib/odbc/"};
 
 }  // namespace
 
@@ -86,7 +92,10 @@ std::string SqlDialect::LikePattern(std::string_view mask) const {
             case '?': p += '_'; break;
             case '%':
             case '_':
-            case '\\': p += '\\'; p += ch; break;
+            case '\\':
+                p += '\\';
+                p += ch;
+                break;
             case '[':
                 if (kind_ == SqlDialectKind::SqlServer) p += '\\';
                 p += ch;
@@ -100,15 +109,20 @@ std::string SqlDialect::LikePattern(std::string_view mask) const {
 std::string SqlDialect::DeleteTree() const {
     switch (kind_) {
         case SqlDialectKind::PostgreSql:
-            return "WITH RECURSIVE Tree(TreeID) AS (SELECT CAST(? AS integer) UNION SELECT Items.\"ID\" FROM Items "
-                   "JOIN Tree ON Items.\"ParentID\"=Tree.TreeID) DELETE FROM Items WHERE \"ID\" IN (SELECT TreeID FROM Tree)";
+            return "WITH RECURSIVE Tree(TreeID) AS (SELECT CAST(? AS integer) UNION SELECT "
+                   "Items.\"ID\" FROM Items "
+                   "JOIN Tree ON Items.\"ParentID\"=Tree.TreeID) DELETE FROM Items WHERE \"ID\" IN "
+                   "(SELECT TreeID FROM Tree)";
         case SqlDialectKind::SqlServer:
-            return "WITH Tree(TreeID) AS (SELECT CAST(? AS int) UNION ALL SELECT Items.\"ID\" FROM Items "
-                   "JOIN Tree ON Items.\"ParentID\"=Tree.TreeID) DELETE FROM Items WHERE \"ID\" IN (SELECT TreeID FROM Tree)";
+            return "WITH Tree(TreeID) AS (SELECT CAST(? AS int) UNION ALL SELECT Items.\"ID\" FROM "
+                   "Items "
+                   "JOIN Tree ON Items.\"ParentID\"=Tree.TreeID) DELETE FROM Items WHERE \"ID\" IN "
+                   "(SELECT TreeID FROM Tree)";
         case SqlDialectKind::FileDatabase:
         default:
             return "WITH RECURSIVE Tree(TreeID) AS (SELECT ? UNION SELECT Items.\"ID\" FROM Items "
-                   "JOIN Tree ON Items.\"ParentID\"=Tree.TreeID) DELETE FROM Items WHERE \"ID\" IN (SELECT TreeID FROM Tree)";
+                   "JOIN Tree ON Items.\"ParentID\"=Tree.TreeID) DELETE FROM Items WHERE \"ID\" IN "
+                   "(SELECT TreeID FROM Tree)";
     }
 }
 
@@ -141,8 +155,9 @@ bool DecodeHexText(std::string_view text, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-std::optional<std::string> SqlDialect::FileConnectionString(std::string_view driver, std::string_view path,
-                                                            bool readOnly, std::string_view user,
+std::optional<std::string> SqlDialect::FileConnectionString(std::string_view driver,
+                                                            std::string_view path, bool readOnly,
+                                                            std::string_view user,
                                                             std::string_view password) const {
     // The SQLite3 driver takes values literally up to the next ";" (braces included), so the path
     // travels percent-encoded inside a URI, and other values must not hold ";" or braces.
@@ -156,7 +171,8 @@ std::optional<std::string> SqlDialect::FileConnectionString(std::string_view dri
     return s;
 }
 
-std::optional<std::string> SqlDialect::ServerConnectionString(std::string_view driver, std::string_view server,
+std::optional<std::string> SqlDialect::ServerConnectionString(std::string_view driver,
+                                                              std::string_view server,
                                                               std::string_view database) const {
     std::string s = "DRIVER=" + DriverAttribute(driver);
     if (kind_ == SqlDialectKind::PostgreSql) {
@@ -166,7 +182,8 @@ std::optional<std::string> SqlDialect::ServerConnectionString(std::string_view d
         s += ";ByteaAsLongVarBinary=1;UseDeclareFetch=0;UseServerSidePrepare=1";
         return s;
     }
-    s += ";Server=" + BraceQuote(server) + ";Database=" + BraceQuote(database) + ";ClientCharset=UTF-8";
+    s += ";Server=" + BraceQuote(server) + ";Database=" + BraceQuote(database) +
+         ";ClientCharset=UTF-8";
     return s;
 }
 

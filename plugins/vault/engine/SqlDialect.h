@@ -43,10 +43,12 @@ public:
 
     // Connection string of a database file for driver (a name or a library path), or nothing
     // when a value cannot be passed safely to the driver.
-    std::optional<std::string> FileConnectionString(std::string_view driver, std::string_view path, bool readOnly,
-                                                    std::string_view user, std::string_view password) const;
+    std::optional<std::string> FileConnectionString(std::string_view driver, std::string_view path,
+                                                    bool readOnly, std::string_view user,
+                                                    std::string_view password) const;
     // Connection string of a server database, or nothing when a value cannot be passed safely.
-    std::optional<std::string> ServerConnectionString(std::string_view driver, std::string_view server,
+    std::optional<std::string> ServerConnectionString(std::string_view driver,
+                                                      std::string_view server,
                                                       std::string_view database) const;
 
 private:

@@ -16,8 +16,7 @@ VaultSettings CurrentVaultSettings() {
     if (Source()) {
         try {
             return Source()();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return VaultSettings{};
 }

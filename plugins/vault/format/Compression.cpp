@@ -14,7 +14,8 @@ bool ShouldCompress(std::size_t length, std::int32_t attributes) {
 bool DeflateContent(const std::vector<std::uint8_t>& content, std::vector<std::uint8_t>& out) {
     uLongf size = compressBound(static_cast<uLong>(content.size()));
     out.resize(size);
-    if (compress2(out.data(), &size, content.data(), static_cast<uLong>(content.size()), 9) != Z_OK) {
+    if (compress2(out.data(), &size, content.data(), static_cast<uLong>(content.size()), 9) !=
+        Z_OK) {
         out.clear();
         return false;
     }
@@ -41,12 +42,14 @@ void ContentBuffer::Trim(std::size_t keep) {
     capacity_ = size_ = 0;
 }
 
-bool InflateContent(const std::uint8_t* stored, std::size_t length, std::uint64_t limit, ContentBuffer& out) {
+bool InflateContent(const std::uint8_t* stored, std::size_t length, std::uint64_t limit,
+                    ContentBuffer& out) {
     out.Clear();
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
     // The storage only grows; a buffer left from an earlier read counts as room.
-    std::uint64_t room = std::min<std::uint64_t>(std::max<std::uint64_t>(std::uint64_t(length) * 20, 64), limit);
+    std::uint64_t room =
+        std::min<std::uint64_t>(std::max<std::uint64_t>(std::uint64_t(length) * 20, 64), limit);
     room = std::max<std::uint64_t>(room, std::min<std::uint64_t>(out.Capacity(), limit));
     out.Reserve(static_cast<std::size_t>(room));
     z.next_in = const_cast<Bytef*>(stored);
@@ -85,7 +88,8 @@ bool InflateContent(const std::uint8_t* stored, std::size_t length, std::uint64_
     return ok;
 }
 
-bool InflateContent(const std::vector<std::uint8_t>& stored, std::uint64_t limit, std::vector<std::uint8_t>& out) {
+bool InflateContent(const std::vector<std::uint8_t>& stored, std::uint64_t limit,
+                    std::vector<std::uint8_t>& out) {
     ContentBuffer buffer;
     const bool ok = InflateContent(stored.data(), stored.size(), limit, buffer);
     out.assign(buffer.Data(), buffer.Data() + buffer.Size());

@@ -14,7 +14,8 @@ constexpr std::size_t kCompressionThreshold = 1024;
 // True when content of this length and these attributes is stored compressed.
 bool ShouldCompress(std::size_t length, std::int32_t attributes);
 // The zlib stream of content; false when zlib fails.
-[[nodiscard]] bool DeflateContent(const std::vector<std::uint8_t>& content, std::vector<std::uint8_t>& out);
+[[nodiscard]] bool DeflateContent(const std::vector<std::uint8_t>& content,
+                                  std::vector<std::uint8_t>& out);
 // Bytes that keep their storage from one use to the next and are never zero-filled: a reader
 // inflates into the same storage file after file.
 class ContentBuffer {
@@ -38,8 +39,8 @@ private:
 };
 
 // As below, into out's storage (at least 20 times the stored length to begin with).
-[[nodiscard]] bool InflateContent(const std::uint8_t* stored, std::size_t length, std::uint64_t limit,
-                                  ContentBuffer& out);
+[[nodiscard]] bool InflateContent(const std::uint8_t* stored, std::size_t length,
+                                  std::uint64_t limit, ContentBuffer& out);
 // Inflates one complete zlib stream into out, growing the buffer as needed (starting at 20 times
 // the stored length). False for a damaged or truncated stream, trailing bytes, or content larger
 // than limit bytes; out is then empty.

@@ -5,13 +5,14 @@
 namespace qev {
 
 const std::array<const char*, kItemsColumnCount> kItemsColumns = {
-    "\"ID\"",           "\"ParentID\"",     "\"Name\"",          "\"Attributes\"",    "\"Size\"",
-    "\"Created\"",      "\"Modified\"",     "\"Accessed\"",      "\"Description\"",   "\"Comments\"",
-    "\"EditorName\"",   "\"TextField1\"",   "\"TextField2\"",    "\"TextField3\"",    "\"TextField4\"",
-    "\"TextField5\"",   "\"TextField6\"",   "\"TextField7\"",    "\"TextField8\"",    "\"TextField9\"",
-    "\"TextField10\"",  "\"NumberField1\"", "\"NumberField2\"",  "\"NumberField3\"",  "\"NumberField4\"",
-    "\"NumberField5\"", "\"NumberField6\"", "\"NumberField7\"",  "\"NumberField8\"",  "\"NumberField9\"",
-    "\"NumberField10\"", "\"Data\"",
+    "\"ID\"",           "\"ParentID\"",     "\"Name\"",          "\"Attributes\"",
+    "\"Size\"",         "\"Created\"",      "\"Modified\"",      "\"Accessed\"",
+    "\"Description\"",  "\"Comments\"",     "\"EditorName\"",    "\"TextField1\"",
+    "\"TextField2\"",   "\"TextField3\"",   "\"TextField4\"",    "\"TextField5\"",
+    "\"TextField6\"",   "\"TextField7\"",   "\"TextField8\"",    "\"TextField9\"",
+    "\"TextField10\"",  "\"NumberField1\"", "\"NumberField2\"",  "\"NumberField3\"",
+    "\"NumberField4\"", "\"NumberField5\"", "\"NumberField6\"",  "\"NumberField7\"",
+    "\"NumberField8\"", "\"NumberField9\"", "\"NumberField10\"", "\"Data\"",
 };
 
 std::size_t ItemsColumnWidth(int bit) {
@@ -53,7 +54,8 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
 std::int32_t AttributesFromEditorName(std::string_view editorName) {
     if (SameNameNoCase(editorName, "Folder")) return 0x10;
     if (SameNameNoCase(editorName, "RecycleBin")) return 0x10 | 0x4;
-    for (const char* team : {"Workgroup", "Members", "Permissions", "Sessions", "Session", "Permission", "Member"})
+    for (const char* team :
+         {"Workgroup", "Members", "Permissions", "Sessions", "Session", "Permission", "Member"})
         if (SameNameNoCase(editorName, team)) return 0x4;
     return 0;
 }
@@ -73,13 +75,16 @@ bool CanModifyPath(std::string_view path) {
     std::string p = ExtractItemPath(path);
     if (!p.empty() && p.front() == '\\') p.erase(0, 1);
     if (!p.empty() && p.back() == '\\') p.pop_back();
-    for (const char* fixed : {"Recycle Bin", "Design Team", "Design Team\\Sessions", "Design Team\\Permissions",
-                              "Design Team\\Members", "Design Team\\Members\\Admin"})
+    for (const char* fixed :
+         {"Recycle Bin", "Design Team", "Design Team\\Sessions", "Design Team\\Permissions",
+          "Design Team\\Members", "Design Team\\Members\\Admin"})
         if (SameNameNoCase(p, fixed)) return false;
     const auto slash = p.find_last_of('\\');
     if (slash != std::string::npos) {
         const std::string_view folder(p.data(), slash);
-        if (SameNameNoCase(folder, "Recycle Bin") || SameNameNoCase(folder, "Design Team\\Sessions")) return false;
+        if (SameNameNoCase(folder, "Recycle Bin") ||
+            SameNameNoCase(folder, "Design Team\\Sessions"))
+            return false;
     }
     return true;
 }

@@ -37,9 +37,12 @@ double DateOf(const TVFSFileInfo& info, int bit) {
 }
 
 void SetDate(TVFSFileInfo& info, int bit, double value) {
-    if (bit == 5) info.Created = value;
-    else if (bit == 6) info.Modified = value;
-    else info.Accessed = value;
+    if (bit == 5)
+        info.Created = value;
+    else if (bit == 6)
+        info.Modified = value;
+    else
+        info.Accessed = value;
 }
 
 }  // namespace
@@ -69,10 +72,14 @@ void ReadFields(TDBEQuery& query, TVFSFileInfo& info, std::uint32_t mask) {
             case ItemsColumnType::Integer: {
                 std::int32_t v = 0;
                 query.GetInteger(column, v);
-                if (bit == 0) info.ID = v;
-                else if (bit == 1) info.ParentID = v;
-                else if (bit == 3) info.Attributes = v;
-                else info.Size = v;
+                if (bit == 0)
+                    info.ID = v;
+                else if (bit == 1)
+                    info.ParentID = v;
+                else if (bit == 3)
+                    info.Attributes = v;
+                else
+                    info.Size = v;
                 break;
             }
             case ItemsColumnType::Text: {
@@ -96,17 +103,22 @@ void ReadFields(TDBEQuery& query, TVFSFileInfo& info, std::uint32_t mask) {
             case ItemsColumnType::Binary: break;
         }
     }
-    if (mask & (1u << 3)) info.Attributes = ApplyEditorNameBits(info.Attributes, VfsGetString(info.EditorName));
+    if (mask & (1u << 3))
+        info.Attributes = ApplyEditorNameBits(info.Attributes, VfsGetString(info.EditorName));
 }
 
-int BindFields(TDBEQuery& query, const TVFSFileInfo& info, std::uint32_t mask, TFileBindingAttributes& buffers) {
+int BindFields(TDBEQuery& query, const TVFSFileInfo& info, std::uint32_t mask,
+               TFileBindingAttributes& buffers) {
     int param = 0;
     for (int bit = 0; bit < kItemsColumnCount; ++bit) {
         if (!(mask & (1u << bit))) continue;
         ++param;
         switch (ItemsColumnTypeOf(bit)) {
             case ItemsColumnType::Integer:
-                buffers.Integers[bit] = bit == 0 ? info.ID : bit == 1 ? info.ParentID : bit == 3 ? info.Attributes : info.Size;
+                buffers.Integers[bit] = bit == 0   ? info.ID
+                                        : bit == 1 ? info.ParentID
+                                        : bit == 3 ? info.Attributes
+                                                   : info.Size;
                 query.BindInteger(param, buffers.Integers[bit]);
                 break;
             case ItemsColumnType::Text:

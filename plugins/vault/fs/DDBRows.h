@@ -36,6 +36,7 @@ int MaskColumnCount(std::uint32_t mask);
 void ReadFields(TDBEQuery& query, TVFSFileInfo& info, std::uint32_t mask);
 // Binds the masked fields of info (never the content) from parameter 1 on; returns the number of
 // the next free parameter.
-int BindFields(TDBEQuery& query, const TVFSFileInfo& info, std::uint32_t mask, TFileBindingAttributes& buffers);
+int BindFields(TDBEQuery& query, const TVFSFileInfo& info, std::uint32_t mask,
+               TFileBindingAttributes& buffers);
 
 }  // namespace qev

@@ -37,8 +37,10 @@ void TResolveTree::Link(std::int32_t rootID) {
     for (const auto& item : Items) byID.emplace(item->ID, item.get());
     for (const auto& item : Items) {
         const auto parent = byID.find(item->ParentID);
-        if (parent != byID.end() && parent->second != item.get()) item->SetParent(parent->second);
-        else if (item->ParentID == rootID) item->SetParent(&Root);
+        if (parent != byID.end() && parent->second != item.get())
+            item->SetParent(parent->second);
+        else if (item->ParentID == rootID)
+            item->SetParent(&Root);
     }
 }
 

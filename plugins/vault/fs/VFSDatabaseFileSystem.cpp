@@ -17,8 +17,8 @@ namespace qev {
 namespace {
 
 constexpr std::uint32_t Bit(int b) { return 1u << b; }
-constexpr std::uint32_t kMaskID = Bit(0), kMaskParentID = Bit(1), kMaskName = Bit(2), kMaskAttributes = Bit(3),
-                        kMaskAccessed = Bit(7), kMaskEditorName = Bit(10);
+constexpr std::uint32_t kMaskID = Bit(0), kMaskParentID = Bit(1), kMaskName = Bit(2),
+                        kMaskAttributes = Bit(3), kMaskAccessed = Bit(7), kMaskEditorName = Bit(10);
 constexpr std::uint32_t TextFieldsMask(int first, int last) {
     std::uint32_t m = 0;
     for (int k = first; k <= last; ++k) m |= Bit(10 + k);
@@ -33,7 +33,8 @@ TDDBFileSystem::TDDBFileSystem(std::string connectionString)
     if (!databasePath_.empty()) connection_ = CreateDBEConnection(databasePath_);
 }
 
-TDDBFileSystem::TDDBFileSystem(std::string connectionString, std::unique_ptr<TDBEConnection> connection)
+TDDBFileSystem::TDDBFileSystem(std::string connectionString,
+                               std::unique_ptr<TDBEConnection> connection)
     : connectionString_(std::move(connectionString)), connection_(std::move(connection)) {
     // The six characters of the prefix are dropped unchecked.
     databasePath_ = connectionString_.size() > 6 ? connectionString_.substr(6) : std::string();
@@ -107,15 +108,20 @@ std::int32_t TDDBFileSystem::ResolvePath(const std::string& path) {
         if (!IsValidItemName(part)) return -1;
     // One select for every distinct name of the path (fewer when names repeat ignoring case).
     std::vector<std::string> names = parts;
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); });
-    names.erase(std::unique(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return SameNameNoCase(a, b); }),
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); });
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const std::string& a, const std::string& b) {
+                                return SameNameNoCase(a, b);
+                            }),
                 names.end());
     try {
         std::string sql = "Select \"ID\",\"ParentID\",\"Name\" From Items Where ";
         const std::string test = connection_->Dialect().NameEquals("\"Name\"");
         for (std::size_t i = 0; i < names.size(); ++i) sql += (i ? " Or " : "") + test;
         TDBEQuery& q = Query(sql);
-        for (std::size_t i = 0; i < names.size(); ++i) q.BindString(static_cast<int>(i + 1), names[i]);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            q.BindString(static_cast<int>(i + 1), names[i]);
         if (!q.Execute()) return -1;
         TResolveTree tree;
         while (q.FetchNext()) {
@@ -296,7 +302,8 @@ bool TDDBFileSystem::IsInside(std::int32_t id, std::int32_t ancestor) {
     return at > 0;
 }
 
-bool TDDBFileSystem::ReparentItem(std::int32_t id, std::int32_t newParentID, const std::string& name) {
+bool TDDBFileSystem::ReparentItem(std::int32_t id, std::int32_t newParentID,
+                                  const std::string& name) {
     if (!connection_ || newParentID == id || id == kRootItemID) return false;
     if (FindChild(newParentID, name) != -1) return false;
     // Never under itself: the new folder must not lie inside the item.
@@ -326,12 +333,14 @@ bool TDDBFileSystem::RenameItem(std::int32_t id, const std::string& newName) {
     return UpdateRow(id, info, kMaskName);
 }
 
-bool TDDBFileSystem::ReadData(std::int32_t id, std::vector<std::uint8_t>& data, std::int32_t& attributes) {
+bool TDDBFileSystem::ReadData(std::int32_t id, std::vector<std::uint8_t>& data,
+                              std::int32_t& attributes) {
     if (!connection_) return false;
     bool fetched = false;
     try {
         const SqlDialect& dialect = connection_->Dialect();
-        TDBEQuery& q = Query("Select \"Attributes\"," + dialect.ContentColumn() + " From Items Where \"ID\"=?");
+        TDBEQuery& q = Query("Select \"Attributes\"," + dialect.ContentColumn() +
+                             " From Items Where \"ID\"=?");
         bindings_.Key = id;
         q.BindInteger(1, bindings_.Key);
         if (q.Execute() && q.FetchNext()) {
@@ -351,13 +360,16 @@ bool TDDBFileSystem::ReadData(std::int32_t id, std::vector<std::uint8_t>& data, 
     return fetched;
 }
 
-bool TDDBFileSystem::WriteData(std::int32_t id, const std::vector<std::uint8_t>& data, std::int32_t attributes) {
+bool TDDBFileSystem::WriteData(std::int32_t id, const std::vector<std::uint8_t>& data,
+                               std::int32_t attributes) {
     if (!connection_) return false;
     WriteAccessedStamps();
     try {
         // Content, length, compressed flag and time together: a failed write leaves the old
         // content readable.
-        TDBEQuery& q = Query("Update Items Set \"Size\"=?, \"Data\"=?, \"Modified\"=?, \"Attributes\"=? Where \"ID\"=?");
+        TDBEQuery& q = Query(
+            "Update Items Set \"Size\"=?, \"Data\"=?, \"Modified\"=?, \"Attributes\"=? Where "
+            "\"ID\"=?");
         bindings_.Integers[4] = static_cast<std::int32_t>(data.size());
         bindings_.TimeStamps[6] = DateTimeToODBCTimeStamp(NowDateTime());
         bindings_.Integers[3] = attributes;
@@ -377,7 +389,8 @@ void TDDBFileSystem::StampAccessed(std::int32_t id) {
     const auto now = std::chrono::steady_clock::now();
     if (accessed_.empty()) oldestAccessed_ = now;
     accessed_[id] = DateTimeToODBCTimeStamp(NowDateTime());
-    if (accessed_.size() >= kAccessedBatch || now - oldestAccessed_ >= kAccessedDelay) WriteAccessedStamps();
+    if (accessed_.size() >= kAccessedBatch || now - oldestAccessed_ >= kAccessedDelay)
+        WriteAccessedStamps();
 }
 
 void TDDBFileSystem::ApplyWaitingStamp(std::int32_t id, TVFSFileInfo& info) const {

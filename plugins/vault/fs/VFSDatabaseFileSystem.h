@@ -38,7 +38,8 @@ public:
     Bool32 DeleteToRecycleBin(const char* name) noexcept override;
     Bool32 DeleteFile(const char* name) noexcept override;
     void FindClose(TVFS_SearchRec* searchRec) noexcept override;
-    std::int32_t FindFirst(const char* pattern, std::int32_t attr, TVFS_SearchRec* searchRec) noexcept override;
+    std::int32_t FindFirst(const char* pattern, std::int32_t attr,
+                           TVFS_SearchRec* searchRec) noexcept override;
     std::int32_t FindNext(TVFS_SearchRec* searchRec) noexcept override;
     Bool32 GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t maskLow,
                        std::uint32_t maskHigh) noexcept override;
@@ -55,7 +56,8 @@ public:
     Bool32 SetFileInfo(const char* name, const TVFSFileInfo* info, std::uint32_t maskLow,
                        std::uint32_t maskHigh) noexcept override;
     Bool32 Reserved21() noexcept override;
-    Bool32 MakeShortcut(const char* name, const char* targetConnection, const char* targetPath) noexcept override;
+    Bool32 MakeShortcut(const char* name, const char* targetConnection,
+                        const char* targetPath) noexcept override;
     Bool32 IsConnected() noexcept override;
 
     // Own operations; each reports failure by its result (statement errors never escape).
@@ -67,9 +69,11 @@ public:
     virtual bool RenameItem(std::int32_t id, const std::string& newName);
     virtual bool ReadRow(std::int32_t id, TVFSFileInfo& info, std::uint32_t mask);
     // The stored content and the stored Attributes of the row.
-    virtual bool ReadData(std::int32_t id, std::vector<std::uint8_t>& data, std::int32_t& attributes);
+    virtual bool ReadData(std::int32_t id, std::vector<std::uint8_t>& data,
+                          std::int32_t& attributes);
     // Content, its stored length, the Attributes and Modified in one statement.
-    virtual bool WriteData(std::int32_t id, const std::vector<std::uint8_t>& data, std::int32_t attributes);
+    virtual bool WriteData(std::int32_t id, const std::vector<std::uint8_t>& data,
+                           std::int32_t attributes);
 
     // The row ID of the item at path (the root is 1), or -1.
     std::int32_t ResolvePath(const std::string& path);

@@ -28,7 +28,9 @@ bool ReadStream(IVFSStream* source, std::vector<std::uint8_t>& out) {
     std::size_t done = 0;
     while (done < out.size()) {
         std::uint32_t got = 0;
-        if (source->Read(out.data() + done, static_cast<std::uint32_t>(out.size() - done), &got) != S_OK_) return false;
+        if (source->Read(out.data() + done, static_cast<std::uint32_t>(out.size() - done), &got) !=
+            S_OK_)
+            return false;
         if (got == 0) break;
         done += got;
     }
@@ -121,7 +123,8 @@ void TDDBFileSystem::FindClose(TVFS_SearchRec* searchRec) noexcept {
     searchRec->Handle = nullptr;
 }
 
-std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t, TVFS_SearchRec* searchRec) noexcept {
+std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t,
+                                       TVFS_SearchRec* searchRec) noexcept {
     try {
         if (!pattern || !searchRec) return -1;
         const std::string text(pattern);
@@ -131,8 +134,9 @@ std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t, TVFS_S
         mask = mask == "*.*" ? std::string("%") : connection_->Dialect().LikePattern(mask);
 
         auto search = std::make_unique<VaultSearch>();
-        TDBEQuery& q = Query(SelectText(kMaskAllButData, "Where \"ParentID\"=? And " +
-                                                             connection_->Dialect().NameLike("\"Name\"")));
+        TDBEQuery& q =
+            Query(SelectText(kMaskAllButData, "Where \"ParentID\"=? And " +
+                                                  connection_->Dialect().NameLike("\"Name\"")));
         bindings_.Key = folder;
         bindings_.Texts[2] = mask;
         q.BindInteger(1, bindings_.Key);
@@ -194,7 +198,8 @@ Bool32 TDDBFileSystem::ReadFile(const char* name, IVFSStream* dest) noexcept {
             TrimReadBuffers();
             return ToBool32(ok);
         }
-        const bool ok = InflateContent(stored_.data(), stored_.size(), CurrentVaultSettings().InflateLimit, inflated_) &&
+        const bool ok = InflateContent(stored_.data(), stored_.size(),
+                                       CurrentVaultSettings().InflateLimit, inflated_) &&
                         WriteStream(dest, inflated_.Data(), inflated_.Size());
         TrimReadBuffers();
         return ToBool32(ok);
@@ -242,7 +247,8 @@ Bool32 TDDBFileSystem::RenameFile(const char* name, const char* newName) noexcep
     }
 }
 
-Bool32 TDDBFileSystem::GetShortcutInfo(const char* name, char* connectionBuf, char* pathBuf) noexcept {
+Bool32 TDDBFileSystem::GetShortcutInfo(const char* name, char* connectionBuf,
+                                       char* pathBuf) noexcept {
     std::string connection, target;
     try {
         const std::string path = Text(name);
@@ -259,10 +265,12 @@ Bool32 TDDBFileSystem::GetShortcutInfo(const char* name, char* connectionBuf, ch
             if (std::isfinite(targetID) && targetID >= 1 && targetID <= 2147483647.0)
                 target = GetItemPath(static_cast<std::int32_t>(std::lround(targetID)));
         } else if (kind == "External") {
-            connection = JoinConnection(VfsGetString(info.TextField[2]), VfsGetString(info.TextField[3]));
+            connection =
+                JoinConnection(VfsGetString(info.TextField[2]), VfsGetString(info.TextField[3]));
             const std::string_view folder = VfsGetString(info.TextField[4]);
             target = folder.empty() ? "\\" + std::string(VfsGetString(info.TextField[5]))
-                                    : "\\" + std::string(folder) + "\\" + std::string(VfsGetString(info.TextField[5]));
+                                    : "\\" + std::string(folder) + "\\" +
+                                          std::string(VfsGetString(info.TextField[5]));
         } else if (kind == "ExternalFile") {
             target = std::string(VfsGetString(info.TextField[1]));
         }
@@ -310,8 +318,8 @@ Bool32 TDDBFileSystem::WriteFile(const char* name, IVFSStream* source) noexcept 
     }
 }
 
-Bool32 TDDBFileSystem::SetFileInfo(const char* name, const TVFSFileInfo* info, std::uint32_t maskLow,
-                                   std::uint32_t) noexcept {
+Bool32 TDDBFileSystem::SetFileInfo(const char* name, const TVFSFileInfo* info,
+                                   std::uint32_t maskLow, std::uint32_t) noexcept {
     try {
         if (!info) return kFalse32;
         const std::string path = Text(name);
@@ -324,7 +332,8 @@ Bool32 TDDBFileSystem::SetFileInfo(const char* name, const TVFSFileInfo* info, s
         if (id == -1) return kFalse32;
         if (moves && id == kRootItemID) return kFalse32;
         if ((mask & Bit(2)) && !IsValidItemName(VfsGetString(info->Name))) return kFalse32;
-        if ((mask & Bit(1)) && (info->ParentID == id || IsInside(info->ParentID, id))) return kFalse32;
+        if ((mask & Bit(1)) && (info->ParentID == id || IsInside(info->ParentID, id)))
+            return kFalse32;
         return ToBool32(UpdateRow(id, *info, mask));
     } catch (...) {
         return kFalse32;
@@ -333,12 +342,13 @@ Bool32 TDDBFileSystem::SetFileInfo(const char* name, const TVFSFileInfo* info, s
 
 Bool32 TDDBFileSystem::Reserved21() noexcept { return kFalse32; }
 
-Bool32 TDDBFileSystem::MakeShortcut(const char* name, const char* targetConnection, const char* targetPath) noexcept {
+Bool32 TDDBFileSystem::MakeShortcut(const char* name, const char* targetConnection,
+                                    const char* targetPath) noexcept {
     try {
         const std::int32_t id = ResolvePath(Text(name));
         if (id == -1) return kFalse32;
-        const std::uint32_t mask = Bit(1) | Bit(2) | Bit(3) | Bit(10) | Bit(11) | Bit(12) | Bit(13) | Bit(14) | Bit(15) |
-                                   Bit(16) | Bit(21);
+        const std::uint32_t mask = Bit(1) | Bit(2) | Bit(3) | Bit(10) | Bit(11) | Bit(12) |
+                                   Bit(13) | Bit(14) | Bit(15) | Bit(16) | Bit(21);
         TVFSFileInfo info{};
         ReadRow(id, info, mask);
         info.Attributes = kVfsAttrShortcut;

@@ -6,7 +6,8 @@ std::string VaultDirectoryPart(std::string_view path) {
     const auto at = path.find_last_of("\\:");
     if (at == std::string_view::npos) return std::string();
     // Keep the separator when it follows the drive (or stands first): "D:\", "\".
-    if (path[at] == ':' || at == 0 || path[at - 1] == ':') return std::string(path.substr(0, at + 1));
+    if (path[at] == ':' || at == 0 || path[at - 1] == ':')
+        return std::string(path.substr(0, at + 1));
     return std::string(path.substr(0, at));
 }
 
@@ -20,7 +21,8 @@ std::vector<std::string> SplitItemPath(std::string_view path) {
     std::size_t start = 0;
     for (;;) {
         const auto slash = path.find('\\', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!(parts.empty() && start == 0 && part.empty())) parts.emplace_back(part);
         if (slash == std::string_view::npos) break;
         start = slash + 1;

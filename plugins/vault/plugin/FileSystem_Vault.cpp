@@ -24,18 +24,22 @@ extern "C" {
 QEV_EXPORT const char* VirtualFileSystemTypeFunc() { return "Access Database"; }
 
 QEV_EXPORT qev::Bool32 VFSIsValidConnectionStringFunc(const char* connectionString) {
-    return qev::ToBool32(connectionString && std::strncmp(connectionString, kPrefix, kPrefixLength) == 0);
+    return qev::ToBool32(connectionString &&
+                         std::strncmp(connectionString, kPrefix, kPrefixLength) == 0);
 }
 
-QEV_EXPORT void VirtualFileSystemFactory(qev::IVirtualFileSystem** out, const char* connectionString) {
+QEV_EXPORT void VirtualFileSystemFactory(qev::IVirtualFileSystem** out,
+                                         const char* connectionString) {
     if (!out) return;
     *out = nullptr;
     try {
         auto* fs = new qev::TDDBFileSystem(connectionString ? connectionString : "");
         fs->AddRef();
         // Kept only when the database answers.
-        if (fs->IsConnected()) *out = fs;
-        else fs->Release();
+        if (fs->IsConnected())
+            *out = fs;
+        else
+            fs->Release();
     } catch (...) {
         *out = nullptr;
     }

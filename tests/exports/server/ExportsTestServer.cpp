@@ -19,11 +19,12 @@ extern "C" {
 
 // Writes text to path through a file variable, reads it back through a stream and copies the
 // file beside itself; the report lists what it saw.
-__attribute__((visibility("default"))) const char* ExportsServerRun(const char* path, const char* text) {
+__attribute__((visibility("default"))) const char* ExportsServerRun(const char* path,
+                                                                    const char* text) {
     g_report.clear();
     const TVFSAPI& api = VFSAPI();
-    if (!api.VFSAssignFile || !api.VFS_Rewrite || !api.VFSBlockWrite || !api.VFSCloseFile || !api.VFS_StreamCreate ||
-        !api.VFS_CopyFileEx || !api.VFS_IOResult) {
+    if (!api.VFSAssignFile || !api.VFS_Rewrite || !api.VFSBlockWrite || !api.VFSCloseFile ||
+        !api.VFS_StreamCreate || !api.VFS_CopyFileEx || !api.VFS_IOResult) {
         Note("unbound");
         return g_report.c_str();
     }

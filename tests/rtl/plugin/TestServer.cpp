@@ -43,7 +43,8 @@ public:
     std::uint32_t AddRef() noexcept override { return 1; }
     std::uint32_t Release() noexcept override { return 1; }
 
-    std::int32_t LaunchCommand(const char* name, char* parameters, std::int32_t size, IInterface*) override {
+    std::int32_t LaunchCommand(const char* name, char* parameters, std::int32_t size,
+                               IInterface*) override {
         const std::string n = name ? name : "";
         if (n == "CallHost" && g_host) {
             // 25 StartServer, 39 GetProcessLauncherFileName, 15 GetMainWindowHandle.
@@ -61,8 +62,8 @@ public:
         }
         return 0;
     }
-    void GetCommandState(const char*, char*, IInterface*, Bool32* enabled, Bool32* checked, Bool32* visible,
-                         char* caption, char* image) override {
+    void GetCommandState(const char*, char*, IInterface*, Bool32* enabled, Bool32* checked,
+                         Bool32* visible, char* caption, char* image) override {
         *enabled = kFalse32;
         *checked = kTrue32;
         *visible = kTrue32;
@@ -94,7 +95,8 @@ public:
     void Idle() override {}
     void ReceiveNotification(IInterface* notification) override {
         void* obj = nullptr;
-        if (notification && notification->QueryInterface(IID_IDocumentNotification, &obj) == S_OK_ && obj) {
+        if (notification &&
+            notification->QueryInterface(IID_IDocumentNotification, &obj) == S_OK_ && obj) {
             auto* doc = static_cast<IDocumentNotification*>(obj);
             g_lastNotification = doc->GetCode();
             doc->Release();

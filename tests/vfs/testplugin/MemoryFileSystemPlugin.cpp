@@ -77,7 +77,8 @@ public:
     Bool32 CreateFile(const char* name, TVFSFileInfo* info) noexcept override {
         const std::string key = Key(name);
         auto parent = items_.find(ParentOf(key));
-        if (key.empty() || items_.count(key) || parent == items_.end() || !(parent->second.attributes & kVfsAttrFolder))
+        if (key.empty() || items_.count(key) || parent == items_.end() ||
+            !(parent->second.attributes & kVfsAttrFolder))
             return kFalse32;
         Item item{nextId_++, info->Attributes, std::string(VfsGetString(info->EditorName)), {}};
         items_[key] = item;
@@ -97,7 +98,8 @@ public:
         delete static_cast<Search*>(rec->Handle);
         rec->Handle = nullptr;
     }
-    std::int32_t FindFirst(const char* pattern, std::int32_t, TVFS_SearchRec* rec) noexcept override {
+    std::int32_t FindFirst(const char* pattern, std::int32_t,
+                           TVFS_SearchRec* rec) noexcept override {
         const std::string key = Key(pattern);
         const std::string folder = ParentOf(key);
         const std::string mask = LastOf(key);
@@ -120,7 +122,8 @@ public:
         rec->Info = search->found[search->next++];
         return 0;
     }
-    Bool32 GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t, std::uint32_t) noexcept override {
+    Bool32 GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t,
+                       std::uint32_t) noexcept override {
         const std::string key = Key(name);
         auto it = items_.find(key);
         if (it == items_.end()) return kFalse32;
@@ -143,7 +146,9 @@ public:
         return kTrue32;
     }
     Bool32 MoveFile(const char*, const char*) noexcept override { return kFalse32; }
-    Bool32 FileExists(const char* name) noexcept override { return ToBool32(items_.count(Key(name)) != 0); }
+    Bool32 FileExists(const char* name) noexcept override {
+        return ToBool32(items_.count(Key(name)) != 0);
+    }
     Bool32 RenameFile(const char* name, const char* newName) noexcept override {
         auto it = items_.find(Key(name));
         if (it == items_.end() || it->first.empty()) return kFalse32;
@@ -180,19 +185,24 @@ public:
         source->Seek(0, kVfsSeekSet, nullptr);
         char buffer[256];
         std::uint32_t got = 0;
-        while (source->Read(buffer, sizeof buffer, &got) == S_OK_ && got > 0) content.append(buffer, got);
+        while (source->Read(buffer, sizeof buffer, &got) == S_OK_ && got > 0)
+            content.append(buffer, got);
         it->second.content = content;
         return kTrue32;
     }
-    Bool32 SetFileInfo(const char* name, const TVFSFileInfo* info, std::uint32_t mask, std::uint32_t) noexcept override {
+    Bool32 SetFileInfo(const char* name, const TVFSFileInfo* info, std::uint32_t mask,
+                       std::uint32_t) noexcept override {
         auto it = items_.find(Key(name));
         if (it == items_.end()) return kFalse32;
         if (mask & kVfsFieldAttributes) it->second.attributes = info->Attributes;
-        if (mask & kVfsFieldEditorName) it->second.editor = std::string(VfsGetString(info->EditorName));
+        if (mask & kVfsFieldEditorName)
+            it->second.editor = std::string(VfsGetString(info->EditorName));
         return kTrue32;
     }
     Bool32 Reserved21() noexcept override { return kFalse32; }
-    Bool32 MakeShortcut(const char*, const char*, const char*) noexcept override { return kFalse32; }
+    Bool32 MakeShortcut(const char*, const char*, const char*) noexcept override {
+        return kFalse32;
+    }
     Bool32 IsConnected() noexcept override { return kTrue32; }
 
 private:

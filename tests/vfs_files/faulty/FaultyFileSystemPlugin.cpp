@@ -23,7 +23,8 @@ std::string Key(const char* name) {
 class FaultyFs final : public IVirtualFileSystem {
 public:
     explicit FaultyFs(std::string connection)
-        : connection_(std::move(connection)), failRead_(connection_.find("failread") != std::string::npos),
+        : connection_(std::move(connection)),
+          failRead_(connection_.find("failread") != std::string::npos),
           failWrite_(connection_.find("failwrite") != std::string::npos) {
         items_[""] = kVfsAttrFolder;
         items_["file.txt"] = 0;
@@ -47,11 +48,16 @@ public:
         return kTrue32;
     }
     Bool32 DeleteToRecycleBin(const char* name) noexcept override { return DeleteFile(name); }
-    Bool32 DeleteFile(const char* name) noexcept override { return ToBool32(items_.erase(Key(name)) != 0); }
+    Bool32 DeleteFile(const char* name) noexcept override {
+        return ToBool32(items_.erase(Key(name)) != 0);
+    }
     void FindClose(TVFS_SearchRec* rec) noexcept override { rec->Handle = nullptr; }
-    std::int32_t FindFirst(const char*, std::int32_t, TVFS_SearchRec*) noexcept override { return -1; }
+    std::int32_t FindFirst(const char*, std::int32_t, TVFS_SearchRec*) noexcept override {
+        return -1;
+    }
     std::int32_t FindNext(TVFS_SearchRec*) noexcept override { return -1; }
-    Bool32 GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t, std::uint32_t) noexcept override {
+    Bool32 GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t,
+                       std::uint32_t) noexcept override {
         const auto it = items_.find(Key(name));
         if (it == items_.end()) return kFalse32;
         VfsSetString(info->Name, it->first);
@@ -71,7 +77,9 @@ public:
         return kTrue32;
     }
     Bool32 MoveFile(const char*, const char*) noexcept override { return kFalse32; }
-    Bool32 FileExists(const char* name) noexcept override { return ToBool32(items_.count(Key(name)) != 0); }
+    Bool32 FileExists(const char* name) noexcept override {
+        return ToBool32(items_.count(Key(name)) != 0);
+    }
     Bool32 RenameFile(const char*, const char*) noexcept override { return kFalse32; }
     Bool32 GetShortcutInfo(const char*, char*, char*) noexcept override { return kFalse32; }
     Bool32 RestoreFromRecycleBin(const char*, char*) noexcept override { return kFalse32; }
@@ -81,15 +89,19 @@ public:
         char buffer[256];
         std::uint32_t got = 0;
         source->Seek(0, kVfsSeekSet, nullptr);
-        while (source->Read(buffer, sizeof buffer, &got) == S_OK_ && got > 0) content.append(buffer, got);
+        while (source->Read(buffer, sizeof buffer, &got) == S_OK_ && got > 0)
+            content.append(buffer, got);
         content_[Key(name)] = content;
         return kTrue32;
     }
-    Bool32 SetFileInfo(const char* name, const TVFSFileInfo*, std::uint32_t, std::uint32_t) noexcept override {
+    Bool32 SetFileInfo(const char* name, const TVFSFileInfo*, std::uint32_t,
+                       std::uint32_t) noexcept override {
         return ToBool32(items_.count(Key(name)) != 0);
     }
     Bool32 Reserved21() noexcept override { return kFalse32; }
-    Bool32 MakeShortcut(const char*, const char*, const char*) noexcept override { return kFalse32; }
+    Bool32 MakeShortcut(const char*, const char*, const char*) noexcept override {
+        return kFalse32;
+    }
     Bool32 IsConnected() noexcept override { return kTrue32; }
 
 private:
