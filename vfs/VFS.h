@@ -11,8 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "host/core/ClientServices.h"
-#include "host/core/ClientSetup.h"
+#include "platform/loader/LibraryLoader.h"
 #include "rtl/abi/ComPtr.h"
 #include "vfs/VFSDriveMgr.h"
 #include "vfs/VFSFileSystemMgr.h"
@@ -25,12 +24,14 @@ namespace qev {
 // file-system manager first, then the drive manager, and frees them in the reverse order. While
 // they live the functions below use them; without them every path has no file system. One of
 // each at a time: a second one made while the first lives is not used.
-class TVFSFileSystemManagerService final : public ClientOwnedService {
+class TVFSFileSystemManagerService final {
 public:
     // Loads the plug-ins of systemFolder. loader: nullptr uses dlopen; else borrowed.
     explicit TVFSFileSystemManagerService(const std::string& systemFolder,
                                           LibraryLoader* loader = nullptr);
-    ~TVFSFileSystemManagerService() override;
+    ~TVFSFileSystemManagerService();
+    TVFSFileSystemManagerService(const TVFSFileSystemManagerService&) = delete;
+    TVFSFileSystemManagerService& operator=(const TVFSFileSystemManagerService&) = delete;
     TVFSFileSystemManager& Manager() { return *manager_; }
 
 private:
@@ -38,10 +39,12 @@ private:
 };
 
 // Needs the file-system manager; made without one it serves nothing.
-class TVFSDriveManagerService final : public ClientOwnedService {
+class TVFSDriveManagerService final {
 public:
     TVFSDriveManagerService();
-    ~TVFSDriveManagerService() override;
+    ~TVFSDriveManagerService();
+    TVFSDriveManagerService(const TVFSDriveManagerService&) = delete;
+    TVFSDriveManagerService& operator=(const TVFSDriveManagerService&) = delete;
 
 private:
     std::unique_ptr<TVFSDriveManager> manager_;
@@ -111,14 +114,5 @@ bool VFS_ResolveShortCut(const std::string& path, std::string& target);
 // Resolve the path's file system only; they make and change nothing.
 void VFS_MakeShortCut(const std::string& path, const std::string& target);
 void VFS_UpdateShortCut(const std::string& path, const std::string& target);
-
-// The file test the client object uses. The file-extension part is served elsewhere; here it
-// answers empty text.
-class TVFSFileServices : public FileServices {
-public:
-    bool FileExists(const std::string& fileName) override { return VFS_FileExists(fileName); }
-    std::string EditorNameForFile(const std::string&) override { return std::string(); }
-    std::string DefaultExtensionForEditor(const std::string&) override { return std::string(); }
-};
 
 }  // namespace qev

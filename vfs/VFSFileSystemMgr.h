@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/core/ClientServices.h"
+#include "platform/loader/LibraryLoader.h"
 #include "rtl/abi/ComPtr.h"
 #include "vfs/abi/VirtualFileSystem.h"
 

@@ -1,6 +1,6 @@
 // The services the client object is built from. The client object reaches every neighbouring
 // subsystem through these narrow interfaces, so each can be faked in tests; the program's
-// composition root (host/app) passes the real ones.
+// composition root (app/) passes the real ones.
 #pragma once
 
 #include <memory>
@@ -8,19 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/loader/LibraryLoader.h"
 #include "rtl/abi/ClientServerInterface.h"
 
 namespace qev {
-
-// Loads server libraries by absolute path (dlopen with RTLD_NOW | RTLD_LOCAL on Linux).
-class LibraryLoader {
-public:
-    virtual ~LibraryLoader() = default;
-    // nullptr on failure; error then says why.
-    virtual void* Load(const std::string& absolutePath, std::string& error) = 0;
-    virtual void* Symbol(void* handle, const char* name) = 0;
-    virtual void Unload(void* handle) = 0;
-};
 
 // What the client object needs of the installed-servers registry and its loader.
 class ServerDirectory {

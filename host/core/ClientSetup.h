@@ -1,4 +1,4 @@
-// Everything the client singleton is built from. The composition root (host/app) fills it with
+// Everything the client singleton is built from. The composition root (app/) fills it with
 // the real services; tests fill it with fakes. Pointers are borrowed: the services outlive the
 // client.
 #pragma once

@@ -6,10 +6,19 @@
 
 #include "host/core/ClientServices.h"
 #include "host/extensions/FileExtensions.h"
+#include "vfs/VFS.h"
 
 namespace qev {
 
 class TFileExtensionManager;
+
+// The file test of the virtual file system alone; no file kinds (they answer empty text).
+class TVFSFileServices : public FileServices {
+public:
+    bool FileExists(const std::string& fileName) override { return VFS_FileExists(fileName); }
+    std::string EditorNameForFile(const std::string&) override { return std::string(); }
+    std::string DefaultExtensionForEditor(const std::string&) override { return std::string(); }
+};
 
 class FileExtensionServices final : public FileServices {
 public:

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/core/ClientServices.h"
+#include "platform/loader/LibraryLoader.h"
 
 namespace qev {
 

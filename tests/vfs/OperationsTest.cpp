@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "VfsTestSystem.h"
+#include "host/extensions/FileExtensionServices.h"
 #include "vfs/VFS.h"
 #include "vfs/VFSMemoryStream.h"
 

@@ -19,8 +19,7 @@
 
 #include "rtl/abi/AbiTypes.h"
 #include "vfs/abi/VirtualFileSystem.h"
-#include "vfs/files/VFSFile.h"
-#include "vfs/files/VFSTextFile.h"
+#include "vfs/abi/VFSFileRecords.h"
 
 namespace qev {
 constexpr std::size_t kVFSAPIBufferSize = 1024;

@@ -7,30 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "vfs/abi/VFSFileRecords.h"
+
 namespace qev {
-
-// Open modes of a file variable.
-constexpr std::int32_t kVfsModeRead = 0;
-constexpr std::int32_t kVfsModeWrite = 1;
-constexpr std::int32_t kVfsModeReadWrite = 2;
-
-class TVFSFileContent;
-
-// The file variable, allocated by its caller (also across the program's flat exports) and
-// passed by address. Stream is made by VFSAssignFile and freed by VFSCloseFile; it is opaque.
-// A file variable that is assigned but never closed keeps its memory and writes nothing.
-// On 64-bit systems Stream takes 8 bytes, so the record is 1036 bytes.
-#pragma pack(push, 1)
-struct TVFSFile {
-    static constexpr std::size_t kNameSize = 1024;  // at most 1023 bytes and the terminator
-    TVFSFileContent* Stream;
-    std::int32_t Mode;
-    char Name[kNameSize];
-};
-#pragma pack(pop)
-static_assert(offsetof(TVFSFile, Mode) == sizeof(void*));
-static_assert(offsetof(TVFSFile, Name) == sizeof(void*) + 4);
-static_assert(sizeof(TVFSFile) == sizeof(void*) + 4 + 1024);
 
 // The mode VFSAssignFile gives a file variable: 0, 1 or 2; 2 at start.
 std::int32_t VFSDefaultOpenMode();

@@ -1,4 +1,5 @@
 #include "CompositionRoot.h"
+#include "OwnedService.h"
 
 #include <QWidget>
 
@@ -107,9 +108,9 @@ ClientServiceSet CompositionRoot::Services() {
         return CreateGUIManager(std::move(setup));
     };
     s.createFileSystemManager = [folder = parts_->systemFolder] {
-        return std::make_unique<TVFSFileSystemManagerService>(folder);
+        return MakeOwnedService<TVFSFileSystemManagerService>(folder);
     };
-    s.createDriveManager = [] { return std::make_unique<TVFSDriveManagerService>(); };
+    s.createDriveManager = [] { return MakeOwnedService<TVFSDriveManagerService>(); };
     s.arguments = arguments_;
     QWidget* app = &parts_->applicationWindow;
     // The document window holding the main-window role, else the hidden owner window.
