@@ -3,10 +3,10 @@
 
 #include <QWidget>
 
-#include "gui/commands/FormCommands.h"
-#include "gui/docform/DocumentForm.h"
-#include "gui/docform/StatusPanel.h"
-#include "gui/wm/GUIManager.h"
+#include "gui/widgets/commands/FormCommands.h"
+#include "gui/widgets/docform/DocumentForm.h"
+#include "gui/widgets/docform/StatusPanel.h"
+#include "gui/widgets/wm/GUIManager.h"
 #include "host/core/Termination.h"
 #include "host/exports/ClientApiServices.h"
 #include "host/extensions/FileExtensionManager.h"

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/actions/CommandStateRefresh.h"
-#include "gui/actions/CommandWindow.h"
-#include "gui/barbuilder/BarBuilder.h"
-#include "gui/bars/BarHost.h"
-#include "gui/bars/model/BarManager.h"
-#include "gui/layout/ToolsLayout.h"
+#include "gui/model/actions/CommandStateRefresh.h"
+#include "gui/model/actions/CommandWindow.h"
+#include "gui/model/barbuilder/BarBuilder.h"
+#include "gui/widgets/bars/BarHost.h"
+#include "gui/model/bars/BarManager.h"
+#include "gui/model/layout/ToolsLayout.h"
 #include "host/registry/ServerWindowKind.h"
 #include "host/resources/LauncherServices.h"
 #include "host/resources/ProcessLauncher.h"

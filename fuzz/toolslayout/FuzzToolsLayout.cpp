@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/layout/TLTFile.h"
+#include "gui/model/layout/TLTFile.h"
 #include "rtl/Prompt.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Tiling of the document windows over a work area.
 #include <gtest/gtest.h>
 
-#include "gui/wm/WindowTiling.h"
+#include "gui/widgets/wm/WindowTiling.h"
 
 using namespace qev;
 

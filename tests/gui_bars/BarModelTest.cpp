@@ -1,7 +1,7 @@
 #include "BarsTestUtil.h"
 
-#include "gui/bars/model/BarComboItem.h"
-#include "gui/bars/model/ItemKindRegistry.h"
+#include "gui/model/bars/BarComboItem.h"
+#include "gui/model/bars/ItemKindRegistry.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

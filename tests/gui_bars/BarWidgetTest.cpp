@@ -1,11 +1,11 @@
 #include "BarsTestUtil.h"
 
-#include "gui/bars/BarControl.h"
-#include "gui/bars/BarHost.h"
-#include "gui/bars/BarRegistry.h"
-#include "gui/bars/DockControl.h"
-#include "gui/bars/LinkButton.h"
-#include "gui/bars/model/PopupMenu.h"
+#include "gui/widgets/bars/BarControl.h"
+#include "gui/widgets/bars/BarHost.h"
+#include "gui/widgets/bars/BarRegistry.h"
+#include "gui/widgets/bars/DockControl.h"
+#include "gui/widgets/bars/LinkButton.h"
+#include "gui/model/bars/PopupMenu.h"
 #include "platform/modal/ModalTracker.h"
 
 #include <QApplication>

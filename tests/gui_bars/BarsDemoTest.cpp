@@ -2,10 +2,10 @@
 // through the model, shown offscreen and captured to bars-demo.png beside the test program.
 #include "BarsTestUtil.h"
 
-#include "gui/bars/BarColors.h"
-#include "gui/bars/BarControl.h"
-#include "gui/bars/BarHost.h"
-#include "gui/bars/DockControl.h"
+#include "gui/widgets/bars/BarColors.h"
+#include "gui/widgets/bars/BarControl.h"
+#include "gui/widgets/bars/BarHost.h"
+#include "gui/widgets/bars/DockControl.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // Helpers of the bar-layer tests: a compact text of a link list and a recording handler.
 #pragma once
 
-#include "gui/bars/model/BarManager.h"
-#include "gui/bars/model/CustomizeHandler.h"
+#include "gui/model/bars/BarManager.h"
+#include "gui/model/bars/CustomizeHandler.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "BarsTestUtil.h"
 
-#include "gui/bars/model/Customizer.h"
+#include "gui/model/bars/Customizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/bars/model/DockLayout.h"
+#include "gui/model/bars/DockLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // goes taking its actions with it.
 #include "CommandsFixture.h"
 
-#include "gui/actions/CommandStateRefresh.h"
-#include "gui/actions/ProcessLauncherItem.h"
-#include "gui/actions/ServerAction.h"
-#include "gui/barbuilder/BarBuilder.h"
+#include "gui/model/actions/CommandStateRefresh.h"
+#include "gui/model/actions/ProcessLauncherItem.h"
+#include "gui/model/actions/ServerAction.h"
+#include "gui/model/barbuilder/BarBuilder.h"
 #include "host/resources/ProcessLauncher.h"
 
 #include <QPointer>

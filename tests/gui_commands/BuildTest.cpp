@@ -2,8 +2,8 @@
 // compared with the trees they come from.
 #include "CommandsFixture.h"
 
-#include "gui/barbuilder/BarBuilder.h"
-#include "gui/barbuilder/BarText.h"
+#include "gui/model/barbuilder/BarBuilder.h"
+#include "gui/model/barbuilder/BarText.h"
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/RCSFile.h"
 #include "host/tokenizer/FileTokenizer.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/actions/CommandWindow.h"
-#include "gui/bars/model/BarManager.h"
-#include "gui/layout/ToolsLayout.h"
+#include "gui/model/actions/CommandWindow.h"
+#include "gui/model/bars/BarManager.h"
+#include "gui/model/layout/ToolsLayout.h"
 #include "host/registry/ClientReg.h"
 #include "host/registry/InstalledServers.h"
 #include "host/resources/LauncherServices.h"

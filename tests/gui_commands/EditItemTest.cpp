@@ -2,8 +2,8 @@
 // command, a click runs it for editing, and a text combo's list comes back from the server.
 #include "CommandsFixture.h"
 
-#include "gui/actions/ProcessLauncherItem.h"
-#include "gui/barbuilder/BarBuilder.h"
+#include "gui/model/actions/ProcessLauncherItem.h"
+#include "gui/model/barbuilder/BarBuilder.h"
 #include "host/resources/ProcessLauncher.h"
 #include "rtl/Rt_Param.h"
 

@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QtTest/QTest>
 
-#include "gui/actions/ServerAction.h"
-#include "gui/barbuilder/BarBuilder.h"
-#include "gui/commands/FormCommands.h"
-#include "gui/docform/DocumentForm.h"
+#include "gui/model/actions/ServerAction.h"
+#include "gui/model/barbuilder/BarBuilder.h"
+#include "gui/widgets/commands/FormCommands.h"
+#include "gui/widgets/docform/DocumentForm.h"
 
 namespace qevtest {
 namespace {

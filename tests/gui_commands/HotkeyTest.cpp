@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "gui/services/HotkeyService.h"
+#include "gui/model/services/HotkeyService.h"
 #include "host/registry/ServerWindowKind.h"
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ProcessLauncherTree.h"

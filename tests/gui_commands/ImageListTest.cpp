@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "gui/images/ClientImageList.h"
+#include "gui/widgets/images/ClientImageList.h"
 
 namespace qevtest {
 namespace {

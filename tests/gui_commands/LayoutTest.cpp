@@ -3,9 +3,9 @@
 // and trees shown as pop-up menus.
 #include "CommandsFixture.h"
 
-#include "gui/barbuilder/BarBuilder.h"
-#include "gui/barbuilder/BarText.h"
-#include "gui/bars/model/PopupMenu.h"
+#include "gui/model/barbuilder/BarBuilder.h"
+#include "gui/model/barbuilder/BarText.h"
+#include "gui/model/bars/PopupMenu.h"
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ProcessLauncherTree.h"
 

@@ -2,10 +2,10 @@
 // status texts by code and panel questions answered by the layout.
 #include <gtest/gtest.h>
 
-#include "gui/layout/ToolsLayout.h"
-#include "gui/services/BarTransparency.h"
-#include "gui/services/PanelQueries.h"
-#include "gui/services/StatusTexts.h"
+#include "gui/model/layout/ToolsLayout.h"
+#include "gui/model/services/BarTransparency.h"
+#include "gui/model/services/PanelQueries.h"
+#include "gui/model/services/StatusTexts.h"
 
 namespace qevtest {
 namespace {

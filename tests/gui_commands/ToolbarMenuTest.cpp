@@ -5,10 +5,10 @@
 
 #include <QWidget>
 
-#include "gui/bars/BarHost.h"
-#include "gui/bars/model/PopupMenu.h"
-#include "gui/commands/FormCommands.h"
-#include "gui/docform/DocumentForm.h"
+#include "gui/widgets/bars/BarHost.h"
+#include "gui/model/bars/PopupMenu.h"
+#include "gui/widgets/commands/FormCommands.h"
+#include "gui/widgets/docform/DocumentForm.h"
 #include "host/registry/ServerWindowKind.h"
 
 namespace qevtest {

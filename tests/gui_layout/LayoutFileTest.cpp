@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "LayoutTestSupport.h"
-#include "gui/layout/StartupLayouts.h"
-#include "gui/layout/TLTFile.h"
+#include "gui/model/layout/StartupLayouts.h"
+#include "gui/model/layout/TLTFile.h"
 #include "platform/files/AtomicFile.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
-#include "gui/layout/ToolsLayout.h"
+#include "gui/model/layout/ToolsLayout.h"
 
 using namespace qev;
 using qevtest::PanelNames;

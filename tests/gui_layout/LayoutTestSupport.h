@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/layout/ToolsLayout.h"
+#include "gui/model/layout/ToolsLayout.h"
 
 namespace qevtest {
 

@@ -2,7 +2,7 @@
 // still too large, on the monitor it overlaps most or else the nearest one.
 #include <gtest/gtest.h>
 
-#include "gui/layout/WindowFit.h"
+#include "gui/model/layout/WindowFit.h"
 
 namespace qev {
 namespace {

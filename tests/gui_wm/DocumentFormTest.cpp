@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 
 #include "WindowHarness.h"
-#include "gui/docform/StatusPanel.h"
-#include "gui/views/ViewComponent.h"
+#include "gui/widgets/docform/StatusPanel.h"
+#include "gui/widgets/views/ViewComponent.h"
 
 using namespace qev;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/docform/DocumentForm.h"
-#include "gui/wm/GUIManager.h"
+#include "gui/widgets/docform/DocumentForm.h"
+#include "gui/widgets/wm/GUIManager.h"
 #include "host/core/ClientUnit.h"
 #include "platform/loader/DlLibraryLoader.h"
 #include "rtl/RT_ClientServerInterface.h"

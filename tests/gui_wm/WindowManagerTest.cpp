@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "WindowHarness.h"
-#include "gui/docform/DocumentArea.h"
-#include "gui/layout/TLTFile.h"
-#include "gui/views/ViewComponent.h"
+#include "gui/widgets/docform/DocumentArea.h"
+#include "gui/model/layout/TLTFile.h"
+#include "gui/widgets/views/ViewComponent.h"
 #include "platform/files/AtomicFile.h"
 
 using namespace qev;

@@ -1,0 +1,52 @@
+#include "gui/widgets/bars/BarRegistry.h"
+
+#include "gui/widgets/bars/BarControl.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace qev::bars {
+
+namespace {
+
+std::vector<BarControl*>& Controls() {
+    static std::vector<BarControl*> list;
+    return list;
+}
+std::function<QWidget*()>& Provider() {
+    static std::function<QWidget*()> f;
+    return f;
+}
+std::function<bool(BarItem&)>& HelpHandler() {
+    static std::function<bool(BarItem&)> f;
+    return f;
+}
+
+}  // namespace
+
+std::vector<QPointer<BarControl>> ListBarControls() {
+    std::vector<QPointer<BarControl>> out;
+    for (BarControl* c : Controls()) out.emplace_back(c);
+    return out;
+}
+
+Bar* BarOfControl(const BarControl* control) { return control ? control->ModelBar() : nullptr; }
+
+void SetCustomizationWindowProvider(std::function<QWidget*()> provider) {
+    Provider() = std::move(provider);
+}
+QWidget* CustomizationWindow() { return Provider() ? Provider()() : nullptr; }
+
+void SetCommandHelpHandler(std::function<bool(BarItem&)> handler) {
+    HelpHandler() = std::move(handler);
+}
+bool RunCommandHelp(BarItem& item) { return HelpHandler() ? HelpHandler()(item) : false; }
+
+void RegisterBarControl(BarControl* control) { Controls().push_back(control); }
+void UnregisterBarControl(BarControl* control) {
+    auto& v = Controls();
+    v.erase(std::remove(v.begin(), v.end(), control), v.end());
+}
+
+}  // namespace qev::bars

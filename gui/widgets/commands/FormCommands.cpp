@@ -1,0 +1,144 @@
+#include "gui/widgets/commands/FormCommands.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "gui/model/barbuilder/BarBuilder.h"
+#include "gui/widgets/docform/DocumentForm.h"
+#include "gui/widgets/images/ClientImageList.h"
+#include "host/registry/InstalledServers.h"
+#include "host/registry/RegistryServerDirectory.h"
+#include "host/registry/ServerWindowKind.h"
+#include "host/resources/ProcessLauncherTree.h"
+#include "host/resources/ResourceRegistry.h"
+#include "host/resources/ResourceStore.h"
+#include "platform/keys/KeyTranslation.h"
+#include "vfs/files/ClientFileHelpers.h"
+
+namespace qev {
+namespace {
+
+std::function<TInstalledServers*()>& ServersProvider() {
+    static std::function<TInstalledServers*()> provider;
+    return provider;
+}
+
+TInstalledServers* Servers() {
+    if (ServersProvider()) return ServersProvider()();
+    return CurrentInstalledServers();
+}
+
+// One lookup for the program, remade when the installed servers change.
+HotkeyService* ProgramHotkeys() {
+    static std::unique_ptr<HotkeyService> service;
+    static TInstalledServers* forServers = nullptr;
+    TInstalledServers* servers = Servers();
+    if (!servers) return nullptr;
+    if (!service || forServers != servers) {
+        service = std::make_unique<HotkeyService>(
+            *servers, [] { return ShiftMaskOf(QGuiApplication::keyboardModifiers()); });
+        forServers = servers;
+    }
+    return service.get();
+}
+
+}  // namespace
+
+FormCommands::FormCommands(TDocumentForm& form) : QObject(&form), form_(form) {
+    form.BarHost().SetImageSource([](int index) { return CommandImages().Image(index); });
+}
+
+FormCommands& FormCommands::Of(TDocumentForm& form) {
+    if (auto* existing = form.findChild<FormCommands*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new FormCommands(form);
+}
+
+bars::BarManager& FormCommands::BarManagerOfWindow() { return form_.BarManager(); }
+
+IInterface* FormCommands::ActiveView() { return form_.GetActiveDocumentView(); }
+
+bool FormCommands::IsCustomizing() const { return form_.IsCustomizing(); }
+
+ImageIndexer FormCommands::Images() const {
+    return [](const std::string& name) { return CommandImages().ImageIndexOf(name); };
+}
+
+std::string FormCommands::CurrentWindowKind() { return form_.CurrentWindowKind(); }
+
+TToolsLayout& FormCommands::ToolsLayoutOfWindow() {
+    TToolsLayout* layout = form_.ToolsLayout();
+    return layout ? *layout : emptyLayout_;
+}
+
+void FormCommands::PopupTree(TPLTree& tree) {
+    ShowTreeAsPopup(form_.BarManager(), tree, *this,
+                    [this](bars::PopupMenu& menu) { form_.BarHost().Popup(menu, QCursor::pos()); });
+}
+
+void FormCommands::RebuildBars(TInstalledServers& servers) {
+    TServerWindowKind* kind = servers.FindWindowKind(form_.CurrentWindowKind());
+    if (!kind) {
+        HideResourceBars(form_.BarManager());
+        return;
+    }
+    qev::RebuildBars(form_.BarManager(), *kind, ToolsLayoutOfWindow(), form_.IsCustomizing(),
+                     *this);
+}
+
+void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers) {
+    ServersProvider() = std::move(servers);
+    SetCommandImageResolver([](const std::string& name) { return FindButtonBitmapFile(name); });
+    SetDocumentFormBarBuilder([](TDocumentForm& form) {
+        if (TInstalledServers* s = Servers()) FormCommands::Of(form).RebuildBars(*s);
+    });
+    SetDocumentFormToolbarLister(
+        [](TDocumentForm& form) -> std::optional<std::vector<DocumentFormToolbar>> {
+            TInstalledServers* s = Servers();
+            TServerWindowKind* kind = s ? s->FindWindowKind(form.CurrentWindowKind()) : nullptr;
+            if (!kind) return std::nullopt;
+            std::vector<std::pair<std::string, TPLTree*>> trees;
+            kind->GetBarTrees(trees);
+            std::vector<DocumentFormToolbar> toolbars;
+            for (const auto& [id, tree] : trees)
+                if (kind->GetBarType(id) == btToolbar) toolbars.push_back({id, tree->Caption()});
+            return toolbars;
+        });
+}
+
+bool FindFormHotkey(TDocumentForm* active, std::int32_t key, bool alt, bool shift, bool ctrl) {
+    HotkeyService* service = ProgramHotkeys();
+    return service && service->FindHotkey(active ? &FormCommands::Of(*active) : nullptr, key, alt,
+                                          shift, ctrl);
+}
+
+void ExecuteFormFoundHotkey(TDocumentForm* active) {
+    if (HotkeyService* service = ProgramHotkeys())
+        service->ExecuteFoundHotkey(active ? active->GetActiveDocumentView() : nullptr);
+}
+
+bool HandleFormHotkey(TDocumentForm* active, std::int32_t key) {
+    HotkeyService* service = ProgramHotkeys();
+    if (!service || !active) return false;
+    return service->HandleHotkey(&FormCommands::Of(*active), active->GetActiveDocumentView(), key);
+}
+
+bool HandleFormKeyMessage(TDocumentForm* active, const KeyMessage* message) {
+    HotkeyService* service = ProgramHotkeys();
+    if (!service || !active) return false;
+    return service->HandleKeyMessage(&FormCommands::Of(*active), active->GetActiveDocumentView(),
+                                     message);
+}
+
+void PopupFormMenuByName(TDocumentForm* active, const char* name) {
+    TInstalledServers* servers = Servers();
+    if (!active || !servers || !name) return;
+    if (TPLTree* tree = servers->Resources().Registry().FindTree(name))
+        FormCommands::Of(*active).PopupTree(*tree);
+}
+
+}  // namespace qev

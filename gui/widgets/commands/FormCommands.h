@@ -1,0 +1,62 @@
+// The commands of one document window: it owns the window's actions, builds the window's bars
+// from the resource trees of its current window kind, and answers the shortcut lookup for it.
+// One per window, made on first use as a child of the window.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+#include "gui/model/actions/CommandWindow.h"
+#include "gui/model/layout/ToolsLayout.h"
+#include "gui/model/services/HotkeyService.h"
+#include "rtl/abi/AbiTypes.h"
+
+namespace qev {
+
+class TDocumentForm;
+class TInstalledServers;
+
+class FormCommands final : public QObject, public CommandWindow, public HotkeyWindow {
+    Q_OBJECT
+public:
+    // The window's commands, made when it has none yet.
+    static FormCommands& Of(TDocumentForm& form);
+
+    // CommandWindow
+    QObject* ActionOwner() override { return this; }
+    bars::BarManager& BarManagerOfWindow() override;
+    IInterface* ActiveView() override;
+    bool IsCustomizing() const override;
+    ImageIndexer Images() const override;
+
+    // HotkeyWindow
+    std::string CurrentWindowKind() override;
+    TToolsLayout& ToolsLayoutOfWindow() override;
+    // Shown through the window's bar widgets at the cursor; returns when the menu has closed.
+    void PopupTree(TPLTree& tree) override;
+
+    // Hides the resource bars and builds those of the window's current kind.
+    void RebuildBars(TInstalledServers& servers);
+
+private:
+    explicit FormCommands(TDocumentForm& form);
+    TDocumentForm& form_;
+    TToolsLayout emptyLayout_;  // while the window has no layout of its own
+};
+
+// Makes every document window build its bars with the program's bar builder and list the tool
+// bars of its window kind in its tool-bar menu. servers gives the installed servers (nullptr
+// while there are none); empty: the program's registry.
+void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers = {});
+
+// The shortcut keys of the IGUIManager interface, on the active window (nullptr: none). Shift,
+// Alt and Ctrl of the keyboard are those Qt last saw with an input event.
+bool FindFormHotkey(TDocumentForm* active, std::int32_t key, bool alt, bool shift, bool ctrl);
+void ExecuteFormFoundHotkey(TDocumentForm* active);
+bool HandleFormHotkey(TDocumentForm* active, std::int32_t key);
+bool HandleFormKeyMessage(TDocumentForm* active, const KeyMessage* message);
+// The tree of that name as a pop-up menu of the active window; an unknown name does nothing.
+void PopupFormMenuByName(TDocumentForm* active, const char* name);
+
+}  // namespace qev

@@ -1,0 +1,225 @@
+// The host's top-level document window: the bar manager with its four dock sites, the document
+// area between them, the client status bar at the bottom and, while the window shows no
+// document, the start page. Each window owns its tools layout and has its own taskbar entry.
+//
+// The window manager creates the windows and keeps their list; a window reaches the manager,
+// the client and the workspace server through the host's interfaces.
+//
+// Bars: the window owns its bar manager and the widgets of its dock sites. RebuildBars runs the
+// program's bar builder (SetDocumentFormBarBuilder) inside the update brackets; without one the
+// window has no bars.
+#pragma once
+
+#include <QPointer>
+#include <QElapsedTimer>
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/widgets/bars/BarHost.h"
+#include "gui/model/bars/BarManager.h"
+#include "gui/model/layout/ToolsLayout.h"
+#include "rtl/abi/ClientServerInterface.h"
+
+class QTimer;
+
+namespace qev {
+
+namespace bars {
+class BarAction;
+class ItemLinks;
+class PopupMenu;
+}  // namespace bars
+
+class CommandStateRefresher;
+class DocumentArea;
+class StatusPanel;
+class TViewComponent;
+
+class TDocumentForm final : public QWidget {
+    Q_OBJECT
+public:
+    TDocumentForm();
+    ~TDocumentForm() override;
+
+    // ---- layout
+    // Keeps the layout (ownership passes to the window) and rebuilds the bars.
+    void ApplyToolsLayout(std::unique_ptr<TToolsLayout> layout);
+    // Writes the window placement and the bar states back into the layout.
+    void CaptureToolsLayout();
+    [[nodiscard]] TToolsLayout* ToolsLayout() const { return layout_.get(); }
+    // Shows the window: status texts reset, caption, then the placement of the layout, fitted
+    // into the work area of its monitor (moved in, then shrunk where still too large). Where the
+    // window system cannot maximize windows (no window manager), a maximized placement gives the
+    // window the whole work area instead; while it keeps that geometry CaptureToolsLayout
+    // records it as maximized with the layout's normal rectangle, fitted.
+    void ShowForm();
+
+    // ---- documents
+    void AddDocument(IServerDocument* document);
+    void RemoveDocument(IServerDocument* document);
+    [[nodiscard]] bool HasDocument(IServerDocument* document) const;
+    void ActivateDocument(IServerDocument* document);
+    // The owner document of the active view, nullptr without one.
+    [[nodiscard]] IServerDocument* GetActiveDocument() const;
+    [[nodiscard]] IServerDocumentView* GetActiveDocumentView() const;
+    [[nodiscard]] int DocumentCount() const { return static_cast<int>(documents_.size()); }
+    [[nodiscard]] IServerDocument* GetDocument(int index) const;
+    void BeginDocumentsUpdate();
+    void EndDocumentsUpdate();
+    // The editor view of the active document with the view's name comes to the front.
+    void ShowDocumentView(IServerView* view);
+    // Brings exactly this view component to the front when this window shows it.
+    void ShowViewComponent(TViewComponent* view);
+    void SwitchEditorView(bool forward);
+    void FocusActiveView();
+    void FocusWindow();
+    void UpdateCaption();
+    // Re-reads the captions of the views shown.
+    void RefreshViewCaptions();
+    // Gives every view back to the window manager (before the window or the views go).
+    void DetachAllViews();
+    [[nodiscard]] DocumentArea* Binder() const { return area_; }
+
+    // ---- bars
+    [[nodiscard]] bars::BarManager& BarManager() { return barManager_; }
+    [[nodiscard]] bars::BarHost& BarHost() { return *barHost_; }
+    // The editor kind whose bars the window shows: the active document's kind, or
+    // "DefaultEditor" without one.
+    [[nodiscard]] std::string CurrentWindowKind() const;
+    void RebuildBars();
+    // The bars built from that kind's trees are renewed; when it is the current kind the bars
+    // are rebuilt.
+    void RefreshResources(const std::string& kindName);
+    void SetBarActive(const std::string& barName, bool active);
+    // The menu of bars on the bar manager's bars and dock sites: a check entry per tool bar of
+    // the current window kind (FillMenuWithToolbars), then "Customize..." beginning a group.
+    // Nothing at all when no window kind is known. The entries of the menu shown before are
+    // freed first; the last ones live until the next menu or the window's end.
+    void FillToolbarsPopup(bars::PopupMenu& menu);
+    // The check entries alone: captioned with the bar's caption, checked as the layout's
+    // BarActive of the bar says (a layout record is added where missing); choosing one switches
+    // the bar with SetBarActive. Returns false when no window kind is known (nothing added).
+    bool FillMenuWithToolbars(bars::ItemLinks& links);
+    // Refreshes the states of the items on the shown bars (each action asks its command once),
+    // at most once every 500 ms and only while the window is active; true when a pass ran. nowMs:
+    // a monotonic clock; a time before the last pass counts as due. While the window is active a
+    // timer calls it on the window's own clock.
+    bool UpdateCommandStates(qint64 nowMs);
+
+    // ---- customisation
+    void ShowCustomizeDialog();
+    void EndCustomize();
+    [[nodiscard]] bool IsCustomizing() const { return customizing_; }
+
+    // ---- status bar
+    void SetStatusPanelText(int index, const std::string& text);
+    [[nodiscard]] std::string GetStatusPanelText(int index) const;
+    [[nodiscard]] bool IsStatusBarVisible(bool clientBar) const;
+    void SetStatusBarVisible(bool clientBar, bool visible);
+
+    // ---- hit tests
+    // Is the widget this window, or inside it (its bars and dock sites, its document area)?
+    [[nodiscard]] bool OwnsWidget(const QWidget* widget) const;
+    // Would a dropped tab be accepted over the widget (anywhere but the document area)?
+    [[nodiscard]] bool AcceptsDropAt(const QWidget* widget) const;
+
+    [[nodiscard]] bool IsActiveForm() const { return active_; }
+    // Dropped files: the window comes to the front and opens each local file, in order.
+    void OpenDroppedFiles(const QList<QUrl>& urls);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool CloseQuery();
+    void FormClose();
+    void LayoutCentralArea();
+    void UpdateStartPageVisibility();
+    void ActiveViewChanged();
+    void Activated();
+    void Deactivated();
+    bool IsOwnBarWindow(const QWidget* window) const;
+    void ApplyWindowPlacement();
+    // The widths of the window system's frame around the client area (zero until known).
+    [[nodiscard]] QMargins FrameMargins() const;
+    // Moves the window into the work area of its monitor, then shrinks it where still too large.
+    void FitIntoWorkArea();
+    // Gives the window the whole work area of the monitor of its normal rectangle.
+    void MaximizeByHand();
+    std::string DocumentListParameters() const;
+    void BroadcastFormNotification(std::int32_t code);
+    void FreeToolbarMenuItems();
+
+    bars::BarManager barManager_;
+    std::unique_ptr<CommandStateRefresher> commandStates_;
+    QTimer* commandTimer_ = nullptr;
+    QElapsedTimer commandClock_;
+    std::unique_ptr<bars::BarHost> barHost_;
+    DocumentArea* area_ = nullptr;
+    QWidget* startPage_ = nullptr;
+    StatusPanel* statusBar_ = nullptr;
+    std::unique_ptr<TToolsLayout> layout_;
+    std::vector<IServerDocument*> documents_;
+    QPointer<QWidget> refocus_;
+    std::vector<QPointer<QWidget>> hiddenWindows_;
+    QPointer<QWidget> customizeDialog_;
+    bool customizing_ = false;
+    bool active_ = false;
+    bool bulk_ = false;
+    bool removedInBulk_ = false;
+    bool destroying_ = false;
+    bool closing_ = false;
+    QElapsedTimer minimizeRefused_;
+    // A maximized placement done by hand: the geometry given and the normal rectangle kept.
+    QRect handMaximized_, handNormal_;
+    qint64 lastCommandRefresh_ = -1;
+    Qt::WindowStates stateBeforeMinimize_ = Qt::WindowNoState;
+    // The entries of the last tool-bar menu and the actions that show their check marks.
+    std::vector<bars::ItemId> toolbarMenuItems_;
+    std::vector<std::unique_ptr<bars::BarAction>> toolbarMenuActions_;
+};
+
+// The program's bar builder: fills a window's bar manager from the resource trees of its current
+// window kind and its layout. The window calls it inside its update brackets.
+using DocumentFormBarBuilder = std::function<void(TDocumentForm& form)>;
+void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder);
+
+// The tool bars the tool-bar menu lists for a window: those of its current window kind that
+// exist as resource trees, in the kind's order, by bar name (the tree's ID) and caption.
+// Nothing when no window kind is known for the window.
+struct DocumentFormToolbar {
+    std::string name;
+    std::string caption;
+};
+using DocumentFormToolbarLister =
+    std::function<std::optional<std::vector<DocumentFormToolbar>>(TDocumentForm& form)>;
+// Without a lister no window kind is known to the menu: it stays empty.
+void SetDocumentFormToolbarLister(DocumentFormToolbarLister lister);
+
+// The work areas of the monitors (screen coordinates, right and bottom exclusive) that windows
+// are placed into. Empty: the available geometry of the screens.
+using DocumentFormWorkAreas = std::function<std::vector<TLayoutRect>()>;
+void SetDocumentFormWorkAreas(DocumentFormWorkAreas workAreas);
+// Whether the window system maximizes windows. Empty: WindowSystemMaximizesWindows().
+void SetDocumentFormCanMaximize(std::function<bool()> canMaximize);
+
+// Makes the customisation dialog for a window (modeless; it calls EndCustomize when it closes).
+// Without a factory no dialog opens.
+using CustomizeDialogFactory = std::function<QWidget*(TDocumentForm& form)>;
+void SetCustomizeDialogFactory(CustomizeDialogFactory factory);
+// The program's one customisation dialog, nullptr when none is open.
+[[nodiscard]] QWidget* CurrentCustomizeDialog();
+
+}  // namespace qev

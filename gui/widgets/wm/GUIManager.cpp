@@ -1,0 +1,465 @@
+#include "gui/widgets/wm/GUIManager.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "gui/widgets/commands/FormCommands.h"
+#include "gui/widgets/docform/DocumentForm.h"
+#include "gui/model/layout/StartupLayouts.h"
+#include "gui/model/layout/TLTFile.h"
+#include "gui/widgets/views/ViewComponent.h"
+#include "gui/widgets/wm/DocumentViewComponents.h"
+#include "gui/widgets/wm/WindowTiling.h"
+#include "host/core/Termination.h"
+#include "host/prefs/Preferences.h"
+#include "host/registry/ServerWindowKind.h"
+#include "rtl/Rt_Util.h"
+#include "rtl/abi/ComPtr.h"
+
+namespace qev {
+
+namespace {
+
+TGUIManager* gManager = nullptr;
+
+std::string Text(const char* s) { return s ? s : ""; }
+
+bool NameBefore(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char c, char d) {
+        auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
+        return lower(c) < lower(d);
+    });
+}
+
+}  // namespace
+
+std::unique_ptr<ClientWindowManager> CreateGUIManager(GUIManagerSetup setup) {
+    return std::make_unique<TGUIManager>(std::move(setup));
+}
+
+TDocumentForm* MainDocumentForm() { return gManager ? gManager->MainForm() : nullptr; }
+
+TGUIManager::TGUIManager(GUIManagerSetup setup) : setup_(std::move(setup)) {
+    gManager = this;
+    // Windows are placed into the same work areas the manager offsets new windows in.
+    SetDocumentFormWorkAreas([this] { return WorkAreas(); });
+}
+
+TGUIManager::~TGUIManager() {
+    if (gManager == this) gManager = nullptr;
+    SetDocumentFormWorkAreas({});
+    // Windows first: they give their views back before the views go.
+    for (const auto& form : forms_)
+        if (form) form->DetachAllViews();
+    for (const auto& form : forms_) delete form.data();
+    forms_.clear();
+    viewSets_.clear();
+    panelViews_.clear();
+}
+
+// ---------------------------------------------------------------- status texts
+
+void TGUIManager::ExecuteFoundHotkey() { ExecuteFormFoundHotkey(active_.data()); }
+
+Bool32 TGUIManager::HandleHotkey(std::int32_t key) {
+    return ToBool32(HandleFormHotkey(active_.data(), key));
+}
+
+Bool32 TGUIManager::FindHotkey(std::int32_t key, Bool32 alt, Bool32 shift, Bool32 ctrl) {
+    return ToBool32(FindFormHotkey(active_.data(), key, alt != 0, shift != 0, ctrl != 0));
+}
+
+Bool32 TGUIManager::HandleKeyMessage(KeyMessage* message) {
+    return ToBool32(HandleFormKeyMessage(active_.data(), message));
+}
+
+void TGUIManager::PopupMenuByName(const char* name) { PopupFormMenuByName(active_.data(), name); }
+
+const char* TGUIManager::GetStatusText(std::int32_t index) {
+    statusText_ = active_ ? active_->GetStatusPanelText(index) : std::string();
+    return statusText_.c_str();
+}
+
+void TGUIManager::SetStatusText(std::int32_t index, const char* text) {
+    if (!active_) return;
+    if (index == -2)
+        active_->setWindowTitle(QString::fromStdString(Text(text)));
+    else
+        active_->SetStatusPanelText(index, Text(text));
+}
+
+// ---------------------------------------------------------------- windows
+
+std::string TGUIManager::UserLayoutPath() const {
+    const std::string folder =
+        setup_.userFolder.empty() ? GetUserMakerDataFolder() : setup_.userFolder;
+    return (std::filesystem::path(folder) / kUserToolsLayoutFile).string();
+}
+
+std::vector<TLayoutRect> TGUIManager::WorkAreas() const {
+    if (setup_.workAreas) return setup_.workAreas();
+    std::vector<TLayoutRect> areas;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->availableGeometry();
+        areas.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    }
+    return areas;
+}
+
+void TGUIManager::OpenMainWindow() {
+    if (!forms_.empty()) return;
+    const std::string userFolder = std::filesystem::path(UserLayoutPath()).parent_path().string();
+    std::string error;
+    std::unique_ptr<TToolsLayout> layout =
+        LoadStartupLayout(userFolder, setup_.systemFolder, setup_.prompts, &error);
+    if (!error.empty()) std::fprintf(stderr, "qev: %s", error.c_str());
+    layout->MakeCurrent();
+
+    auto* form = new TDocumentForm;
+    form->ApplyToolsLayout(std::move(layout));
+    forms_.emplace_back(form);
+    main_ = form;
+    ShowNewDocumentsPanel();
+    form->ShowForm();
+    form->activateWindow();
+}
+
+void TGUIManager::CaptureActiveLayout() {
+    if (!active_) return;
+    active_->CaptureToolsLayout();
+    if (TToolsLayout* layout = active_->ToolsLayout()) layout->MakeCurrent();
+}
+
+void TGUIManager::ShutDown() {
+    CaptureActiveLayout();
+    const bool save = setup_.autosaveToolsLayout ? setup_.autosaveToolsLayout()
+                                                 : SystemPreferences().autosaveToolsLayout;
+    if (save && CurrentToolsLayout()) {
+        // Written to a temporary file and renamed: an interrupted shut-down never leaves half a
+        // layout behind. A failure is only logged.
+        (void)WriteToolsLayoutFile(*CurrentToolsLayout(), UserLayoutPath());
+    }
+    for (const auto& form : forms_)
+        if (form) form->hide();
+    for (const auto& form : forms_)
+        if (form) form->DetachAllViews();
+    SetCurrentToolsLayout(nullptr);
+    panelViews_.clear();
+    viewSets_.clear();
+}
+
+TDocumentForm* TGUIManager::CreateDocumentForm() {
+    CaptureActiveLayout();
+    std::unique_ptr<TToolsLayout> copy =
+        CurrentToolsLayout() ? CurrentToolsLayout()->Clone() : std::make_unique<TToolsLayout>();
+    for (const auto& view : panelViews_)
+        if (TPanelLayout* panel = copy->PanelLayoutByName(view->ViewName()))
+            panel->PanelVisible = false;
+    copy->Placement.OffsetForNewWindow(WorkAreas());
+    auto* form = new TDocumentForm;
+    form->ApplyToolsLayout(std::move(copy));
+    forms_.emplace_back(form);
+    if (!main_) main_ = form;
+    return form;
+}
+
+void TGUIManager::DocumentFormClosed(TDocumentForm* form) {
+    auto it = std::find(forms_.begin(), forms_.end(), form);
+    if (it == forms_.end()) return;
+    forms_.erase(it);
+    if (active_ == form) active_ = nullptr;
+    if (main_ == form) {
+        // The main-window role passes on to the active window, else the first one left.
+        main_ = active_ ? active_.data() : nullptr;
+        for (const auto& f : forms_)
+            if (!main_ && f) main_ = f;
+    }
+    form->DetachAllViews();
+    form->deleteLater();
+    if (forms_.empty()) {
+        if (setup_.terminate)
+            setup_.terminate();
+        else
+            RequestTermination();
+    }
+}
+
+void TGUIManager::SetActiveDocumentForm(TDocumentForm* form) {
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) return;
+    active_ = form;
+    main_ = form;
+}
+
+TDocumentForm* TGUIManager::DocumentFormAtPoint(std::int32_t x, std::int32_t y, bool& accepts) {
+    accepts = true;
+    QWidget* widget = QApplication::widgetAt(QPoint(x, y));
+    if (!widget) return nullptr;
+    for (const auto& form : forms_)
+        if (form && form->OwnsWidget(widget)) {
+            accepts = form->AcceptsDropAt(widget);
+            return form.data();
+        }
+    return nullptr;
+}
+
+std::vector<TDocumentForm*> TGUIManager::DocumentForms() const {
+    std::vector<TDocumentForm*> out;
+    for (const auto& f : forms_)
+        if (f) out.push_back(f.data());
+    return out;
+}
+
+void TGUIManager::BeginDocumentsUpdate() {
+    for (TDocumentForm* f : DocumentForms()) f->BeginDocumentsUpdate();
+}
+
+void TGUIManager::EndDocumentsUpdate() {
+    for (TDocumentForm* f : DocumentForms()) f->EndDocumentsUpdate();
+}
+
+void TGUIManager::FocusActiveView() {
+    if (active_) active_->FocusActiveView();
+}
+
+// ---------------------------------------------------------------- documents and views
+
+TDocumentForm* TGUIManager::FormShowing(IServerDocument* document) const {
+    for (const auto& f : forms_)
+        if (f && f->HasDocument(document)) return f.data();
+    return nullptr;
+}
+
+TDocumentViewComponents* TGUIManager::ViewSetOf(IServerDocument* document) const {
+    for (const auto& set : viewSets_)
+        if (set->Document() == document) return set.get();
+    return nullptr;
+}
+
+void TGUIManager::GetActiveDocumentView(IServerDocumentView** out) {
+    if (!out) return;
+    *out = active_ ? active_->GetActiveDocumentView() : nullptr;
+    if (*out) (*out)->AddRef();
+}
+
+void TGUIManager::ShowDocumentView(IServerDocumentView* view) {
+    if (!view || view->IsPanel()) return;
+    ComPtr<IServerDocument> owner;
+    view->GetOwnerDocument(owner.put());
+    TDocumentForm* form = owner ? FormShowing(owner.get()) : nullptr;
+    TDocumentViewComponents* set = owner ? ViewSetOf(owner.get()) : nullptr;
+    if (!form || !set) return;
+    // The view of the owner document itself, whichever document is active in that window.
+    form->ShowViewComponent(set->EditorViewByName(Text(view->GetViewName())));
+}
+
+void TGUIManager::AddServerDocument(IServerDocument* document) {
+    if (!HasEditorView(document)) return;
+    if (TDocumentForm* form = FormShowing(document)) {
+        form->ActivateDocument(document);
+        form->raise();
+        return;
+    }
+    // A view set made while no window was active is used again, never made twice.
+    if (!ViewSetOf(document))
+        viewSets_.push_back(std::make_unique<TDocumentViewComponents>(document));
+    if (!active_) return;
+    document->SetShown(kTrue32);
+    active_->AddDocument(document);
+}
+
+void TGUIManager::RemoveServerDocument(IServerDocument* document) {
+    if (TDocumentForm* form = FormShowing(document)) form->RemoveDocument(document);
+    auto it = std::find_if(viewSets_.begin(), viewSets_.end(),
+                           [document](const auto& s) { return s->Document() == document; });
+    if (it != viewSets_.end()) viewSets_.erase(it);
+}
+
+void TGUIManager::AddServerPanelView(IServerView* view) {
+    if (!view) return;
+    if (!view->IsPanel()) {
+        ShowErrorMessage("Veltrana Error: Non-panel server views are not currently supported.");
+        return;
+    }
+    const std::string name = Text(view->GetViewName());
+    if (IsRegisteredPanel(name)) return;  // the first registration stays
+    auto at = std::upper_bound(
+        panelViews_.begin(), panelViews_.end(), name,
+        [](const std::string& n, const auto& v) { return NameBefore(n, v->ViewName()); });
+    panelViews_.insert(at, std::make_unique<TViewComponent>(view));
+}
+
+bool TGUIManager::IsRegisteredPanel(const std::string& name) const {
+    return std::any_of(panelViews_.begin(), panelViews_.end(),
+                       [&name](const auto& v) { return SameTextNoCase(v->ViewName(), name); });
+}
+
+void TGUIManager::RefreshServerDocument(IServerDocument* document) {
+    if (TDocumentForm* form = FormShowing(document); form && ViewSetOf(document))
+        form->RefreshViewCaptions();
+}
+
+std::int32_t TGUIManager::DocumentViewCount(IServerDocument* document) {
+    const TDocumentViewComponents* set = ViewSetOf(document);
+    return set ? set->EditorViewCount() : 0;
+}
+
+TViewComponent* TGUIManager::DocumentViewByIndex(IServerDocument* document, std::int32_t index) {
+    const TDocumentViewComponents* set = ViewSetOf(document);
+    return set ? set->EditorView(index) : nullptr;
+}
+
+TViewComponent* TGUIManager::DocumentViewByName(IServerDocument* document, const char* viewName) {
+    const TDocumentViewComponents* set = ViewSetOf(document);
+    return set ? set->EditorViewByName(Text(viewName)) : nullptr;
+}
+
+std::vector<TViewComponent*> TGUIManager::PanelViewList(IServerDocument* document) const {
+    std::vector<TViewComponent*> list;
+    const std::string kind = document ? Text(document->GetKind()) : std::string();
+    for (const auto& v : panelViews_)
+        if (v->DocumentKind().empty() || (document && SameTextNoCase(v->DocumentKind(), kind)))
+            list.push_back(v.get());
+    if (const TDocumentViewComponents* set = document ? ViewSetOf(document) : nullptr)
+        for (int i = 0; i < set->PanelViewCount(); ++i) list.push_back(set->PanelView(i));
+    return list;
+}
+
+std::int32_t TGUIManager::PanelViewCount(IServerDocument* document) {
+    return static_cast<std::int32_t>(PanelViewList(document).size());
+}
+
+TViewComponent* TGUIManager::PanelViewByIndex(IServerDocument* document, std::int32_t index) {
+    const auto list = PanelViewList(document);
+    return index >= 0 && index < static_cast<std::int32_t>(list.size())
+               ? list[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+TViewComponent* TGUIManager::PanelViewByName(IServerDocument* document, const char* name) {
+    return PanelViewByName(document, Text(name));
+}
+
+TViewComponent* TGUIManager::PanelViewByName(IServerDocument* document, const std::string& name) {
+    for (TViewComponent* v : PanelViewList(document))
+        if (SameTextNoCase(v->ViewName(), name)) return v;
+    return nullptr;
+}
+
+std::vector<std::pair<std::string, TViewComponent*>> TGUIManager::ListPanelViews(bool global) {
+    std::vector<std::pair<std::string, TViewComponent*>> out;
+    if (!active_) return out;
+    IServerDocument* document = active_->GetActiveDocument();
+    const std::string key = document && document->GetKind() && *document->GetKind()
+                                ? document->GetKind()
+                                : "DefaultEditor";
+    for (const auto& v : panelViews_) {
+        const bool take =
+            global ? v->DocumentKind().empty()
+                   : !v->DocumentKind().empty() && SameTextNoCase(v->DocumentKind(), key);
+        if (take) out.emplace_back(v->ViewName(), v.get());
+    }
+    if (!global && document)
+        if (const TDocumentViewComponents* set = ViewSetOf(document))
+            for (int i = 0; i < set->PanelViewCount(); ++i)
+                out.emplace_back(set->PanelView(i)->ViewName(), set->PanelView(i));
+    return out;
+}
+
+// ---------------------------------------------------------------- bars, panels, status bars
+
+bool TGUIManager::IsBarActive(const char* barName) {
+    if (!active_ || !active_->ToolsLayout()) return false;
+    const TBarLayout* bar = active_->ToolsLayout()->BarLayoutByName(Text(barName));
+    return bar && bar->BarActive;
+}
+
+void TGUIManager::SetBarActive(const char* barName, bool active) {
+    if (active_) active_->SetBarActive(Text(barName), active);
+}
+
+void TGUIManager::HidePanelInOtherForms(const char* panelName) {
+    const std::string name = Text(panelName);
+    if (!IsRegisteredPanel(name)) return;
+    for (TDocumentForm* f : DocumentForms()) {
+        if (f == active_ || !f->ToolsLayout()) continue;
+        if (TPanelLayout* panel = f->ToolsLayout()->PanelLayoutByName(name))
+            panel->PanelVisible = false;
+    }
+    if (active_) active_->FocusWindow();
+}
+
+void TGUIManager::SyncPanelButtonVisible(const char* panelName) {
+    if (!active_ || !active_->ToolsLayout()) return;
+    const std::string name = Text(panelName);
+    const TPanelLayout* source = active_->ToolsLayout()->PanelLayoutByName(name);
+    if (!source) return;
+    for (TDocumentForm* f : DocumentForms()) {
+        if (f == active_ || !f->ToolsLayout()) continue;
+        if (TPanelLayout* panel = f->ToolsLayout()->PanelLayoutByName(name))
+            panel->PanelButtonVisible = source->PanelButtonVisible;
+    }
+}
+
+void TGUIManager::RefreshServerResources(TServerWindowKind* kind) {
+    if (!kind) return;
+    const std::string name = Text(kind->GetName());
+    for (TDocumentForm* f : DocumentForms()) f->RefreshResources(name);
+}
+
+void TGUIManager::ShowCustomizeDialog() {
+    if (active_) active_->ShowCustomizeDialog();
+}
+
+bool TGUIManager::IsStatusBarVisible(bool which) {
+    return active_ && active_->IsStatusBarVisible(which);
+}
+
+void TGUIManager::SetStatusBarVisible(bool which, bool visible) {
+    if (active_) active_->SetStatusBarVisible(which, visible);
+}
+
+void TGUIManager::SwitchEditorView(bool forward) {
+    if (active_) active_->SwitchEditorView(forward);
+}
+
+void TGUIManager::ShowDocumentForm(TDocumentForm* form) {
+    if (!form || std::find(forms_.begin(), forms_.end(), form) == forms_.end()) return;
+    form->ShowForm();
+    form->activateWindow();
+}
+
+void TGUIManager::TileDocumentWindows(bool horizontally) {
+    // Events run between the raises below and may close a window.
+    std::vector<QPointer<TDocumentForm>> shown;
+    for (TDocumentForm* f : DocumentForms())
+        if (f->isVisible() && !f->isMinimized()) shown.emplace_back(f);
+    if (shown.empty()) return;
+    const std::vector<TLayoutRect> areas = WorkAreas();
+    if (areas.empty()) return;
+    const std::vector<TLayoutRect> tiles =
+        TileRects(areas.front(), static_cast<int>(shown.size()), horizontally);
+    for (std::size_t i = 0; i < shown.size() && i < tiles.size(); ++i) {
+        TDocumentForm* f = shown[i];
+        if (f->isMaximized()) f->showNormal();
+        // The tile holds the whole window, frame included.
+        const QRect frame = f->frameGeometry();
+        const QRect client = f->geometry();
+        const int extraW = frame.width() - client.width();
+        const int extraH = frame.height() - client.height();
+        const TLayoutRect& t = tiles[i];
+        f->move(t.left, t.top);
+        f->resize(std::max(1, t.right - t.left - extraW), std::max(1, t.bottom - t.top - extraH));
+    }
+    for (const QPointer<TDocumentForm>& f : shown) {
+        if (!f) continue;
+        f->raise();
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace qev

@@ -1,0 +1,134 @@
+// The window manager: the one owner of the host's document windows, of the panel views servers
+// register and of the view components of every shown server document. It opens the first
+// window from the merged tools layouts, makes further windows, tracks the active one and routes
+// documents, views, bars and status texts to it. Every operation acts on the active window and
+// does nothing (answers nothing) without one.
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/model/layout/PanelFrameLayout.h"
+#include "gui/model/layout/ToolsLayout.h"
+#include "host/core/NullGUIManager.h"
+
+namespace qev {
+
+class PromptService;
+class TDocumentForm;
+class TDocumentViewComponents;
+
+// What the window manager is built from. Empty members take the program's own service.
+struct GUIManagerSetup {
+    // Folder of "QEV.TLT" and the other "*.TLT" files (the System folder beside the program).
+    std::string systemFolder;
+    // Folder of "UserTools.TLT"; empty: the user folder of the system.
+    std::string userFolder;
+    // The preference "Autosave Tools Layout"; empty: the program's preferences.
+    std::function<bool()> autosaveToolsLayout;
+    // Work areas of the monitors, screen coordinates; empty: the screens' available geometry.
+    std::function<std::vector<TLayoutRect>()> workAreas;
+    // Ends the program when the last window has closed; empty: RequestTermination.
+    std::function<void()> terminate;
+    // Answers the layout files' error questions; nullptr: the program's prompt service.
+    PromptService* prompts = nullptr;
+};
+
+class TGUIManager final : public NullGUIManager, public PanelViewSource {
+public:
+    explicit TGUIManager(GUIManagerSetup setup);
+    ~TGUIManager() override;
+
+    // ---- IGUIManager (shortcut keys and pop-up menus of the active window: gui/widgets/commands)
+    void ExecuteFoundHotkey() override;
+    Bool32 HandleHotkey(std::int32_t key) override;
+    Bool32 FindHotkey(std::int32_t key, Bool32 alt, Bool32 shift, Bool32 ctrl) override;
+    Bool32 HandleKeyMessage(KeyMessage* message) override;
+    void PopupMenuByName(const char* name) override;
+
+    // ---- IGUIManager (status texts of the active window)
+    const char* GetStatusText(std::int32_t index) override;
+    void SetStatusText(std::int32_t index, const char* text) override;
+
+    // ---- IClientGUIManager
+    void OpenMainWindow() override;
+    void ShutDown() override;
+    void BeginDocumentsUpdate() override;
+    void EndDocumentsUpdate() override;
+    void GetActiveDocumentView(IServerDocumentView** out) override;
+    void ShowDocumentView(IServerDocumentView* view) override;
+    void AddServerDocument(IServerDocument* document) override;
+    void RemoveServerDocument(IServerDocument* document) override;
+    void AddServerPanelView(IServerView* view) override;
+    void RefreshServerDocument(IServerDocument* document) override;
+    TViewComponent* DocumentViewByIndex(IServerDocument* document, std::int32_t index) override;
+    void FocusActiveView() override;
+    TDocumentForm* GetActiveDocumentForm() override { return active_.data(); }
+    TDocumentForm* CreateDocumentForm() override;
+    void DocumentFormClosed(TDocumentForm* form) override;
+    std::int32_t DocumentFormCount() override { return static_cast<std::int32_t>(forms_.size()); }
+    void SetActiveDocumentForm(TDocumentForm* form) override;
+    TDocumentForm* DocumentFormAtPoint(std::int32_t x, std::int32_t y, bool& accepts) override;
+    std::int32_t PanelViewCount(IServerDocument* document) override;
+    TViewComponent* PanelViewByIndex(IServerDocument* document, std::int32_t index) override;
+    TViewComponent* PanelViewByName(IServerDocument* document, const char* name) override;
+    std::int32_t DocumentViewCount(IServerDocument* document) override;
+    TViewComponent* DocumentViewByName(IServerDocument* document, const char* viewName) override;
+    bool IsBarActive(const char* barName) override;
+    void SetBarActive(const char* barName, bool active) override;
+    void HidePanelInOtherForms(const char* panelName) override;
+    void SyncPanelButtonVisible(const char* panelName) override;
+    void RefreshServerResources(TServerWindowKind* kind) override;
+    void ShowCustomizeDialog() override;
+    bool IsStatusBarVisible(bool which) override;
+    void SetStatusBarVisible(bool which, bool visible) override;
+    void SwitchEditorView(bool forward) override;
+    void SetForcedTransparency(bool on) override { forcedTransparency_ = on; }
+    bool GetForcedTransparency() override { return forcedTransparency_; }
+    void ShowDocumentForm(TDocumentForm* form) override;
+    void TileDocumentWindows(bool horizontally) override;
+
+    // ---- PanelViewSource
+    TViewComponent* PanelViewByName(IServerDocument* document, const std::string& name) override;
+
+    // The panel views for the active window: global ones (no document kind), or those of the
+    // current document's kind (or "DefaultEditor") followed by the document's own. Empty
+    // without an active window.
+    [[nodiscard]] std::vector<std::pair<std::string, TViewComponent*>> ListPanelViews(bool global);
+    // Windows in creation order.
+    [[nodiscard]] std::vector<TDocumentForm*> DocumentForms() const;
+    // The window that holds the application's main-window role, nullptr without windows.
+    [[nodiscard]] TDocumentForm* MainForm() const { return main_.data(); }
+
+private:
+    [[nodiscard]] TDocumentForm* FormShowing(IServerDocument* document) const;
+    [[nodiscard]] TDocumentViewComponents* ViewSetOf(IServerDocument* document) const;
+    [[nodiscard]] std::vector<TViewComponent*> PanelViewList(IServerDocument* document) const;
+    [[nodiscard]] bool IsRegisteredPanel(const std::string& name) const;
+    void CaptureActiveLayout();
+    [[nodiscard]] std::string UserLayoutPath() const;
+    [[nodiscard]] std::vector<TLayoutRect> WorkAreas() const;
+
+    GUIManagerSetup setup_;
+    std::vector<std::unique_ptr<TViewComponent>> panelViews_;  // sorted by name, ignoring case
+    std::vector<std::unique_ptr<TDocumentViewComponents>> viewSets_;
+    std::vector<QPointer<TDocumentForm>> forms_;
+    QPointer<TDocumentForm> active_;
+    QPointer<TDocumentForm> main_;
+    bool forcedTransparency_ = false;
+    std::string statusText_;
+};
+
+// The window manager of the program (construction only).
+[[nodiscard]] std::unique_ptr<ClientWindowManager> CreateGUIManager(GUIManagerSetup setup);
+
+// The document window holding the application's main-window role (the last one activated; a
+// closing window hands the role on), nullptr when there is none.
+[[nodiscard]] TDocumentForm* MainDocumentForm();
+
+}  // namespace qev
