@@ -5,10 +5,10 @@
 
 #include <QStandardPaths>
 #include <QString>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "rtl/Rt_Util.h"
 
@@ -52,6 +52,36 @@ WaitCursorState& Wait() {
     return state;
 }
 
+// The parts of text between separators with empty and "." parts dropped and each ".." taking
+// away the part before it (never more than there are), joined again with sep.
+std::string FoldParts(std::string_view text, char sep) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(sep, start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = text.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) joined += sep;
+        joined += parts[i];
+    }
+    return joined;
+}
+
+std::string CurrentFolder() {
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    return ec ? std::string("/") : cwd.string();
+}
+
 bool KeyDown(ModifierKey key) {
     const KeyStateHook& hook = KeyHook();
     return hook ? hook(key) : false;
@@ -67,9 +97,18 @@ bool IsFileReadOnly(const std::string& fileName) {
 
 std::string GetLongFileName(const std::string& path) {
     if (path.empty()) return path;
-    char buf[PATH_MAX];
-    if (::realpath(path.c_str(), buf)) return std::string(buf);
-    return path;
+    const std::string absolute = path.front() == '/' ? path : CurrentFolder() + "/" + path;
+    return "/" + FoldParts(absolute, '/');
+}
+
+std::string DocumentPathKey(std::string_view path) {
+    const std::size_t colon = path.find(':');
+    const bool vfs = colon != std::string_view::npos || path.find('\\') != std::string_view::npos;
+    if (path.empty() || path.front() == '/' || !vfs) return GetLongFileName(std::string(path));
+    const std::size_t restStart = colon == std::string_view::npos ? 0 : colon + 1;
+    const std::string_view rest = path.substr(restStart);
+    const bool rooted = !rest.empty() && rest.front() == '\\';
+    return std::string(path.substr(0, restStart)) + (rooted ? "\\" : "") + FoldParts(rest, '\\');
 }
 
 void* GetHostModuleHandle() {

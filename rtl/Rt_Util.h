@@ -62,8 +62,14 @@ void SetTextLineCount(int count);
 bool FindExtensionDot(std::string_view fileName, std::size_t& pos);
 // false when the file does not exist; else true when it cannot be written.
 bool IsFileReadOnly(const std::string& fileName);
-// The canonical form of an existing path (links and "." and ".." resolved), else path unchanged.
+// The absolute form of path (relative to the current folder), with empty, "." and ".." parts
+// folded as text. Links are never followed: a link keeps its own name. Empty stays empty.
 std::string GetLongFileName(const std::string& path);
+// The text form under which two spellings of one document path compare equal: an operating-
+// system path (one starting with "/", or holding neither ":" nor "\") as GetLongFileName gives
+// it; a path of the virtual file system with its "." and ".." parts folded under its drive.
+// Letter case is kept.
+std::string DocumentPathKey(std::string_view path);
 // The running program's own module (also when called inside a plug-in); dlsym searches it.
 void* GetHostModuleHandle();
 

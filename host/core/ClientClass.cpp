@@ -392,13 +392,14 @@ int TClient::TotalDocumentCount() const {
 
 void TClient::GetDocumentByPath(IServerDocument** out, const char* fileName) {
     *out = nullptr;
-    const std::string_view wanted = fileName ? fileName : "";
+    // Two names that differ in case are two files here; two spellings of one path are not.
+    const std::string wanted = DocumentPathKey(fileName ? fileName : "");
     for (const auto& m : ModulesSnapshot()) {
         for (std::int32_t i = 0, n = m->GetDocumentCount(); i < n; ++i) {
             ComPtr<IServerDocument> d;
             m->GetDocument(d.put(), i);
             const char* name = d ? d->GetFileName() : nullptr;
-            if (name && SameTextNoCase(name, wanted)) {
+            if (name && DocumentPathKey(name) == wanted) {
                 *out = d.detach();
                 return;
             }

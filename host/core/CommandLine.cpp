@@ -32,15 +32,16 @@ void TClient2001::ProcessCommandLine() {
     std::vector<std::string> switches;
     for (const std::string& argument : arguments) {
         if (argument.empty()) continue;
-        // Files keep their case: on this system an upper-cased path names another file.
-        const std::string upper = UpperCaseAscii(argument);
-        if (upper.find("INIPATH=") != std::string::npos) continue;
+        // Arguments keep the case typed: on this system an upper-cased path names another file.
+        // Process ids and parameter names are matched ignoring case where they are used.
+        if (UpperCaseAscii(argument).find("INIPATH=") != std::string::npos) continue;
         if (services_.files->FileExists(argument)) {
             OpenFile(argument);
             continue;
         }
-        if (upper.size() >= 2 && upper[0] == '-' && upper[1] == 'R')
-            switches.push_back(upper.substr(2));
+        if (argument.size() >= 2 && argument[0] == '-' &&
+            (argument[1] == 'R' || argument[1] == 'r'))
+            switches.push_back(argument.substr(2));
     }
     for (const std::string& s : switches) {
         std::string command, parameters;

@@ -69,7 +69,7 @@ TEST(UserPreferences,
     const qevtest::RunResult r = qev.Run({"INIPATH=" + folder + "/", "-RTestServer:Echo", kQuit});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_GE(qev.LogIndex({"\"server\":\"TestServer\"", "\"process\":\"ECHO\""}), 0) << qev.Log();
+    EXPECT_GE(qev.LogIndex({"\"server\":\"TestServer\"", "\"process\":\"Echo\""}), 0) << qev.Log();
     EXPECT_TRUE(qev.UserFileExists("Registry.txt"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/Registry.txt"));
 }

@@ -34,7 +34,7 @@ TEST(Startup, SwitchesRunThenQuitClosesTheWorkspaceAndStopsServersInOrder) {
 
     // The library named "TestServer.dll" in its install file is the .so beside it.
     const int factory = qev.LogIndex({"\"server\":\"TestServer\"", "\"event\":\"factory\""});
-    const int echo = qev.LogIndex({"\"server\":\"TestServer\"", "\"process\":\"ECHO\""});
+    const int echo = qev.LogIndex({"\"server\":\"TestServer\"", "\"process\":\"Echo\""});
     const int close =
         qev.LogIndex({"\"server\":\"Plenorin\"", "\"process\":\"CloseObject\"", "Result=True"});
     const int testDown = qev.LogIndex({"\"server\":\"TestServer\"", "\"event\":\"destroyed\""});
@@ -115,7 +115,7 @@ TEST(Startup, BrokenOptionalServersAreSkippedAndUnloadableOnesStayStopped) {
     // Only the good server answered; the others never ran anything.
     int echoes = 0;
     for (const std::string& line : qev.LogLines())
-        if (line.find("\"process\":\"ECHO\"") != std::string::npos) ++echoes;
+        if (line.find("\"process\":\"Echo\"") != std::string::npos) ++echoes;
     EXPECT_EQ(echoes, 1) << qev.Log();
     EXPECT_GE(qev.LogIndex({"\"process\":\"CloseObject\"", "Result=True"}), 0);
 

@@ -28,18 +28,21 @@ TEST(CommandLine, FilesOpenFirstThenSwitchesRunInOrder) {
     const LineCase cases[] = {
         {{}, {"run:OpenObject|ObjectKind=LastProjectGroup|0"}},
         {{"/data/One.txt", "-RTest:Run(x=1)", "/data/Two.txt"},
-         {"open:/data/One.txt", "open:/data/Two.txt", "run:Run|X=1|1024"}},
+         {"open:/data/One.txt", "open:/data/Two.txt", "run:Run|x=1|1024"}},
         {{"-rTest:Run"}, {"run:Run||1024"}},
         {{"-XTest:Run", "/RTest:Run", "Test:Run"}, {}},
-        {{"-RTest:A(x=1)", "-RTest:B"}, {"run:A|X=1|1024", "run:B||1024"}},
+        {{"-RTest:A(x=1)", "-RTest:B"}, {"run:A|x=1|1024", "run:B||1024"}},
         {{"-RTest:A("}, {"run:A||1024"}},
-        {{"-RTest:A(x=1"}, {"run:A|X=1|1024"}},
-        {{"-RTest:A(a=1))"}, {"run:A|A=1)|1024"}},
+        {{"-RTest:A(x=1"}, {"run:A|x=1|1024"}},
+        {{"-RTest:A(a=1))"}, {"run:A|a=1)|1024"}},
         {{"/data/foo-INIPATH=/x", "iniPath=/y"}, {}},
         {{""}, {}},
         {{"/data/missing.txt"}, {}},
-        {{"-RTest:A(_Value_=1|x=2|_GetList_=9)"}, {"run:A|X=2|1024"}},
-        {{"-RTest:A(x=" + longValue + ")"}, {"run:A|" + ("X=" + std::string(1021, 'V')) + "|1024"}},
+        {{"-RTest:A(_Value_=1|x=2|_GetList_=9)"}, {"run:A|x=2|1024"}},
+        // Switches keep the case typed; the process id is matched ignoring case.
+        {{"-RTEST:run(FileName=/Home/User/Board.Tst)", "-rtest:a(Name=MixedCase)"},
+         {"run:Run|FileName=/Home/User/Board.Tst|1024", "run:A|Name=MixedCase|1024"}},
+        {{"-RTest:A(x=" + longValue + ")"}, {"run:A|" + ("x=" + std::string(1021, 'v')) + "|1024"}},
     };
     for (const LineCase& c : cases) {
         std::string trace;

@@ -41,12 +41,23 @@ TEST_F(Documents, OpeningInitialisesThenAnnouncesAndAnOpenFileIsReturnedAsIs) {
               (Events{"open:/p/File.txt", "initialize:/p/File.txt",
                       "notify:Other:document:0:/p/File.txt"}));
 
+    // Another spelling of the same path finds the open document and announces nothing.
     const std::size_t again = h_.events.size();
-    auto same = Open("/P/FILE.TXT");
+    auto same = Open("/p/sub/.././File.txt");
     EXPECT_EQ(same.get(), d.get());
     EXPECT_TRUE(Since(again, {"open:", "notify:"}).empty());
-    EXPECT_TRUE(client_->IsDocumentOpen("/p/file.TXT"));
+    EXPECT_TRUE(client_->IsDocumentOpen("//p/File.txt"));
     EXPECT_FALSE(client_->IsDocumentOpen("/p/other.txt"));
+}
+
+TEST_F(Documents, NamesDifferingInCaseAreDifferentDocuments) {
+    auto lower = Open("/p/Note.tst");
+    auto upper = Open("/p/NOTE.tst");
+    ASSERT_TRUE(lower);
+    ASSERT_TRUE(upper);
+    EXPECT_NE(lower.get(), upper.get());
+    EXPECT_EQ(h_.Matching("open:"), (Events{"open:/p/Note.tst", "open:/p/NOTE.tst"}));
+    EXPECT_FALSE(client_->IsDocumentOpen("/p/note.tst"));
 }
 
 TEST_F(Documents, UnknownKindOpensNothing) {

@@ -184,10 +184,50 @@ TEST(FileNames, ReadOnlyAndLongNames) {
     ::chmod(file.c_str(), 0444);
     EXPECT_TRUE(IsFileReadOnly(file));
     EXPECT_FALSE(IsFileReadOnly((dir / "missing").string()));
+}
 
-    const std::string canonical = std::filesystem::canonical(file).string();
-    EXPECT_EQ(GetLongFileName((dir / "sub" / ".." / "f.txt").string()), canonical);
-    EXPECT_EQ(GetLongFileName("/no/such/place/x"), "/no/such/place/x");
+// Long names are absolute and folded as text; a link keeps its own name and extension.
+TEST(FileNames, LongNamesAreFoldedAsTextWithoutFollowingLinks) {
+    const std::filesystem::path dir = std::filesystem::path(std::getenv("HOME")) / "long";
+    std::filesystem::create_directories(dir / "docs");
+    std::ofstream(dir / "docs" / "data.bin") << "x";
+    std::filesystem::remove(dir / "Link.tst");
+    std::filesystem::create_symlink(dir / "docs" / "data.bin", dir / "Link.tst");
+    std::filesystem::remove(dir / "up");
+    std::filesystem::create_directory_symlink(dir / "docs", dir / "up");
+    const std::string d = dir.string();
+    const std::string cwd = std::filesystem::current_path().string();
+    const struct {
+        std::string path, expected;
+    } cases[] = {
+        {d + "/Link.tst", d + "/Link.tst"},
+        {d + "/docs/../Link.tst", d + "/Link.tst"},
+        // ".." is taken from the text: up/.. is dir, not the folder above docs.
+        {d + "/up/../Link.tst", d + "/Link.tst"},
+        {d + "//docs/./data.bin", d + "/docs/data.bin"},
+        {"/no/such/place/../x/", "/no/such/x"},
+        {"/..", "/"},
+        {"Rel/Name.Tst", cwd + "/Rel/Name.Tst"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetLongFileName(c.path), c.expected) << c.path;
+}
+
+TEST(FileNames, DocumentPathKeysFoldSpellingsButKeepCase) {
+    const struct {
+        const char *a, *b;
+        bool same;
+    } cases[] = {
+        {"/docs/Note.tst", "/docs/./sub/../Note.tst", true},
+        {"/docs/Note.tst", "/docs/NOTE.tst", false},
+        {"/docs/Note.tst", "/docs//Note.tst", true},
+        {"Drive:\\a\\.\\b\\..\\Note.tst", "Drive:\\a\\Note.tst", true},
+        {"Drive:\\a\\Note.tst", "Drive:\\a\\note.tst", false},
+        {"Drive:\\a\\Note.tst", "Other:\\a\\Note.tst", false},
+        {"/tmp/a:b.tst", "/tmp/./a:b.tst", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentPathKey(c.a) == DocumentPathKey(c.b), c.same) << c.a << " " << c.b;
 }
 
 TEST(Folders, UserFoldersFollowTheEnvironment) {
