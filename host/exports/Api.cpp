@@ -3,6 +3,7 @@
 // ClientAPI_GetPCharFromFile fills up to 64000 bytes and a terminator. Boolean results are one
 // byte, 0 or 1; of a Boolean argument only the low byte counts.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "host/exports/ClientApiServices.h"
@@ -22,6 +23,18 @@ void Out(char* dest, const std::string& text) { VfsCopyToBuffer(dest, kClientApi
 Bool8 B(bool v) { return v ? 1 : 0; }
 bool LowByte(std::int32_t v) { return (v & 0xFF) != 0; }
 TSystemPreferences& Prefs() { return SystemPreferences(); }
+
+// A value that loading would refuse is refused here too, so that what a server sets is what the
+// next start reads back.
+void SetIntegerPref(const char* exportName, std::int32_t TSystemPreferences::*field,
+                    std::int32_t value) {
+    if (Prefs().SetInteger(field, value)) return;
+    const char* name = "";
+    std::int32_t low = 0, high = 0;
+    (void)TSystemPreferences::IntegerRange(field, name, low, high);
+    std::fprintf(stderr, "%s: %d lies outside %d to %d; \"%s\" keeps %d\n", exportName, value, low,
+                 high, name, Prefs().*field);
+}
 
 }  // namespace
 
@@ -44,9 +57,11 @@ QEV_EXPORT void ClientAPI_HideProductStartup() {
 #define QEV_BOOL_PREF(Name, field)                                          \
     QEV_EXPORT Bool8 ClientAPI_GetPref##Name() { return B(Prefs().field); } \
     QEV_EXPORT void ClientAPI_SetPref##Name(std::int32_t value) { Prefs().field = LowByte(value); }
-#define QEV_INT_PREF(Name, field)                                               \
-    QEV_EXPORT std::int32_t ClientAPI_GetPref##Name() { return Prefs().field; } \
-    QEV_EXPORT void ClientAPI_SetPref##Name(std::int32_t value) { Prefs().field = value; }
+#define QEV_INT_PREF(Name, field)                                                     \
+    QEV_EXPORT std::int32_t ClientAPI_GetPref##Name() { return Prefs().field; }       \
+    QEV_EXPORT void ClientAPI_SetPref##Name(std::int32_t value) {                     \
+        SetIntegerPref("ClientAPI_SetPref" #Name, &TSystemPreferences::field, value); \
+    }
 
 QEV_BOOL_PREF(AnimatedPanels, animatedPanels)
 QEV_BOOL_PREF(SaveToolsLayout, autosaveToolsLayout)

@@ -69,12 +69,31 @@ std::string TSystemPreferences::FindIniFolder() {
     return folder;
 }
 
+bool TSystemPreferences::IntegerRange(std::int32_t TSystemPreferences::*field, const char*& name,
+                                      std::int32_t& low, std::int32_t& high) {
+    for (const auto& p : kInts) {
+        if (p.field != field) continue;
+        name = p.name;
+        low = p.low;
+        high = p.high;
+        return true;
+    }
+    return false;
+}
+
+bool TSystemPreferences::SetInteger(std::int32_t TSystemPreferences::*field, std::int32_t value) {
+    const char* name = nullptr;
+    std::int32_t low = 0, high = 0;
+    if (!IntegerRange(field, name, low, high) || value < low || value > high) return false;
+    this->*field = value;
+    return true;
+}
+
 void TSystemPreferences::Load() {
     for (const auto& p : kBools)
         if (const auto v = store_.ReadBool(kSection, p.name)) this->*p.field = *v;
     for (const auto& p : kInts)
-        if (const auto v = store_.ReadInteger(kSection, p.name); v && *v >= p.low && *v <= p.high)
-            this->*p.field = *v;
+        if (const auto v = store_.ReadInteger(kSection, p.name)) (void)SetInteger(p.field, *v);
 
     if (const auto name = store_.ReadString(kSection, FontValue(" Name")); name && !name->empty())
         dialogFont.name = *name;

@@ -52,6 +52,13 @@ public:
     void Save() override;
     [[nodiscard]] bool TrySave(std::string* error = nullptr);
 
+    // Stores value in one of the integer preferences below when it lies in the range that
+    // loading accepts; otherwise the preference keeps its value and the result is false.
+    bool SetInteger(std::int32_t TSystemPreferences::*field, std::int32_t value);
+    // The name and range of an integer preference; false for a field that is none.
+    static bool IntegerRange(std::int32_t TSystemPreferences::*field, const char*& name,
+                             std::int32_t& low, std::int32_t& high);
+
     bool SuppressStartupScreen() override { return suppressStartupScreen; }
     bool SuppressProductStartup() override { return suppressProductStartup; }
 

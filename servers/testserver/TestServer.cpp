@@ -12,8 +12,12 @@
 // than the host), "Unhold" drops it; "Send" sends the process id in its parameter "Process" to the
 // host and answers "Result=<result>". "SetState" changes what the server answers when the host
 // asks for the state of the process named in its parameter "Process": "Enabled", "Checked" and
-// "Visible" take True or False, "Caption" a text; names not given keep their answer.
+// "Visible" take True or False, "Caption" a text; names not given keep their answer. "SetPref"
+// calls the host's export "ClientAPI_SetPref<Name>" with its parameter "Value" and answers
+// "Result=<what ClientAPI_GetPref<Name> gives afterwards>".
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +77,7 @@ protected:
         }
         if (SameAscii(process, "Send")) return Send(parameters, size);
         if (SameAscii(process, "SetState")) return SetState(parameters);
+        if (SameAscii(process, "SetPref")) return SetPref(parameters, size);
         StoreList(parameters);
         if (EnvSet("QEV_TESTSERVER_ANSWER"))
             WriteAnswer(parameters, size, Env("QEV_TESTSERVER_ANSWER"));
@@ -93,6 +98,24 @@ private:
         messaging->Release();
         WriteAnswer(parameters, size, "Result=" + std::to_string(r));
         return r;
+    }
+
+    // Integer preferences only; the exports are found in the running program by name.
+    static std::int32_t SetPref(char* parameters, std::int32_t size) {
+        std::string name, value;
+        if (!parameters || !FindParameter(parameters, "Name", name) ||
+            !FindParameter(parameters, "Value", value))
+            return 0;
+        using Setter = void (*)(std::int32_t);
+        using Getter = std::int32_t (*)();
+        auto set =
+            reinterpret_cast<Setter>(dlsym(RTLD_DEFAULT, ("ClientAPI_SetPref" + name).c_str()));
+        auto get =
+            reinterpret_cast<Getter>(dlsym(RTLD_DEFAULT, ("ClientAPI_GetPref" + name).c_str()));
+        if (!set || !get) return 0;
+        set(static_cast<std::int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+        WriteAnswer(parameters, size, "Result=" + std::to_string(get()));
+        return 1;
     }
 
     // -1: the default answer.

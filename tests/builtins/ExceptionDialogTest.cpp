@@ -33,6 +33,9 @@ struct Harness {
     }
 };
 
+// The result with which a test ends a dialog that the key under test did not close.
+constexpr int kStillOpen = 99;
+
 // Runs the dialog modally and lets action end it once it shows.
 int RunWith(TExceptionIgnore& dialog, const std::function<void(TExceptionIgnore&)>& action) {
     QTimer::singleShot(0, &dialog, [&dialog, action] { action(dialog); });
@@ -83,11 +86,13 @@ TEST(ExceptionDialogTest, OkContinuesWithTheMainWindowEnabledAndClosingStartsClo
     };
     const std::vector<Case> cases{
         {"OK", [](TExceptionIgnore& d) { d.Ignore()->click(); }, true, false},
+        // When Enter leaves the dialog open, it is ended with a result that is neither OK nor
+        // the close box, so the main window stays disabled and open and the case fails.
         {"Enter",
          [](TExceptionIgnore& d) {
              QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-             QApplication::sendEvent(d.Ignore(), &enter);
-             if (d.isVisible()) d.Ignore()->click();
+             QApplication::sendEvent(&d, &enter);
+             if (d.isVisible()) d.done(kStillOpen);
          },
          true, false},
         {"close box", [](TExceptionIgnore& d) { d.close(); }, false, true},

@@ -41,6 +41,29 @@ TEST(UserPreferences, ValuesInTheRegistryFileSurviveARunAndTheWindowManagerReads
     }
 }
 
+// A server's setting is refused at once when the next start would refuse it, so what it sets is
+// what comes back.
+TEST(UserPreferences, AServerSetsOnlyValuesTheNextStartReadsBack) {
+    QevInstall qev;
+    qev.Install("good/TestServer.INS");
+    const qevtest::RunResult r = qev.Run({"-RTestServer:SetPref(Name=HideDelay|Value=250)",
+                                          "-RTestServer:SetPref(Name=PopupDelay|Value=40)", kQuit});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GE(
+        qev.LogIndex({"\"process\":\"SetPref\"", "Name=HideDelay", "\"answer\":\"Result=25\""}), 0)
+        << qev.Log();
+    EXPECT_GE(
+        qev.LogIndex({"\"process\":\"SetPref\"", "Name=PopupDelay", "\"answer\":\"Result=40\""}), 0)
+        << qev.Log();
+    EXPECT_NE(r.err.find("ClientAPI_SetPrefHideDelay: 250 lies outside 0 to 100"),
+              std::string::npos)
+        << r.err;
+    const std::string saved = QevInstall::ReadFile(qev.UserFile("Registry.txt"));
+    EXPECT_NE(saved.find("Hide delay=dword:25\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Popup delay=dword:40\n"), std::string::npos) << saved;
+}
+
 TEST(UserPreferences, AFailedStartLeavesTheRegistryFileAsItWas) {
     QevInstall qev;
     const std::string before =

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +20,16 @@ qev::Bool8 ClientAPI_GetPrefAnimatedPanels();
 void ClientAPI_SetPrefAnimatedPanels(std::int32_t value);
 std::int32_t ClientAPI_GetPrefHideDelay();
 void ClientAPI_SetPrefHideDelay(std::int32_t value);
+std::int32_t ClientAPI_GetPrefPopupDelay();
+void ClientAPI_SetPrefPopupDelay(std::int32_t value);
+std::int32_t ClientAPI_GetPrefAnimationSpeed();
+void ClientAPI_SetPrefAnimationSpeed(std::int32_t value);
+std::int32_t ClientAPI_GetPrefTransparencyHighest();
+void ClientAPI_SetPrefTransparencyHighest(std::int32_t value);
+std::int32_t ClientAPI_GetPrefTransparencyLowest();
+void ClientAPI_SetPrefTransparencyLowest(std::int32_t value);
+std::int32_t ClientAPI_GetPrefTransparencyForce();
+void ClientAPI_SetPrefTransparencyForce(std::int32_t value);
 void ClientAPI_ExtractWholeFileNameFromPath(const char* path, char* dest);
 void ClientAPI_ForceFileNameExtension(const char* fileName, const char* extension, char* dest);
 void ClientAPI_GetPCharFromFile(char* buffer, const char* fileName, const char* unused);
@@ -142,6 +153,38 @@ TEST(ClientApiExports, PreferencesChangeInMemoryAndBooleansTakeTheLowByte) {
     for (const Case& c : cases) {
         ClientAPI_SetPrefAnimatedPanels(c.value);
         EXPECT_EQ(ClientAPI_GetPrefAnimatedPanels(), c.stored) << c.value;
+    }
+}
+
+// The setters accept what loading accepts (0 to 100) and keep the old value otherwise, so a
+// value a server sets is the value the next start reads back.
+TEST(ClientApiExports, IntegerPreferencesRefuseWhatLoadingRefuses) {
+    const struct {
+        const char* name;
+        void (*set)(std::int32_t);
+        std::int32_t (*get)();
+    } prefs[] = {
+        {"HideDelay", ClientAPI_SetPrefHideDelay, ClientAPI_GetPrefHideDelay},
+        {"PopupDelay", ClientAPI_SetPrefPopupDelay, ClientAPI_GetPrefPopupDelay},
+        {"AnimationSpeed", ClientAPI_SetPrefAnimationSpeed, ClientAPI_GetPrefAnimationSpeed},
+        {"TransparencyHighest", ClientAPI_SetPrefTransparencyHighest,
+         ClientAPI_GetPrefTransparencyHighest},
+        {"TransparencyLowest", ClientAPI_SetPrefTransparencyLowest,
+         ClientAPI_GetPrefTransparencyLowest},
+        {"TransparencyForce", ClientAPI_SetPrefTransparencyForce,
+         ClientAPI_GetPrefTransparencyForce},
+    };
+    const struct {
+        std::int32_t value;
+        bool stored;
+    } values[] = {{0, true},    {100, true},  {-1, false},
+                  {101, false}, {256, false}, {INT32_MIN, false}};
+    for (const auto& p : prefs) {
+        for (const auto& v : values) {
+            p.set(42);
+            p.set(v.value);
+            EXPECT_EQ(p.get(), v.stored ? v.value : 42) << p.name << " " << v.value;
+        }
     }
 }
 
