@@ -1,5 +1,7 @@
 #include "VFSDriveMgr.h"
 
+#include <sys/stat.h>
+
 #include "vfs/VFSFileSystemMgr.h"
 
 namespace qev {
@@ -15,6 +17,24 @@ std::string DriveStem(const std::string& preferredName) {
         if (c != ':' && c != '\\') stem += c;
     if (stem.empty()) stem = kDefaultDriveStem;
     return stem;
+}
+
+bool StatOf(const std::string& connectionString, struct stat& st) {
+    const auto prefix = connectionString.find('>');
+    if (prefix == std::string::npos || prefix + 1 >= connectionString.size()) return false;
+    return stat(connectionString.c_str() + prefix + 1, &st) == 0;
+}
+
+bool SameConnection(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    const bool fileA = StatOf(a, sa), fileB = StatOf(b, sb);
+    if (fileA || fileB) {
+        const std::string kindA = a.substr(0, a.find('>')), kindB = b.substr(0, b.find('>'));
+        return fileA && fileB && SameTextNoCase(kindA, kindB) && sa.st_dev == sb.st_dev &&
+               sa.st_ino == sb.st_ino;
+    }
+    return SameTextNoCase(a, b);
 }
 
 }  // namespace
@@ -71,7 +91,7 @@ ComPtr<IVirtualFileSystem> TVFSDriveManager::GetDriveFileSystem(
 std::string TVFSDriveManager::FindDriveByConnection(const std::string& connectionString) const {
     for (const auto& [name, mapping] : mappings_) {
         const char* text = mapping.fileSystem->GetConnectionString();
-        if (SameTextNoCase(text ? text : "", connectionString)) return name;
+        if (SameConnection(text ? text : "", connectionString)) return name;
     }
     return std::string();
 }

@@ -38,7 +38,10 @@ public:
     // The new name, or empty text (nothing changes) when oldName is not mapped.
     std::string RenameDrive(const std::string& oldName, const std::string& preferredName);
     [[nodiscard]] ComPtr<IVirtualFileSystem> GetDriveFileSystem(const std::string& driveName) const;
-    // The first drive (name order) whose connection string equals the string ignoring case.
+    // The first drive (name order) whose connection string names the same storage: when the text
+    // after the kind prefix (up to the first ">") names an existing file or folder on either
+    // side, the same file by device and inode ("A.ddb" and "a.ddb" are two files here, a link
+    // and its target one); otherwise (server databases) the same text ignoring case.
     [[nodiscard]] std::string FindDriveByConnection(const std::string& connectionString) const;
     // The file system that serves path: its drive's, or the default one for paths without a
     // drive name and one-letter drives; empty when none serves it.

@@ -1,11 +1,23 @@
 #include "VFSMemoryStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qev {
 namespace {
 
 constexpr HResult kStreamFailed = static_cast<HResult>(0x80030005u);
+
+// Storage of exactly size bytes for buffer, its bytes kept. The string's own growth would round
+// a request between its capacity and twice that up to twice the capacity: a large file read
+// after another would then take nearly double its size.
+void GrowExactly(std::string& buffer, std::size_t size) {
+    if (size <= buffer.capacity()) return;
+    std::string bigger;
+    bigger.reserve(size);
+    bigger.append(buffer);
+    buffer.swap(bigger);
+}
 
 }  // namespace
 
@@ -32,6 +44,8 @@ HResult TVFSMemoryStream::Read(void* buffer, std::uint32_t count, std::uint32_t*
 HResult TVFSMemoryStream::Write(const void* buffer, std::uint32_t count,
                                 std::uint32_t* written) noexcept {
     try {
+        // The first write into an empty buffer is usually the whole content: no room to spare.
+        if (buffer_.empty()) GrowExactly(buffer_, position_ + count);
         if (position_ + count > buffer_.size()) buffer_.resize(position_ + count);
         if (count > 0) std::memcpy(buffer_.data() + position_, buffer, count);
     } catch (...) {
@@ -60,6 +74,7 @@ HResult TVFSMemoryStream::Seek(std::int64_t offset, std::int32_t origin,
 
 HResult TVFSMemoryStream::SetSize(std::uint64_t size) noexcept {
     try {
+        GrowExactly(buffer_, size);
         buffer_.resize(size);
     } catch (...) {
         return kStreamFailed;

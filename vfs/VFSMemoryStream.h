@@ -1,6 +1,7 @@
 // IVFSStream over a byte buffer of the caller's: the stream neither owns nor frees the buffer,
 // which must outlive it. Made on the stack or as a member; reference counting only tracks
-// borrowers, it never deletes the stream.
+// borrowers, it never deletes the stream. SetSize, and the first write into an empty buffer,
+// take storage of exactly the size asked for.
 #pragma once
 
 #include <cstdint>

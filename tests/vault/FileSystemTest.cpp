@@ -2,6 +2,7 @@
 // server database (VAULT_TEST_SERVER), from the same cases.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 
 #include "VaultTestSupport.h"
@@ -333,6 +334,38 @@ TEST_F(VaultFs, ProtectedFoldersCannotBeDeletedMovedOrRenamed) {
     // The root itself is never deleted.
     EXPECT_FALSE(fs->DeleteFile("D:\\"));
     EXPECT_TRUE(fs->FileExists("D:\\Design Team"));
+}
+
+TEST_F(VaultFs, ProtectedItemsTakeFieldChangesButNoRenameOrMoveThroughTheirInfo) {
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Target", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Design Team\\Sessions\\s1", "Session"));
+    const std::int32_t target = Info(*fs.get(), "D:\\Target").ID;
+    for (const char* fixed :
+         {"D:\\Recycle Bin", "D:\\Design Team\\Members\\Admin", "D:\\Design Team\\Sessions\\s1"}) {
+        SCOPED_TRACE(fixed);
+        // The record as read, handed back whole with one field changed (what the host does).
+        TVFSFileInfo info = Info(*fs.get(), fixed, kMaskAllButData);
+        VfsSetString(info.Description, "kept by the team");
+        EXPECT_TRUE(fs->SetFileInfo(fixed, &info, kMaskAllButData, 0));
+        EXPECT_EQ(VfsGetString(Info(*fs.get(), fixed).Description), "kept by the team");
+
+        TVFSFileInfo recased = info;
+        std::string name(VfsGetString(info.Name));
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        VfsSetString(recased.Name, name);
+        EXPECT_FALSE(fs->SetFileInfo(fixed, &recased, kMaskAllButData, 0));
+        TVFSFileInfo moved = info;
+        moved.ParentID = target;
+        EXPECT_FALSE(fs->SetFileInfo(fixed, &moved, kMaskAllButData, 0));
+        EXPECT_EQ(Info(*fs.get(), fixed).ParentID, info.ParentID);
+        EXPECT_EQ(VfsGetString(Info(*fs.get(), fixed).Name), VfsGetString(info.Name));
+    }
+    // The root keeps its empty name and no parent, whatever the record says.
+    TVFSFileInfo root = Info(*fs.get(), "D:\\", kMaskAllButData);
+    VfsSetString(root.Description, "top");
+    EXPECT_TRUE(fs->SetFileInfo("D:\\", &root, kMaskAllButData, 0));
+    VfsSetString(root.Name, "Renamed");
+    EXPECT_FALSE(fs->SetFileInfo("D:\\", &root, kMaskAllButData, 0));
 }
 
 TEST_F(VaultFs, DeletingAFolderRemovesEverythingBelowIt) {

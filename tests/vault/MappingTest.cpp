@@ -2,6 +2,8 @@
 // plug-in manager loading FileSystem_Vault from the System folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "VaultTestSupport.h"
@@ -38,6 +40,99 @@ TEST(VaultMapping, NewDatabaseIsCreatedMappedAndServed) {
     std::string none;
     EXPECT_FALSE(drives.MapDrive("DDBFS>" + folder.File("Missing.DDB"), "Missing", none));
     EXPECT_FALSE(std::filesystem::exists(folder.File("Missing.DDB")));
+}
+
+// A second mapping of a file through every spelling the system offers, and drives for files
+// that differ only in case.
+TEST(VaultMapping, AFileIsOneDriveByAnySpellingAndFilesDifferingInCaseAreTwo) {
+    TempFolder folder;
+    TVFSFileSystemManager plugins(QEV_SYSTEM_DIR);
+    const std::string upper = "DDBFS>" + folder.File("A.ddb");
+    const std::string lower = "DDBFS>" + folder.File("a.ddb");
+    ASSERT_TRUE(plugins.CreateStorage(upper));
+    ASSERT_TRUE(plugins.CreateStorage(lower));
+    ASSERT_EQ(symlink(folder.File("A.ddb").c_str(), folder.File("link.ddb").c_str()), 0);
+
+    TVFSDriveManager drives(plugins);
+    std::string a, b;
+    ASSERT_TRUE(drives.MapDrive(upper, "Upper", a));
+    ASSERT_TRUE(drives.MapDrive(lower, "Lower", b));
+    EXPECT_NE(a, b);
+    ASSERT_TRUE(MakeItem(*drives.ResolvePath(a + ":").get(), a + ":\only-in-A.sch", "Text"));
+    EXPECT_FALSE(drives.ResolvePath(b + ":")->FileExists((b + ":\only-in-A.sch").c_str()));
+
+    for (const std::string& spelling :
+         {"DDBFS>" + folder.File("link.ddb"), "DDBFS>" + folder.Path() + "/./A.ddb",
+          "DDBFS>" + folder.Path() + "//A.ddb"}) {
+        SCOPED_TRACE(spelling);
+        std::string same;
+        ASSERT_TRUE(drives.MapDrive(spelling, "Again", same));
+        EXPECT_EQ(same, a);
+    }
+    EXPECT_EQ(drives.DriveReferenceCount(a), 4);
+    EXPECT_EQ(drives.DriveReferenceCount(b), 1);
+}
+
+TEST(VaultMapping, ReCreatingAMappedDatabaseIsRefusedAndLosesNothing) {
+    TempFolder folder;
+    TVFSFileSystemManager plugins(QEV_SYSTEM_DIR);
+    const std::string cs = "DDBFS>" + folder.File("Board.DDB");
+    ASSERT_TRUE(plugins.CreateStorage(cs));
+    ASSERT_EQ(symlink(folder.File("Board.DDB").c_str(), folder.File("alias.DDB").c_str()), 0);
+    const std::string text = SampleText(3000, 9);
+    {
+        TVFSDriveManager drives(plugins);
+        std::string drive;
+        ASSERT_TRUE(drives.MapDrive(cs, "Board", drive));
+        ComPtr<IVirtualFileSystem> fs = drives.ResolvePath(drive + ":");
+        ASSERT_TRUE(MakeItem(*fs.get(), drive + ":\top.sch", "Text"));
+        ASSERT_TRUE(WriteText(*fs.get(), drive + ":\top.sch", text));
+
+        for (const std::string& spelling :
+             {cs, "DDBFS>" + folder.File("alias.DDB"), "DDBFS>" + folder.Path() + "/./Board.DDB"}) {
+            SCOPED_TRACE(spelling);
+            EXPECT_FALSE(plugins.CreateStorage(spelling));
+        }
+        // The drive still writes to the file that has the name.
+        ASSERT_TRUE(WriteText(*fs.get(), drive + ":\top.sch", text + "more"));
+        std::string check;
+        ASSERT_TRUE(drives.MapDrive("DDBFS>" + folder.File("alias.DDB"), "Check", check));
+        EXPECT_EQ(ReadText(*drives.ResolvePath(check + ":").get(), check + ":\top.sch"),
+                  text + "more");
+    }
+    // Once nothing has it open, the file is replaced by a fresh database.
+    ASSERT_TRUE(plugins.CreateStorage(cs));
+    TVFSDriveManager drives(plugins);
+    std::string drive;
+    ASSERT_TRUE(drives.MapDrive(cs, "Board", drive));
+    EXPECT_FALSE(drives.ResolvePath(drive + ":")->FileExists((drive + ":\top.sch").c_str()));
+}
+
+// Backing up the one file while the drive is mapped: the copy holds every acknowledged write.
+TEST(VaultMapping, ACopyOfTheFileTakenWhileMappedHoldsTheLastWrite) {
+    TempFolder folder;
+    TVFSFileSystemManager plugins(QEV_SYSTEM_DIR);
+    const std::string path = folder.File("Live.DDB");
+    ASSERT_TRUE(plugins.CreateStorage("DDBFS>" + path));
+    TVFSDriveManager drives(plugins);
+    std::string drive;
+    ASSERT_TRUE(drives.MapDrive("DDBFS>" + path, "Live", drive));
+    ComPtr<IVirtualFileSystem> fs = drives.ResolvePath(drive + ":");
+    ASSERT_TRUE(MakeItem(*fs.get(), drive + ":\Sheets", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), drive + ":\Sheets\s1.sch", "Text"));
+    ASSERT_TRUE(WriteText(*fs.get(), drive + ":\Sheets\s1.sch", SampleText(5000, 1)));
+    const std::string last = SampleText(7000, 2);
+    ASSERT_TRUE(WriteText(*fs.get(), drive + ":\Sheets\s1.sch", last));
+    // A read leaves its Accessed stamp waiting; the copy must be whole all the same.
+    EXPECT_EQ(ReadText(*fs.get(), drive + ":\Sheets\s1.sch"), last);
+
+    const std::string copy = folder.File("Copy.DDB");
+    std::filesystem::copy_file(path, copy);
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    std::string backup;
+    ASSERT_TRUE(drives.MapDrive("DDBFS>" + copy, "Backup", backup));
+    ASSERT_NE(backup, drive);
+    EXPECT_EQ(ReadText(*drives.ResolvePath(backup + ":").get(), backup + ":\Sheets\s1.sch"), last);
 }
 
 }  // namespace

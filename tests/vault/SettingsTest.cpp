@@ -16,7 +16,7 @@ TEST(VaultSettings, DefaultsHoldUntilTheRegistrySaysOtherwise) {
     EXPECT_EQ(defaults.DatabasePassword, "Wyxrobelcanif");
     EXPECT_EQ(defaults.ServerDriver, "FreeTDS");
     EXPECT_EQ(defaults.FileDriver, "SQLite3");
-    EXPECT_EQ(defaults.InflateLimit, std::uint64_t(1) << 30);
+    EXPECT_EQ(defaults.InflateLimit, std::uint64_t(256) << 20);
 
     store.WriteString(kVaultSettingsSection, "DatabasePassword", "other");
     store.WriteString(kVaultSettingsSection, "ServerDriver", "PostgreSQL Unicode");

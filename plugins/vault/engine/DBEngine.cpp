@@ -11,6 +11,7 @@
 #include <random>
 
 #include "DBEngine_OE.h"
+#include "OpenDatabaseFiles.h"
 #include "VaultSettings.h"
 
 namespace qev {
@@ -173,6 +174,9 @@ bool CreateDatabaseFile(const std::string& path) {
     if (path.empty()) return false;
     struct stat st {};
     if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    // A database this process has open keeps its file: a new one renamed over it would leave
+    // the open connections (and every drive mapped on them) writing to a file with no name.
+    if (IsDatabaseFileOpen(path)) return false;
     const std::string temporary = TemporaryNameBeside(path);
     if (!CopyNewFile(GetTemplateDatabasePath(), temporary)) return false;
     if (!StampNewDatabase(temporary)) {
@@ -180,9 +184,11 @@ bool CreateDatabaseFile(const std::string& path) {
         return false;
     }
     // The stamping connection is closed, so its journal is folded back into the file. Stale
-    // journal files of an old database at path must not be applied to the new one.
+    // journal files of an old database at path (a writer killed mid-transaction leaves a hot
+    // journal) must not be applied to the new one.
     unlink((path + "-wal").c_str());
     unlink((path + "-shm").c_str());
+    unlink((path + "-journal").c_str());
     if (rename(temporary.c_str(), path.c_str()) != 0) {
         RemoveDatabaseFiles(temporary);
         return false;

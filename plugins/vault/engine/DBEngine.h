@@ -124,6 +124,7 @@ void SetProgramFolder(std::string folder);
 // Makes path a fresh copy of the template with every row's Created, Modified and Accessed set to
 // the time of creation. The copy is made and stamped under a temporary name in the same folder
 // and then renamed over path, so an existing file is replaced only by a complete new database.
+// False, and nothing changed, when a connection of this process has the file at path open.
 [[nodiscard]] bool CreateDatabaseFile(const std::string& path);
 
 }  // namespace qev

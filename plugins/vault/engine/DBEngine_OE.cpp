@@ -1,5 +1,6 @@
 #include "DBEngine_OE.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -26,6 +27,23 @@ std::string DirectoryPart(const std::string& path) {
 std::string LastPart(const std::string& path) {
     const auto slash = path.find_last_of('\\');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "PRAGMA journal_mode=DELETE" on the connection; true when the mode that results is DELETE.
+bool UseRollbackJournal(SQLHDBC dbc) {
+    try {
+        OdbcHandle stmt = OdbcHandle::Allocate(SQL_HANDLE_STMT, dbc);
+        SQLCHAR sql[] = "PRAGMA journal_mode=DELETE";
+        OdbcCheck(SQLExecDirect(stmt.Get(), sql, SQL_NTS), SQL_HANDLE_STMT, stmt.Get(), "pragma");
+        if (!OdbcOk(SQLFetch(stmt.Get()))) return false;
+        char mode[32] = {};
+        SQLLEN ind = 0;
+        OdbcCheck(SQLGetData(stmt.Get(), 1, SQL_C_CHAR, mode, sizeof mode, &ind), SQL_HANDLE_STMT,
+                  stmt.Get(), "pragma");
+        return strcasecmp(mode, "delete") == 0;
+    } catch (const OdbcError&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -98,7 +116,20 @@ bool TOEMsAccessConnection::Connect() {
         connected_ = false;
         return false;
     }
-    return ConnectWith(*text, readOnly);
+    if (!ConnectWith(*text, readOnly)) return false;
+    open_ = OpenDatabaseFile(Database);
+    // A rollback journal, so that every committed write is in the database file itself and a
+    // copy of that file alone is whole. Files made from older templates are switched here.
+    if (!readOnly && !UseRollbackJournal(Handle())) {
+        Disconnect();
+        return false;
+    }
+    return true;
+}
+
+bool TOEMsAccessConnection::Disconnect() {
+    open_.Release();
+    return TOEConnection::Disconnect();
 }
 
 bool TOEMsSQLConnection::Connect() {

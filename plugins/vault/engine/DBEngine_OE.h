@@ -6,6 +6,7 @@
 
 #include "DBEngine.h"
 #include "OdbcHandle.h"
+#include "OpenDatabaseFiles.h"
 
 namespace qev {
 
@@ -39,6 +40,10 @@ class TOEMsAccessConnection : public TOEConnection {
 public:
     using TOEConnection::TOEConnection;
     bool Connect() override;
+    bool Disconnect() override;
+
+private:
+    OpenDatabaseFile open_;
 };
 
 // A server database through the ServerDriver setting's driver. Database is "server\database".

@@ -16,7 +16,7 @@ struct VaultSettings {
     // ODBC driver of design database files (SQLite databases).
     std::string FileDriver = "SQLite3";
     // Largest content, in bytes, that reading inflates a compressed item to.
-    std::uint64_t InflateLimit = std::uint64_t(1) << 30;
+    std::uint64_t InflateLimit = std::uint64_t(256) << 20;
 };
 
 // Where the settings come from: the plug-in installs a reader of the host's settings store;

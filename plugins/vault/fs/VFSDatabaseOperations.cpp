@@ -39,6 +39,13 @@ bool ReadStream(IVFSStream* source, std::vector<std::uint8_t>& out) {
 }
 
 bool WriteStream(IVFSStream* dest, const std::uint8_t* data, std::size_t size) {
+    // The stream is sized once for the whole content, so it takes storage of that size and
+    // no more, instead of growing with the writes.
+    std::uint64_t at = 0, end = 0;
+    if (dest->Seek(0, kVfsSeekCur, &at) != S_OK_ || dest->Seek(0, kVfsSeekEnd, &end) != S_OK_)
+        return false;
+    if (at + size > end && dest->SetSize(at + size) != S_OK_) return false;
+    if (dest->Seek(static_cast<std::int64_t>(at), kVfsSeekSet, nullptr) != S_OK_) return false;
     std::size_t done = 0;
     while (done < size) {
         std::uint32_t wrote = 0;
@@ -323,14 +330,21 @@ Bool32 TDDBFileSystem::SetFileInfo(const char* name, const TVFSFileInfo* info,
     try {
         if (!info) return kFalse32;
         const std::string path = Text(name);
-        const std::uint32_t mask = maskLow & kMaskAllButData & ~Bit(0);
-        const bool moves = mask & (Bit(1) | Bit(2));
-        // Renaming or moving through the item's info respects the same rules as RenameFile and
-        // MoveFile: protected items stay, names stay valid, nothing goes under itself.
-        if (moves && !CanModifyPath(path)) return kFalse32;
+        std::uint32_t mask = maskLow & kMaskAllButData & ~Bit(0);
         const std::int32_t id = ResolvePath(path);
         if (id == -1) return kFalse32;
-        if (moves && id == kRootItemID) return kFalse32;
+        // Callers pass the whole record back with Name and ParentID masked as they read them:
+        // only a real change of either is a rename or a move.
+        if (mask & (Bit(1) | Bit(2))) {
+            TVFSFileInfo current{};
+            if (!ReadRow(id, current, Bit(1) | Bit(2))) return kFalse32;
+            if (current.ParentID == info->ParentID) mask &= ~Bit(1);
+            if (VfsGetString(current.Name) == VfsGetString(info->Name)) mask &= ~Bit(2);
+        }
+        // Renaming or moving through the item's info respects the same rules as RenameFile and
+        // MoveFile: protected items stay, names stay valid, nothing goes under itself.
+        const bool moves = mask & (Bit(1) | Bit(2));
+        if (moves && (id == kRootItemID || !CanModifyPath(path))) return kFalse32;
         if ((mask & Bit(2)) && !IsValidItemName(VfsGetString(info->Name))) return kFalse32;
         if ((mask & Bit(1)) && (info->ParentID == id || IsInside(info->ParentID, id)))
             return kFalse32;

@@ -1,6 +1,8 @@
 -- The template design database (System/Templates/Default.tdb): the table Items and its fixed
 -- rows. Built into an SQLite file at build time; every new design database is a copy of it.
-PRAGMA journal_mode = WAL;
+-- A rollback journal: a committed write is in the database file itself, so a copy of that
+-- one file taken at any time between writes is whole.
+PRAGMA journal_mode = DELETE;
 CREATE TABLE Items (
   "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
   "ParentID" INTEGER NOT NULL DEFAULT 1,
