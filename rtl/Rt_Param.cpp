@@ -7,15 +7,6 @@ namespace qev {
 
 namespace {
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameUpper(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return true;
-}
-
 struct ParameterCache {
     bool valid = false;
     std::string source;
@@ -44,15 +35,8 @@ constexpr std::string_view kReservedNames[] = {"_GetList_", "_UpdateHandler_", "
 
 }  // namespace
 
-std::string_view TrimText(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    return text.substr(b, e - b);
-}
-
 bool SameParameterName(std::string_view a, std::string_view b) {
-    return SameUpper(TrimText(a), TrimText(b));
+    return SameTextNoCase(TrimText(a), TrimText(b));
 }
 
 void ClearParameterList(TParameterList& list) { list.clear(); }
@@ -64,7 +48,7 @@ void AddParameter(TParameterList& list, std::string_view name, std::string_view 
 int FindParameter(const TParameterList& list, std::string_view name) {
     const std::string_view wanted = TrimText(name);
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (SameUpper(TrimText(list[i].Name), wanted)) return static_cast<int>(i);
+        if (SameTextNoCase(TrimText(list[i].Name), wanted)) return static_cast<int>(i);
     return -1;
 }
 
@@ -155,7 +139,8 @@ std::string StripReservedParameters(std::string_view parameters) {
         if (eq != std::string_view::npos) {
             // The name as a reader sees it: its first 255 bytes, trimmed.
             const std::string_view name = TrimText(CutUtf8(pair.substr(0, eq), kMaxParameterText));
-            for (std::string_view r : kReservedNames) reserved = reserved || SameUpper(name, r);
+            for (std::string_view r : kReservedNames)
+                reserved = reserved || SameTextNoCase(name, r);
         }
         if (!reserved) {
             if (!first) out += '|';

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "rtl/TextRules.h"
+
 namespace qev {
 
 constexpr std::size_t kMaxParameterText = 255;
@@ -58,10 +60,5 @@ int FindParameter(const TParameterList& list, std::string_view name);
 void AddParameter(TParameterList& list, std::string_view name, std::string_view value);
 void ClearParameterList(TParameterList& list);
 bool SameParameterName(std::string_view a, std::string_view b);
-
-// Text helpers shared with the rest of the library: trimming of blanks and control characters
-// (bytes up to 32), and a cut to at most maxBytes bytes that never splits a UTF-8 sequence.
-std::string_view TrimText(std::string_view text);
-std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
 
 }  // namespace qev

@@ -3,14 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QStandardPaths>
-#include <QString>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "rtl/Rt_Util.h"
+#include "rtl/UserFolder.h"
 
 namespace qev {
 
@@ -22,8 +22,8 @@ std::string EnvFolder(const char* name) {
 }
 
 std::string HomeFolder() {
-    const char* h = std::getenv("HOME");
-    return (h && *h) ? std::string(h) : std::string("/tmp");
+    const std::string home = UserHomeFolder();
+    return home == "/" ? std::string() : home;
 }
 
 std::string StripTrailingSlash(std::string s) {
@@ -32,6 +32,7 @@ std::string StripTrailingSlash(std::string s) {
 }
 
 std::string EnsureFolder(const std::string& path) {
+    if (path.empty()) return path;
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return path;
@@ -125,19 +126,21 @@ std::string GetSpecialFolder(int csidl) {
     }
 }
 
-std::string GetAppDataFolder() {
-    const std::string xdg = EnvFolder("XDG_CONFIG_HOME");
-    return StripTrailingSlash(xdg.empty() ? HomeFolder() + "/.config" : xdg);
-}
+std::string GetAppDataFolder() { return UserConfigFolder(); }
 
 std::string GetCommonAppDataFolder() {
     const std::string xdg = EnvFolder("XDG_DATA_HOME");
-    return StripTrailingSlash(xdg.empty() ? HomeFolder() + "/.local/share" : xdg);
+    if (!xdg.empty()) return StripTrailingSlash(xdg);
+    const std::string home = UserHomeFolder();
+    return home.empty() ? home : HomeFolder() + "/.local/share";
 }
 
 std::string GetDocumentsFolder() {
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? HomeFolder() : StripTrailingSlash(docs.toStdString());
+    const std::string home = UserHomeFolder();
+    if (home.empty()) return home;
+    std::error_code ec;
+    const std::string docs = HomeFolder() + "/Documents";
+    return std::filesystem::is_directory(docs, ec) ? docs : home;
 }
 
 std::string GetProgramFolder() {
@@ -151,10 +154,11 @@ std::string GetProgramFolder() {
 
 std::string GetExamplesFolder() { return GetProgramFolder() + "Examples/"; }
 
-std::string GetUserMakerDataFolder() { return EnsureFolder(GetAppDataFolder() + "/Korbant"); }
+std::string GetUserMakerDataFolder() { return EnsureFolder(UserDataFolder()); }
 
 std::string GetCommonMakerDataFolder() {
-    return EnsureFolder(GetCommonAppDataFolder() + "/Korbant");
+    const std::string common = GetCommonAppDataFolder();
+    return common.empty() ? common : EnsureFolder(common + "/Korbant");
 }
 
 void SetKeyStateHook(KeyStateHook hook) { KeyHook() = std::move(hook); }

@@ -8,9 +8,6 @@ namespace qev {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool IsTokenSeparator(int c) {
     switch (c) {
         case '\0':
@@ -73,29 +70,6 @@ bool ConfirmOkCancel(const std::string& msg) {
 void ShowNotImplemented(const std::string& feature, const std::string& details) {
     ShowInformationMessage("Feature Not Implemented in this version\n\n" + feature + "\n" +
                            details);
-}
-
-bool SameTextNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
-}
-
-bool LessTextNoCase(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(Lower(a[i]));
-        const auto cb = static_cast<unsigned char>(Lower(b[i]));
-        if (ca != cb) return ca < cb;
-    }
-    return a.size() < b.size();
-}
-
-std::string UpperCaseAscii(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = Upper(c);
-    return result;
 }
 
 bool SameTrimmedText(std::string_view a, std::string_view b) {

@@ -12,6 +12,7 @@
 #include "rtl/Prompt.h"
 #include "rtl/Rt_Color.h"
 #include "rtl/TWildCard.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
@@ -24,16 +25,6 @@ bool ConfirmOkCancel(const std::string& msg);         // "Confirm", OK/Cancel: t
 void ShowNotImplemented(const std::string& feature, const std::string& details);
 
 // Text and numbers.
-bool SameTextNoCase(std::string_view a, std::string_view b);  // equal ignoring ASCII case
-// Strict weak order ignoring ASCII case (letters compared as lower case), for maps and sorts
-// keyed by names.
-bool LessTextNoCase(std::string_view a, std::string_view b);
-struct LessNoCase {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return LessTextNoCase(a, b); }
-};
-// A copy of text with the ASCII letters upper-cased.
-std::string UpperCaseAscii(std::string_view text);
 // Identical, else equal after trimming, ignoring ASCII case.
 bool SameTrimmedText(std::string_view a, std::string_view b);
 // A whole 32-bit number in decimal (or hexadecimal after "$" or "0x"), leading blanks and a sign
@@ -79,13 +70,14 @@ constexpr int kFolderCommonAppData = 35;
 constexpr int kFolderDocuments = 5;
 // The folders for kFolderAppData, kFolderCommonAppData and kFolderDocuments; empty otherwise.
 std::string GetSpecialFolder(int csidl);
-std::string GetAppDataFolder();        // $XDG_CONFIG_HOME, else ~/.config
+std::string GetAppDataFolder();        // UserConfigFolder()
 std::string GetCommonAppDataFolder();  // $XDG_DATA_HOME, else ~/.local/share
 std::string GetDocumentsFolder();      // the user's documents folder
 // The folder of the running program with a trailing "/", letter case kept.
 std::string GetProgramFolder();
 std::string GetExamplesFolder();  // GetProgramFolder() + "Examples/"
-// GetAppDataFolder() + "/Korbant", created when missing: the user folder of the system.
+// UserDataFolder(), created when missing: the user folder of the system. Empty (and nothing
+// created) when the user's folders are unknown.
 std::string GetUserMakerDataFolder();
 // GetCommonAppDataFolder() + "/Korbant", created when missing.
 std::string GetCommonMakerDataFolder();

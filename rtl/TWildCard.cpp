@@ -2,16 +2,29 @@
 
 #include <mutex>
 
+#include "rtl/TextRules.h"
+
 namespace qev {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+// The end of segment matched at text[at], "?" taking one whole UTF-8 character; npos when the
+// segment does not match there.
+std::size_t MatchEnd(std::string_view segment, std::string_view text, std::size_t at) {
+    for (const char m : segment) {
+        if (at >= text.size()) return std::string_view::npos;
+        if (m == '?') {
+            at += Utf8CharLength(text[at]);
+            if (at > text.size()) return std::string_view::npos;
+        } else if (m != text[at++]) {
+            return std::string_view::npos;
+        }
+    }
+    return at;
+}
 
-std::string UpperCopy(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = Upper(c);
-    return r;
+bool IsCharStart(std::string_view text, std::size_t at) {
+    return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
 }
 
 }  // namespace
@@ -24,13 +37,13 @@ std::string CollapseStars(std::string_view mask) {
     return r;
 }
 
-std::size_t FindMaskSegment(std::string_view segment, std::string_view text) {
-    if (segment.size() > text.size()) return 0;
-    for (std::size_t at = 0; at + segment.size() <= text.size(); ++at) {
-        bool ok = true;
-        for (std::size_t i = 0; ok && i < segment.size(); ++i)
-            ok = segment[i] == '?' || segment[i] == text[at + i];
-        if (ok) return at + 1;
+std::size_t FindMaskSegment(std::string_view segment, std::string_view text, std::size_t* end) {
+    for (std::size_t at = 0; at < text.size() || (at == 0 && segment.empty()); ++at) {
+        if (!IsCharStart(text, at)) continue;
+        const std::size_t e = MatchEnd(segment, text, at);
+        if (e == std::string_view::npos) continue;
+        if (end) *end = e;
+        return at + 1;
     }
     return 0;
 }
@@ -77,36 +90,33 @@ bool TWildCard::MatchSimple() const {
 }
 
 bool TWildCard::MatchSameLength() const {
-    if (Mask.size() != Name.size()) return false;
-    for (std::size_t i = 0; i < Mask.size(); ++i) {
-        const char m = Mask[i];
-        if (m == '?') continue;
-        if (CaseSensitive ? m != Name[i] : Upper(m) != Upper(Name[i])) return false;
-    }
-    return true;
+    const std::string name = CaseSensitive ? Name : UpperCaseAscii(Name);
+    const std::string mask = CaseSensitive ? Mask : UpperCaseAscii(Mask);
+    return MatchEnd(mask, name, 0) == name.size();
 }
 
 bool TWildCard::MatchSegments() const {
     if (tooManySegments_) return false;
-    std::string rest = CaseSensitive ? Name : UpperCopy(Name);
+    std::string rest = CaseSensitive ? Name : UpperCaseAscii(Name);
     for (int k = 1; k <= SegmentCount; ++k) {
         const std::string& raw = GetSegment(k);
         if (raw.empty()) continue;
-        const std::string seg = CaseSensitive ? raw : UpperCopy(raw);
+        const std::string seg = CaseSensitive ? raw : UpperCaseAscii(raw);
         if (k == 1) {
-            if (rest.size() < seg.size() ||
-                FindMaskSegment(seg, std::string_view(rest).substr(0, seg.size())) == 0)
-                return false;
-            rest.erase(0, seg.size());
+            const std::size_t e = MatchEnd(seg, rest, 0);
+            if (e == std::string_view::npos) return false;
+            rest.erase(0, e);
         } else if (k == SegmentCount) {
-            if (rest.size() < seg.size() ||
-                FindMaskSegment(seg, std::string_view(rest).substr(rest.size() - seg.size())) == 0)
-                return false;
+            // The segment must end the name: one start fits its characters to the last ones.
+            bool found = false;
+            for (std::size_t at = 0; !found && at < rest.size(); ++at)
+                found = IsCharStart(rest, at) && MatchEnd(seg, rest, at) == rest.size();
+            if (!found) return false;
             rest.clear();
         } else {
-            const std::size_t at = FindMaskSegment(seg, rest);
-            if (at == 0) return false;
-            rest.erase(0, at - 1 + seg.size());
+            std::size_t e = 0;
+            if (FindMaskSegment(seg, rest, &e) == 0) return false;
+            rest.erase(0, e);
         }
     }
     return true;

@@ -1,5 +1,6 @@
-// File-name wildcards: "*" matches any run of characters, "?" any one character. Matching
-// ignores the case of ASCII letters unless CaseSensitive is set.
+// File-name wildcards, the one matcher of the system: "*" matches any run of characters, "?" any
+// one character (a whole UTF-8 sequence, so "?.txt" matches "é.txt"). Matching ignores the case of
+// ASCII letters unless CaseSensitive is set. A mask of more than 20 segments matches nothing.
 #pragma once
 
 #include <array>
@@ -46,9 +47,10 @@ private:
 
 // Every run of "*" made one "*".
 std::string CollapseStars(std::string_view mask);
-// 1-based position of the first place in text where segment matches ("?" matching any one
-// character), 0 when there is none.
-std::size_t FindMaskSegment(std::string_view segment, std::string_view text);
+// 1-based byte position of the first place in text where segment matches ("?" matching any one
+// character), 0 when there is none. end (optional) receives the byte position after the match.
+std::size_t FindMaskSegment(std::string_view segment, std::string_view text,
+                            std::size_t* end = nullptr);
 
 // Case-insensitive match on one shared wildcard, which keeps its last mask split.
 bool MatchesMask(std::string_view mask, std::string_view name);

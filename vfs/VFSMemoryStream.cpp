@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rtl/Guarded.h"
+
 namespace qev {
 namespace {
 
@@ -43,12 +45,13 @@ HResult TVFSMemoryStream::Read(void* buffer, std::uint32_t count, std::uint32_t*
 
 HResult TVFSMemoryStream::Write(const void* buffer, std::uint32_t count,
                                 std::uint32_t* written) noexcept {
-    try {
+    const bool grown = Guarded([&] {
         // The first write into an empty buffer is usually the whole content: no room to spare.
         if (buffer_.empty()) GrowExactly(buffer_, position_ + count);
         if (position_ + count > buffer_.size()) buffer_.resize(position_ + count);
         if (count > 0) std::memcpy(buffer_.data() + position_, buffer, count);
-    } catch (...) {
+    });
+    if (!grown) {
         if (written) *written = 0;
         return kStreamFailed;
     }
@@ -73,12 +76,11 @@ HResult TVFSMemoryStream::Seek(std::int64_t offset, std::int32_t origin,
 }
 
 HResult TVFSMemoryStream::SetSize(std::uint64_t size) noexcept {
-    try {
-        GrowExactly(buffer_, size);
-        buffer_.resize(size);
-    } catch (...) {
+    if (!Guarded([&] {
+            GrowExactly(buffer_, size);
+            buffer_.resize(size);
+        }))
         return kStreamFailed;
-    }
     position_ = std::min<std::uint64_t>(position_, size);
     return S_OK_;
 }

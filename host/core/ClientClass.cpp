@@ -8,14 +8,13 @@
 
 #include "rtl/Prompt.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
 namespace {
 
 constexpr std::string_view kHostServer = "Client";
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 std::string CurrentExceptionText() {
     try {
@@ -51,7 +50,7 @@ ProcessIdParts SplitProcessId(std::string_view processId) {
 
 std::size_t TClient::FoldedHash::operator()(std::string_view s) const noexcept {
     std::size_t h = 1469598103934665603ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(FoldAscii(c))) * 1099511628211ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ull;
     return h;
 }
 

@@ -30,12 +30,6 @@ void LogFailure(const char* where) {
     }
 }
 
-void CopyToBuffer(std::array<char, 256>& buffer, const std::string& text) {
-    const std::string_view cut = CutUtf8(text, buffer.size() - 1);
-    std::copy(cut.begin(), cut.end(), buffer.begin());
-    buffer[cut.size()] = '\0';
-}
-
 }  // namespace
 
 TClient2001::TClient2001(ClientServiceSet services) : services_(std::move(services)) {

@@ -6,14 +6,14 @@
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Param.h"
 #include "rtl/abi/ComPtr.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
 void RunProcessCommand(std::string_view process, std::string_view parameters) {
     std::array<char, 1024> buffer{};
     const std::string safe = StripReservedParameters(parameters);
-    const std::string_view cut = CutUtf8(safe, buffer.size() - 1);
-    std::copy(cut.begin(), cut.end(), buffer.begin());
+    CopyToBuffer(buffer, safe);
 
     ComPtr<IServerDocumentView> view;
     if (IClient* client = GetClient()) client->GetCurrentView(view.put());

@@ -19,7 +19,7 @@ using namespace qev;
 constexpr std::size_t kClientApiDestSize = 4096;
 
 std::string Text(const char* p) { return p ? std::string(p) : std::string(); }
-void Out(char* dest, const std::string& text) { VfsCopyToBuffer(dest, kClientApiDestSize, text); }
+void Out(char* dest, const std::string& text) { CopyToBuffer(dest, kClientApiDestSize, text); }
 Bool8 B(bool v) { return v ? 1 : 0; }
 bool LowByte(std::int32_t v) { return (v & 0xFF) != 0; }
 TSystemPreferences& Prefs() { return SystemPreferences(); }

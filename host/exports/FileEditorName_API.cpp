@@ -4,6 +4,7 @@
 
 #include "host/extensions/FileExtensionServices.h"
 #include "host/extensions/VFSFileContent.h"
+#include "rtl/Guarded.h"
 #include "vfs/VFS.h"
 #include "vfs/client/VFSAPIFunctions.h"
 
@@ -26,14 +27,11 @@ extern "C" {
 // terminator. Nothing of a failure crosses into the caller: the kind is then "TEXT".
 QEV_EXPORT void VFSAPI_VFS_GetFileEditorName(const char* path, char* dest) {
     if (!dest) return;
-    std::string kind;
-    try {
+    const std::string kind = Guarded<std::string>("TEXT", [&] {
         FileServices* services = ProgramFileServices();
-        kind = (services ? *services : FallbackFileServices()).EditorNameForFile(path ? path : "");
-    } catch (...) {
-        kind = "TEXT";
-    }
-    VfsCopyToBuffer(dest, kVFSAPIBufferSize, kind);
+        return (services ? *services : FallbackFileServices()).EditorNameForFile(path ? path : "");
+    });
+    CopyToBuffer(dest, kVFSAPIBufferSize, kind);
 }
 
 QEV_EXPORT void VFSAPI_VFS_SetFileEditorName(const char*, const char*) {}

@@ -15,7 +15,7 @@ namespace {
 using namespace qev;
 
 std::string S(const char* p) { return p ? std::string(p) : std::string(); }
-void Out(char* buf, const std::string& text) { VfsCopyToBuffer(buf, kVFSAPIBufferSize, text); }
+void Out(char* buf, const std::string& text) { CopyToBuffer(buf, kVFSAPIBufferSize, text); }
 Bool8 B(bool v) { return v ? 1 : 0; }
 void SetFailed(Bool8* failed, bool value) {
     if (failed) *failed = B(value);

@@ -7,6 +7,7 @@
 #include "host/registry/SystemFiles.h"
 #include "platform/registry/IniFile.h"
 #include "platform/registry/TextCase.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr std::string_view kTableFile = "FileExtensions.Txt";
 constexpr std::string_view kSection = "FileExtensions";
-
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // The text after the last "." of the name part; empty when the name has none.
 std::string_view ExtensionOf(std::string_view fileName) {
@@ -28,8 +27,9 @@ std::string_view ExtensionOf(std::string_view fileName) {
 
 bool TFileExtensionManager::FoldedLess::operator()(const std::string& a,
                                                    const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Fold(x) < Fold(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return AsciiUpper(x) < AsciiUpper(y);
+    });
 }
 
 std::string TFileExtensionManager::TablePath(const std::string& systemFolder) {
@@ -68,7 +68,7 @@ void TFileExtensionManager::LoadFromText(std::string_view text) {
     table.SetText(text);
     for (const auto& [name, value] : table.Entries(kSection)) {
         if (value.empty()) continue;
-        if (EqualsIgnoringCase(name, "Default"))
+        if (SameTextNoCase(name, "Default"))
             defaultEditor_ = value;
         else
             Add(name, value);

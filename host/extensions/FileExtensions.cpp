@@ -41,7 +41,7 @@ std::string LengthPrefixed(const unsigned char* bytes, std::size_t read) {
 
 bool HasLibraryExtension(std::string_view fileName) {
     const std::string_view name = NamePartOf(fileName);
-    return name.size() >= 4 && EqualsIgnoringCase(name.substr(name.size() - 4), ".Lib");
+    return name.size() >= 4 && SameTextNoCase(name.substr(name.size() - 4), ".Lib");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "host/registry/InstalledServers.h"
 #include "host/registry/SystemFiles.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
@@ -45,12 +46,6 @@ static_assert(sizeof kKeywords / sizeof kKeywords[0] == kwSystemExtension - kwLo
 
 // Token sets asked for on every entry, built once.
 const TokenKindSet kStringOnly = TokenKinds({tkString});
-
-std::string Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return std::string(s);
-}
 
 // Keeps the name in the loading list while its file is read, whatever leaves the reading.
 class LoadingGuard {
@@ -184,7 +179,7 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
 std::unique_ptr<TServerProcess> TINSFileTokenizer::ReadProcess() {
     auto process = std::make_unique<TServerProcess>();
     Expect(kStringOnly);
-    process->SetName(Trim(TokenText()));
+    process->SetName(std::string(TrimText(TokenText())));
     static const TokenKindSet inProcess =
         TokenKinds({tkEnd, kwLongSummary, kwHelpFileName, kwSimpleParameter, kwSimpleArrayParameter,
                     kwMultiChoiceParameter, kwMultiChoiceArrayParameter});

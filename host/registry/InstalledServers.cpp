@@ -3,6 +3,7 @@
 #include "host/registry/SystemFiles.h"
 #include "host/resources/ResourceStore.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
@@ -13,12 +14,6 @@ std::string Key(std::string_view s) {
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return out;
-}
-
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace
@@ -33,7 +28,7 @@ TServerRecord* TInstalledServers::AddServer(std::unique_ptr<TServerRecord> recor
     r->SetServers(this);
     servers_.push_back(std::move(record));
     byName_.emplace(Key(r->Name), r);
-    byInstallFile_.emplace(Key(Trimmed(NamePartOf(Trimmed(r->InstallFileName)))), r);
+    byInstallFile_.emplace(Key(TrimText(NamePartOf(TrimText(r->InstallFileName)))), r);
     if (r->Name == "Client") r->LibraryHandle = GetHostModuleHandle();
     for (int i = 0; i < r->WindowKindCount(); ++i) {
         TServerWindowKind* kind = r->WindowKind(i);
@@ -50,7 +45,7 @@ TServerRecord* TInstalledServers::FindServer(std::string_view name) const {
 }
 
 TServerRecord* TInstalledServers::FindByInstallFileName(std::string_view fileName) const {
-    const auto it = byInstallFile_.find(Key(Trimmed(NamePartOf(Trimmed(fileName)))));
+    const auto it = byInstallFile_.find(Key(TrimText(NamePartOf(TrimText(fileName)))));
     return it == byInstallFile_.end() ? nullptr : it->second;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/LegacyText.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
@@ -108,12 +109,6 @@ private:
 
 bool Is(const std::string& word, const char* text) { return SameTrimmedText(word, text); }
 
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return s;
-}
-
 // Skips an Editor block up to its "End" (or the end of the server block or the file).
 // false when it ran into "EndServer".
 bool SkipEditorBlock(WordReader& words) {
@@ -140,7 +135,7 @@ void ApplyBars(TServerWindowKind& kind, const std::vector<std::pair<std::string,
 bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
     std::string word;
     if (!words.Next(word)) return false;
-    TServerRecord* record = servers.FindServer(Trimmed(word));
+    TServerRecord* record = servers.FindServer(TrimText(word));
     if (!record) return true;  // the outer loop skips the block's words
     if (!words.Next(word) || !Is(word, "StartupMode")) return false;
     std::int32_t mode = -1;
@@ -151,7 +146,7 @@ bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
         if (!words.Next(word) || Is(word, "EndServer")) return true;
         if (!Is(word, "Editor")) continue;
         if (!words.Next(word)) return true;
-        TServerWindowKind* kind = record->FindWindowKind(Trimmed(word));
+        TServerWindowKind* kind = record->FindWindowKind(TrimText(word));
         std::string next;
         if (!words.Next(next)) return true;
         if (!kind || !Is(next, "AvailableBars")) {

@@ -8,25 +8,9 @@
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/ResourceStore.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
-
-namespace {
-
-// Orders names ignoring ASCII case.
-bool LessIgnoringCase(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x == y) continue;  // names share long prefixes; equal bytes need no folding
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    }
-    return a.size() < b.size();
-}
-
-}  // namespace
 
 TServerRecord::TServerRecord()
     : Version("Version 1.00"),
@@ -40,7 +24,7 @@ bool TServerRecord::AddProcess(std::unique_ptr<TServerProcess> process) {
     const auto at =
         std::lower_bound(processes_.begin(), processes_.end(), process->Name(),
                          [](const std::unique_ptr<TServerProcess>& p, const std::string& name) {
-                             return LessIgnoringCase(p->Name(), name);
+                             return LessTextNoCase(p->Name(), name);
                          });
     if (at != processes_.end() && SameTextNoCase((*at)->Name(), process->Name())) return false;
     process->SetOwner(this);
@@ -62,7 +46,7 @@ TServerProcess* TServerRecord::FindProcess(std::string_view name) const {
     const auto at =
         std::lower_bound(processes_.begin(), processes_.end(), name,
                          [](const std::unique_ptr<TServerProcess>& p, std::string_view n) {
-                             return LessIgnoringCase(p->Name(), n);
+                             return LessTextNoCase(p->Name(), n);
                          });
     return at != processes_.end() && SameTextNoCase((*at)->Name(), name) ? at->get() : nullptr;
 }

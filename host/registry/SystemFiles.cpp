@@ -7,24 +7,13 @@
 #include <filesystem>
 
 #include "rtl/Rt_Util.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Folded(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    return out;
-}
-
-bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix) {
-    return name.size() >= suffix.size() &&
-           SameTextNoCase(name.substr(name.size() - suffix.size()), suffix);
-}
 
 std::string Joined(const std::string& folder, std::string_view name) {
     std::string out = folder;
@@ -121,8 +110,8 @@ std::vector<std::string> ListFolderBySuffix(const std::string& folder, std::stri
     // Each name with its folded form, folded once rather than at every comparison.
     std::vector<std::pair<std::string, std::string>> found;
     ForEachEntryName(folder, [&](std::string_view entry) {
-        if (EndsWithIgnoringCase(entry, suffix))
-            found.emplace_back(Folded(entry), std::string(entry));
+        if (EndsWithNoCase(entry, suffix))
+            found.emplace_back(LowerCaseAscii(entry), std::string(entry));
         return false;
     });
     std::sort(found.begin(), found.end());
@@ -183,7 +172,7 @@ std::string ResolveLibraryPath(const std::string& installFolder, std::string_vie
     const std::string folder = wanted.Text(wanted.parts.size() - 1);
     const std::string name(wanted.parts.back());
     std::string found = FindInFolderIgnoringCase(folder, name);
-    if (found.empty() && EndsWithIgnoringCase(name, ".dll")) {
+    if (found.empty() && EndsWithNoCase(name, ".dll")) {
         const std::string so = name.substr(0, name.size() - 4) + ".so";
         found = FindInFolderIgnoringCase(folder, so);
         if (found.empty()) return Joined(folder, so);

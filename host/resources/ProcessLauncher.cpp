@@ -9,6 +9,7 @@
 #include "host/shortcuts/HotkeyStrings.h"
 #include "rtl/Rt_Param.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
@@ -37,12 +38,6 @@ int ParseWidth(std::string_view text) {
         if (v > 2147483647LL) return 0;
     }
     return static_cast<int>(negative ? -v : v);
-}
-
-void CopyToBuffer(char* buffer, std::string_view text) {
-    const std::string_view cut = CutUtf8(text, kLauncherBufferSize - 1);
-    std::memcpy(buffer, cut.data(), cut.size());
-    buffer[cut.size()] = '\0';
 }
 
 void ParseInto(std::string_view text, int& key, int& shift) {
@@ -235,7 +230,7 @@ void TProcessLauncher::Execute(IInterface* view, const std::vector<std::string>&
     }
     for (const std::string& e : extras) append(e);
     char buffer[kLauncherBufferSize];
-    CopyToBuffer(buffer, text);
+    CopyToBuffer(buffer, kLauncherBufferSize, text);
     const std::string command = GetCommand();
     Registry().Services().SendMessage(command.c_str(), buffer, kLauncherBufferSize, view);
 }
@@ -272,7 +267,7 @@ TLauncherState TProcessLauncher::GetState(IInterface* view) {
         char params[kLauncherBufferSize];
         char caption[kLauncherBufferSize] = {};
         char image[kLauncherBufferSize] = {};
-        CopyToBuffer(params, params_);
+        CopyToBuffer(params, kLauncherBufferSize, params_);
         Bool32 enabled = 0, checked = 0, visible = 0;
         const std::string command = GetCommand();
         if (services.GetProcessState(command.c_str(), params, view, &enabled, &checked, &visible,

@@ -1,32 +1,11 @@
 #include "host/shortcuts/HotkeyStrings.h"
+#include "rtl/TextRules.h"
 
 #include <algorithm>
 
 namespace qev {
 
 namespace {
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-int CompareIgnoringCase(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char x = AsciiLower(a[i]), y = AsciiLower(b[i]);
-        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           CompareIgnoringCase(text.substr(0, prefix.size()), prefix) == 0;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return s;
-}
 
 struct NamedKey {
     const char* name;
@@ -57,8 +36,8 @@ THotKeyStrings::THotKeyStrings(bool sorted) : sorted_(sorted) {
 }
 
 void THotKeyStrings::AddKey(std::string_view name, int code) {
-    const std::string_view trimmed = Trim(name);
-    const auto same = [&](const auto& e) { return CompareIgnoringCase(e.first, trimmed) == 0; };
+    const std::string_view trimmed = TrimText(name);
+    const auto same = [&](const auto& e) { return CompareTextNoCase(e.first, trimmed) == 0; };
     if (std::any_of(entries_.begin(), entries_.end(), same)) return;
     if (!sorted_) {
         entries_.emplace_back(std::string(trimmed), code);
@@ -66,15 +45,15 @@ void THotKeyStrings::AddKey(std::string_view name, int code) {
     }
     const auto at = std::lower_bound(
         entries_.begin(), entries_.end(), trimmed,
-        [](const auto& e, std::string_view n) { return CompareIgnoringCase(e.first, n) < 0; });
+        [](const auto& e, std::string_view n) { return CompareTextNoCase(e.first, n) < 0; });
     entries_.emplace(at, std::string(trimmed), code);
 }
 
 int THotKeyStrings::KeyCodeOf(std::string_view name) const {
-    const std::string_view trimmed = Trim(name);
+    const std::string_view trimmed = TrimText(name);
     if (trimmed.empty()) return -1;
     for (const auto& e : entries_)
-        if (CompareIgnoringCase(e.first, trimmed) == 0) return e.second;
+        if (CompareTextNoCase(e.first, trimmed) == 0) return e.second;
     return -1;
 }
 
@@ -98,13 +77,13 @@ const THotKeyStrings& HotKeyLookupTable() {
 bool ParseShortcut(std::string_view text, int& key, int& shift) {
     shift = 0;
     for (;;) {
-        if (StartsWithIgnoringCase(text, "Ctrl")) {
+        if (StartsWithNoCase(text, "Ctrl")) {
             text.remove_prefix(4);
             shift |= ssCtrl;
-        } else if (StartsWithIgnoringCase(text, "Alt")) {
+        } else if (StartsWithNoCase(text, "Alt")) {
             text.remove_prefix(3);
             shift |= ssAlt;
-        } else if (StartsWithIgnoringCase(text, "Shift")) {
+        } else if (StartsWithNoCase(text, "Shift")) {
             text.remove_prefix(5);
             shift |= ssShift;
         } else if (!text.empty() && text.front() == '+') {

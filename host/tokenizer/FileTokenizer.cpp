@@ -12,6 +12,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/LegacyText.h"
 #include "rtl/Prompt.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
@@ -26,15 +27,6 @@ constexpr std::array<bool, 256> kEndsWord = [] {
     return ends;
 }();
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameAsciiIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
 std::string NamePart(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -234,8 +226,7 @@ void TFileTokenizer::ReadWord() {
         const Keyword& keyword = keywords[k];
         // Files mostly spell keywords as the table does: an exact comparison settles those.
         if (keyword.folded[0] != first) continue;
-        if (tokenText_ != keyword.text && !SameAsciiIgnoringCase(tokenText_, keyword.folded))
-            continue;
+        if (tokenText_ != keyword.text && !SameTextNoCase(tokenText_, keyword.folded)) continue;
         if (expected_.test(static_cast<std::size_t>(keyword.code))) {
             tokenKind_ = keyword.code;
             return;
@@ -285,7 +276,7 @@ void TFileTokenizer::BuildKeywordTable() {
 
 bool TFileTokenizer::MatchKeyword(int code) {
     const std::string keyword = GetKeywordText(code);
-    if (keyword.empty() || !SameAsciiIgnoringCase(tokenText_, keyword)) return false;
+    if (keyword.empty() || !SameTextNoCase(tokenText_, keyword)) return false;
     tokenKind_ = code;
     return true;
 }

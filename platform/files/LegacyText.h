@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "rtl/TextRules.h"
+
 namespace qev {
 
 bool IsValidUtf8(std::string_view bytes);
 
 // The bytes as UTF-8: unchanged when they are valid UTF-8, else decoded as Windows-1252.
 std::string DecodeLegacyText(std::string_view bytes);
-
-// Cuts text to at most maxBytes bytes without splitting a UTF-8 character.
-std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
 
 }  // namespace qev

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "rtl/TextRules.h"
+
 namespace qev {
 
 namespace {
@@ -15,16 +17,10 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool EndsWithDllIgnoringCase(const std::string& s) {
-    if (s.size() < 4) return false;
-    const char* t = s.c_str() + s.size() - 4;
-    return t[0] == '.' && (t[1] | 0x20) == 'd' && (t[2] | 0x20) == 'l' && (t[3] | 0x20) == 'l';
-}
-
 }  // namespace
 
 std::string DlLibraryLoader::ResolveLibraryName(const std::string& path) {
-    if (FileExists(path) || !EndsWithDllIgnoringCase(path)) return path;
+    if (FileExists(path) || !EndsWithNoCase(path, ".dll")) return path;
     return path.substr(0, path.size() - 4) + ".so";
 }
 

@@ -26,19 +26,19 @@ std::string_view Unquoted(std::string_view v) {
 
 IniFile::Line IniFile::ParseLine(std::string raw) {
     Line line;
-    const std::string_view t = TrimBlanks(raw);
+    const std::string_view t = TrimText(raw);
     if (!t.empty() && t.front() == '[') {
         const auto close = t.find(']');
         if (close != std::string_view::npos) {
             line.kind = LineKind::Section;
-            line.name = std::string(TrimBlanks(t.substr(1, close - 1)));
+            line.name = std::string(TrimText(t.substr(1, close - 1)));
         }
     } else if (!t.empty() && t.front() != ';') {
         const auto eq = t.find('=');
-        if (eq != std::string_view::npos && !TrimBlanks(t.substr(0, eq)).empty()) {
+        if (eq != std::string_view::npos && !TrimText(t.substr(0, eq)).empty()) {
             line.kind = LineKind::Key;
-            line.name = std::string(TrimBlanks(t.substr(0, eq)));
-            line.value = std::string(TrimBlanks(t.substr(eq + 1)));
+            line.name = std::string(TrimText(t.substr(0, eq)));
+            line.value = std::string(TrimText(t.substr(eq + 1)));
         }
     }
     line.raw = std::move(raw);
@@ -80,9 +80,9 @@ std::string IniFile::Text() const {
 bool IniFile::Save(std::string* error) const { return WriteFileAtomically(path_, Text(), error); }
 
 std::size_t IniFile::FindSection(std::string_view section) const {
-    const std::string_view s = TrimBlanks(section);
+    const std::string_view s = TrimText(section);
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == LineKind::Section && EqualsIgnoringCase(lines_[i].name, s)) return i;
+        if (lines_[i].kind == LineKind::Section && SameTextNoCase(lines_[i].name, s)) return i;
     return npos;
 }
 
@@ -93,10 +93,10 @@ std::size_t IniFile::SectionEnd(std::size_t sectionLine) const {
 }
 
 std::size_t IniFile::FindKey(std::size_t sectionLine, std::string_view key) const {
-    const std::string_view k = TrimBlanks(key);
+    const std::string_view k = TrimText(key);
     const std::size_t end = SectionEnd(sectionLine);
     for (std::size_t i = sectionLine + 1; i < end; ++i)
-        if (lines_[i].kind == LineKind::Key && EqualsIgnoringCase(lines_[i].name, k)) return i;
+        if (lines_[i].kind == LineKind::Key && SameTextNoCase(lines_[i].name, k)) return i;
     return npos;
 }
 
@@ -123,8 +123,8 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string_view s = TrimBlanks(section);
-    const std::string_view k = TrimBlanks(key);
+    const std::string_view s = TrimText(section);
+    const std::string_view k = TrimText(key);
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
     if (s.find(']') != std::string_view::npos) return false;
     if (k.empty() || k.find('=') != std::string_view::npos || k.front() == '[' || k.front() == ';')
@@ -202,7 +202,7 @@ std::vector<std::pair<std::string, std::string>> IniFile::Entries(std::string_vi
     for (std::size_t i = s + 1; i < end; ++i) {
         if (lines_[i].kind != LineKind::Key) continue;
         bool seen = false;
-        for (const auto& e : out) seen = seen || EqualsIgnoringCase(e.first, lines_[i].name);
+        for (const auto& e : out) seen = seen || SameTextNoCase(e.first, lines_[i].name);
         if (!seen) out.emplace_back(lines_[i].name, std::string(Unquoted(lines_[i].value)));
     }
     return out;

@@ -8,6 +8,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/LegacyText.h"
 #include "platform/registry/TextCase.h"
+#include "rtl/UserFolder.h"
 
 namespace qev {
 
@@ -65,22 +66,16 @@ bool Unescape(std::string_view s, std::string& out) {
 }
 
 bool SectionIsOrIsUnder(std::string_view name, std::string_view section) {
-    if (EqualsIgnoringCase(name, section)) return true;
+    if (SameTextNoCase(name, section)) return true;
     return name.size() > section.size() && name[section.size()] == '\\' &&
-           EqualsIgnoringCase(name.substr(0, section.size()), section);
+           SameTextNoCase(name.substr(0, section.size()), section);
 }
 
 }  // namespace
 
 std::string RegistryStore::DefaultFilePath() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home ? home : "") + "/.config";
-    }
-    return base + "/Korbant/" + kFileName;
+    const std::string folder = UserDataFolder();
+    return folder.empty() ? std::string() : folder + "/" + kFileName;
 }
 
 RegistryStore::RegistryStore(std::string filePath) : path_(std::move(filePath)) {}
@@ -149,7 +144,7 @@ bool RegistryStore::SetText(std::string_view text, std::string* error) {
         start = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (TrimBlanks(line).empty() || line.front() == ';') continue;
+        if (TrimText(line).empty() || line.front() == ';') continue;
         bool good = false;
         std::string name;
         if (line.front() == '[' && line.back() == ']') {
@@ -181,13 +176,13 @@ bool RegistryStore::SetText(std::string_view text, std::string* error) {
 
 const RegistryStore::Section* RegistryStore::Find(std::string_view section) const {
     for (const auto& s : sections_)
-        if (EqualsIgnoringCase(s.name, section)) return &s;
+        if (SameTextNoCase(s.name, section)) return &s;
     return nullptr;
 }
 
 RegistryStore::Section& RegistryStore::FindOrAdd(std::string_view section) {
     for (auto& s : sections_)
-        if (EqualsIgnoringCase(s.name, section)) return s;
+        if (SameTextNoCase(s.name, section)) return s;
     sections_.push_back(Section{std::string(section), {}});
     return sections_.back();
 }
@@ -197,14 +192,14 @@ const RegistryStore::Value* RegistryStore::FindValue(std::string_view section,
     const Section* s = Find(section);
     if (!s) return nullptr;
     for (const auto& e : s->entries)
-        if (EqualsIgnoringCase(e.name, name)) return &e.value;
+        if (SameTextNoCase(e.name, name)) return &e.value;
     return nullptr;
 }
 
 void RegistryStore::Write(std::string_view section, std::string_view name, Value value) {
     Section& s = FindOrAdd(section);
     for (auto& e : s.entries)
-        if (EqualsIgnoringCase(e.name, name)) {
+        if (SameTextNoCase(e.name, name)) {
             e.value = std::move(value);
             return;
         }
@@ -245,9 +240,9 @@ void RegistryStore::WriteString(std::string_view section, std::string_view name,
 
 bool RegistryStore::DeleteValue(std::string_view section, std::string_view name) {
     for (auto& s : sections_) {
-        if (!EqualsIgnoringCase(s.name, section)) continue;
+        if (!SameTextNoCase(s.name, section)) continue;
         for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-            if (EqualsIgnoringCase(it->name, name)) {
+            if (SameTextNoCase(it->name, name)) {
                 s.entries.erase(it);
                 return true;
             }

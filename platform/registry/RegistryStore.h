@@ -24,7 +24,7 @@ public:
     static constexpr const char* kRootKey = "Software\\Korbant\\Veltrana";
     static constexpr const char* kFileName = "Registry.txt";
 
-    // $XDG_CONFIG_HOME/Korbant/Registry.txt (XDG_CONFIG_HOME defaulting to ~/.config).
+    // Registry.txt in the user folder (UserDataFolder); empty when that is unknown.
     static std::string DefaultFilePath();
 
     explicit RegistryStore(std::string filePath);

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "os/VFSOSFileSystem.h"
+#include "rtl/Guarded.h"
 
 using namespace qev;
 
@@ -12,9 +13,8 @@ const char* VirtualFileSystemTypeFunc() { return TOSFileSystem::kTypeName; }
 void VirtualFileSystemFactory(IVirtualFileSystem** out, const char* connectionString) {
     if (!out) return;
     *out = nullptr;
-    try {
-        *out = new TOSFileSystem(connectionString ? connectionString : "");
-    } catch (...) {}
+    *out = Guarded<IVirtualFileSystem*>(
+        nullptr, [&] { return new TOSFileSystem(connectionString ? connectionString : ""); });
 }
 
 Bool32 VFSIsValidConnectionStringFunc(const char* connectionString) {

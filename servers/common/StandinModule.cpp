@@ -4,35 +4,18 @@
 #include <exception>
 
 #include "StandinLog.h"
+#include "rtl/TextRules.h"
 
 namespace qev::standin {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
-bool SameAscii(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto f = [](char c) {
-                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-               };
-               return f(x) == f(y);
-           });
-}
 
 const char* Safe(const char* s) { return s ? s : ""; }
 
 }  // namespace
 
 void WriteAnswer(char* buffer, std::int32_t size, std::string_view text) {
-    if (!buffer || size <= 0) return;
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::copy_n(text.data(), n, buffer);
-    buffer[n] = '\0';
+    if (size > 0) CopyToBuffer(buffer, static_cast<std::size_t>(size), text);
 }
 
 bool FindParameter(std::string_view params, std::string_view name, std::string& value) {
@@ -40,8 +23,9 @@ bool FindParameter(std::string_view params, std::string_view name, std::string& 
         const std::size_t bar = params.find('|');
         const std::string_view pair = params.substr(0, bar);
         const std::size_t eq = pair.find('=');
-        if (eq != std::string_view::npos && SameAscii(Trim(pair.substr(0, eq)), Trim(name))) {
-            value = std::string(Trim(pair.substr(eq + 1)));
+        if (eq != std::string_view::npos &&
+            SameTextNoCase(TrimText(pair.substr(0, eq)), TrimText(name))) {
+            value = std::string(TrimText(pair.substr(eq + 1)));
             return true;
         }
         if (bar == std::string_view::npos) break;

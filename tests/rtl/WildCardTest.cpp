@@ -28,10 +28,10 @@ TEST(WildCard, MatchesIgnoringCase) {
         {"", "whatever", true},    {"*", "", true},
         {"*", "x", true},          {"ab*ba", "aba", false},
         {"ab*ba", "abba", true},   {"abc*", "ABCdef", true},
-        {"abc*", "ab", false},     {"*.Sch?oc", "x.schdoc", true},
+        {"abc*", "ab", false},     {"*.Te?t", "x.text", true},
         {"a*?c", "abc", true},     {"x*y*z", "xzyz", true},
         {"x*y*z", "xzz", false},   {"abc", "abc", true},
-        {"abc", "ab", false},      {"*.SchDoc", "sheet1.SCHDOC", true},
+        {"abc", "ab", false},      {"*.Text", "sheet1.TEXT", true},
     };
     for (const MatchCase& c : cases)
         EXPECT_EQ(MatchesMask(c.mask, c.name), c.matches) << c.mask << " ~ " << c.name;
@@ -90,6 +90,42 @@ TEST(WildCard, FindMaskSegmentGivesTheFirstPlace) {
     EXPECT_EQ(FindMaskSegment("X", "ABC"), 0u);
     EXPECT_EQ(FindMaskSegment("ABCD", "ABC"), 0u);
     EXPECT_EQ(CollapseStars("a***b**"), "a*b*");
+}
+
+// The program and FileSystem_Host used to match with two matchers that disagreed: this table holds
+// every case either got differently, and what the one matcher answers.
+TEST(WildCard, OneMatcherForEveryCaller) {
+    std::string twentyTwo;
+    for (int i = 0; i < 22; ++i) twentyTwo += std::string(1, static_cast<char>('a' + i)) + "*";
+    std::string twentyTwoName;
+    for (int i = 0; i < 22; ++i) twentyTwoName += static_cast<char>('a' + i);
+    struct Case {
+        std::string mask;
+        std::string name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"?.txt", "\xC3\xA9.txt", true},      // "?" is one character, not one byte
+        {"??.txt", "\xC3\xA9.txt", false},    // ... so two of them need two characters
+        {"x?y", "x\xE2\x82\xACy", true},      // three-byte character
+        {"x?y", "x\xF0\x9F\x99\x82y", true},  // four-byte character
+        {"*?.txt", "\xC3\xA9.txt", true},     // in a segment after a star
+        {"?*", "\xC3\xA9", true},             // first segment
+        {"*.t?t", "a.t\xC3\xA9t", true},      // last segment
+        {"*\xC3\xA9*", "x\xC3\xA9y", true},   // non-ASCII bytes compare as themselves
+        {"*\xC3\x89*", "x\xC3\xA9y", false},  // ... and are not case-folded
+        {twentyTwo, twentyTwoName, false},    // more than twenty segments: nothing
+        {"*.txt", "Board.Txt", true},
+        {"*.*", "readme", false},  // "*.*" wants a dot here; listings map it to "*"
+        {"", "abc", true},
+    };
+    TWildCard w;
+    for (const auto& c : cases) {
+        w.SetMask(c.mask);
+        w.SetName(c.name);
+        EXPECT_EQ(w.Matches(), c.matches) << c.mask << " ~ " << c.name;
+        EXPECT_EQ(MatchesMask(c.mask, c.name), c.matches) << c.mask << " ~ " << c.name;
+    }
 }
 
 }  // namespace

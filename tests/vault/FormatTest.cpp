@@ -81,7 +81,7 @@ TEST(VaultFormat, PathTexts) {
     EXPECT_EQ(VaultLastPart("D:b"), "b");
     EXPECT_EQ(SplitItemPath("\\a\\b"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(SplitItemPath("a\\\\b"), (std::vector<std::string>{"a", "", "b"}));
-    EXPECT_EQ(CutText("aé", 2), "a");  // never half a character
+    EXPECT_EQ(CutUtf8("aé", 2), "a");  // never half a character
 }
 
 TEST(VaultFormat, NamePatternsKeepLikeCharactersLiteral) {

@@ -75,7 +75,7 @@ TEST(VfsContract, StringFieldsAreCutToTheirCapacityAtACharacterBoundary) {
     EXPECT_EQ(VfsGetString(info.EditorName).size(), 20u);
 
     char buffer[8];
-    VfsCopyToBuffer(buffer, sizeof buffer, "abcdefghij");
+    CopyToBuffer(buffer, sizeof buffer, "abcdefghij");
     EXPECT_STREQ(buffer, "abcdefg");
 }
 

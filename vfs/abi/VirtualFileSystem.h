@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "rtl/abi/AbiTypes.h"
+#include "rtl/TextRules.h"
 #include "rtl/abi/ClientServerInterface.h"
 
 namespace qev {
@@ -140,29 +141,12 @@ inline std::string_view VfsGetString(const char (&field)[N]) {
     return std::string_view(field + 1, len);
 }
 
-// Number of leading bytes of text that fit in max bytes without splitting a UTF-8 character.
-inline std::size_t VfsFitUtf8(std::string_view text, std::size_t max) {
-    if (text.size() <= max) return text.size();
-    std::size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return n;
-}
-
 // Writes a length-prefixed string field, cut to the field's capacity at a character boundary.
 template <std::size_t N>
 inline void VfsSetString(char (&field)[N], std::string_view text) {
-    const std::size_t len = VfsFitUtf8(text, N - 1);
+    const std::size_t len = CutUtf8(text, N - 1).size();
     field[0] = static_cast<char>(static_cast<unsigned char>(len));
     std::memcpy(field + 1, text.data(), len);
-}
-
-// Copies text into a caller buffer of size bytes as zero-terminated text (size - 1 bytes at most,
-// cut at a character boundary). Nothing is written when buffer is null or size is 0.
-inline void VfsCopyToBuffer(char* buffer, std::size_t size, std::string_view text) {
-    if (!buffer || size == 0) return;
-    const std::size_t len = VfsFitUtf8(text, size - 1);
-    std::memcpy(buffer, text.data(), len);
-    buffer[len] = '\0';
 }
 
 // Size of the caller buffers of GetShortcutInfo and RestoreFromRecycleBin.

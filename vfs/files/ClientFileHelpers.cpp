@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "plugins/host/os/OsPathMap.h"
+#include "rtl/VfsPathMap.h"
 #include "rtl/Rt_Util.h"
 #include "vfs/VFS.h"
 #include "vfs/files/VFSFile.h"

@@ -6,6 +6,7 @@
 #include "rtl/Rt_Util.h"
 #include "vfs/VFS.h"
 #include "vfs/VFSMemoryStream.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 namespace {
@@ -29,11 +30,6 @@ std::string NormalisedPath(const std::string& path) {
 std::string WithoutSlashes(std::string s) {
     s.erase(std::remove(s.begin(), s.end(), '/'), s.end());
     return s;
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() &&
-           SameTextNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 }  // namespace

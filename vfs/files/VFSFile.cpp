@@ -38,7 +38,7 @@ bool VFSAssignFile(TVFSFile& f, const std::string& name) {
     f.Stream = new TVFSFileContent;
     f.Mode = g_defaultOpenMode;
     std::memset(f.Name, 0, sizeof f.Name);
-    VfsCopyToBuffer(f.Name, sizeof f.Name, name);
+    CopyToBuffer(f.Name, sizeof f.Name, name);
     return true;
 }
 

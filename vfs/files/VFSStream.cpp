@@ -1,7 +1,7 @@
 #include "VFSStream.h"
 
 #include "platform/files/AtomicFile.h"
-#include "plugins/host/os/OsPathMap.h"
+#include "rtl/VfsPathMap.h"
 #include "vfs/VFS.h"
 
 namespace qev {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "OsPathMap.h"
+#include "rtl/VfsPathMap.h"
 
 namespace qev {
 namespace {

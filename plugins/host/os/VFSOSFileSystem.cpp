@@ -15,11 +15,20 @@
 
 #include "OsFileTimes.h"
 #include "OsFolderTree.h"
-#include "OsPathMap.h"
+#include "rtl/Guarded.h"
+#include "rtl/TWildCard.h"
+#include "rtl/VfsPathMap.h"
 #include "platform/files/AtomicFile.h"
 
 namespace qev {
 namespace {
+
+// A folder listing matches like the operating system's: "*.*" is every name, and a pattern
+// ending in a separator (no mask) lists nothing; otherwise the one wildcard matcher.
+bool MatchesListingMask(std::string_view name, std::string_view mask) {
+    if (mask.empty()) return false;
+    return MatchesMask(mask == "*.*" ? std::string_view("*") : mask, name);
+}
 
 // The listing of one search, taken whole at FindFirst so that callers may change the folder
 // while they walk it.
@@ -27,15 +36,6 @@ struct OsSearch {
     std::vector<TVFSFileInfo> entries;
     std::size_t next = 0;
 };
-
-template <class R, class F>
-R Guarded(R failure, F&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
 
 std::optional<std::string> PosixOf(const char* name) {
     if (!name) return std::nullopt;
@@ -217,7 +217,7 @@ std::int32_t TOSFileSystem::FindFirst(const char* pattern, std::int32_t,
             // "\" cannot be written inside a name of a path: such an entry would name another item.
             if (entry == "." || entry == ".." || entry.find('\\') != std::string_view::npos)
                 continue;
-            if (!MatchesSearchMask(entry, mask)) continue;
+            if (!MatchesListingMask(entry, mask)) continue;
             if (auto info = SearchEntry(::dirfd(dir), e->d_name))
                 found.emplace_back(std::string(entry), *info);
         }
@@ -329,8 +329,8 @@ Bool32 TOSFileSystem::RenameFile(const char* name, const char* newName) noexcept
 
 Bool32 TOSFileSystem::GetShortcutInfo(const char* name, char* connectionBuf,
                                       char* pathBuf) noexcept {
-    VfsCopyToBuffer(connectionBuf, kVfsPathBufferSize, "");
-    VfsCopyToBuffer(pathBuf, kVfsPathBufferSize, name ? name : "");
+    CopyToBuffer(connectionBuf, kVfsPathBufferSize, "");
+    CopyToBuffer(pathBuf, kVfsPathBufferSize, name ? name : "");
     return kTrue32;
 }
 

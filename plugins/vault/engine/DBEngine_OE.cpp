@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "VaultSettings.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 namespace {
@@ -251,11 +252,7 @@ void TOEQuery::GetString(int column, std::string& value) {
 void TOEQuery::GetShortString(int column, char* buffer, std::size_t maxLen) {
     std::string text;
     GetString(column, text);
-    std::size_t len = text.size();
-    if (len > maxLen) {
-        len = maxLen;
-        while (len > 0 && (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80) --len;
-    }
+    const std::size_t len = CutUtf8(text, maxLen).size();
     buffer[0] = static_cast<char>(static_cast<unsigned char>(len));
     std::memcpy(buffer + 1, text.data(), len);
 }

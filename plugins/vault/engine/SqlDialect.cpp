@@ -8,25 +8,10 @@
 #include <cctype>
 
 #include "OdbcHandle.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 namespace {
-
-bool ContainsNoCase(std::string_view text, std::string_view part) {
-    if (part.size() > text.size()) return false;
-    for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
-        bool same = true;
-        for (std::size_t j = 0; j < part.size() && same; ++j)
-            same = std::tolower(static_cast<unsigned char>(text[i + j])) ==
-                   std::tolower(static_cast<unsigned char>(part[j]));
-        if (same) return true;
-    }
-    return false;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ContainsNoCase(a, b);
-}
 
 // Values of attributes the driver reads up to the next ";" without honouring braces.
 bool PlainValueIsSafe(std::string_view value) {
@@ -43,7 +28,7 @@ bool DriverRegistered(std::string_view name) {
     while (OdbcOk(
         SQLDrivers(env, direction, desc, sizeof desc, &descLen, attrs, sizeof attrs, &attrsLen))) {
         direction = SQL_FETCH_NEXT;
-        if (EqualsNoCase(reinterpret_cast<char*>(desc), name)) return true;
+        if (SameTextNoCase(reinterpret_cast<char*>(desc), name)) return true;
     }
     return false;
 }
@@ -217,7 +202,7 @@ std::string SqliteFileUri(std::string_view path, bool readOnly) {
 std::string DriverAttribute(std::string_view name) {
     if (name.empty() || name.front() == '/' || DriverRegistered(name)) return BraceQuote(name);
     for (const KnownDriver& known : kKnownDrivers) {
-        if (!EqualsNoCase(known.name, name)) continue;
+        if (!SameTextNoCase(known.name, name)) continue;
         for (const char* folder : kDriverFolders) {
             const std::string library = std::string(folder) + known.library;
             if (access(library.c_str(), R_OK) == 0) return BraceQuote(library);

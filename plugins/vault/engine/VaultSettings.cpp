@@ -1,5 +1,7 @@
 #include "VaultSettings.h"
 
+#include "rtl/Guarded.h"
+
 namespace qev {
 namespace {
 
@@ -13,12 +15,8 @@ VaultSettingsSource& Source() {
 void SetVaultSettingsSource(VaultSettingsSource source) { Source() = std::move(source); }
 
 VaultSettings CurrentVaultSettings() {
-    if (Source()) {
-        try {
-            return Source()();
-        } catch (...) {}
-    }
-    return VaultSettings{};
+    if (!Source()) return VaultSettings{};
+    return Guarded(VaultSettings{}, Source());
 }
 
 }  // namespace qev

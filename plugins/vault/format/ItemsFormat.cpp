@@ -33,30 +33,12 @@ ItemsColumnType ItemsColumnTypeOf(int bit) {
     return ItemsColumnType::Text;
 }
 
-std::string FoldCase(std::string_view text) {
-    std::string folded(text);
-    for (char& ch : folded)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return folded;
-}
-
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::int32_t AttributesFromEditorName(std::string_view editorName) {
-    if (SameNameNoCase(editorName, "Folder")) return 0x10;
-    if (SameNameNoCase(editorName, "RecycleBin")) return 0x10 | 0x4;
+    if (SameTextNoCase(editorName, "Folder")) return 0x10;
+    if (SameTextNoCase(editorName, "RecycleBin")) return 0x10 | 0x4;
     for (const char* team :
          {"Workgroup", "Members", "Permissions", "Sessions", "Session", "Permission", "Member"})
-        if (SameNameNoCase(editorName, team)) return 0x4;
+        if (SameTextNoCase(editorName, team)) return 0x4;
     return 0;
 }
 
@@ -78,12 +60,12 @@ bool CanModifyPath(std::string_view path) {
     for (const char* fixed :
          {"Recycle Bin", "Design Team", "Design Team\\Sessions", "Design Team\\Permissions",
           "Design Team\\Members", "Design Team\\Members\\Admin"})
-        if (SameNameNoCase(p, fixed)) return false;
+        if (SameTextNoCase(p, fixed)) return false;
     const auto slash = p.find_last_of('\\');
     if (slash != std::string::npos) {
         const std::string_view folder(p.data(), slash);
-        if (SameNameNoCase(folder, "Recycle Bin") ||
-            SameNameNoCase(folder, "Design Team\\Sessions"))
+        if (SameTextNoCase(folder, "Recycle Bin") ||
+            SameTextNoCase(folder, "Design Team\\Sessions"))
             return false;
     }
     return true;
@@ -94,12 +76,6 @@ bool IsValidItemName(std::string_view name) {
     for (char ch : name)
         if (ch == '\\' || ch == '/' || ch == ':' || ch == '\0') return false;
     return true;
-}
-
-std::string CutText(std::string_view text, std::size_t len) {
-    if (text.size() <= len) return std::string(text);
-    while (len > 0 && (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80) --len;
-    return std::string(text.substr(0, len));
 }
 
 }  // namespace qev

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "rtl/TextRules.h"
+
 namespace qev {
 
 constexpr int kItemsColumnCount = 32;
@@ -42,12 +44,5 @@ bool CanModifyPath(std::string_view path);
 // at most 50 bytes. Names read from a database are outside input and pass this check before
 // they are listed, resolved or handed on.
 bool IsValidItemName(std::string_view name);
-
-// ASCII case folding; equality ignoring ASCII case.
-std::string FoldCase(std::string_view text);
-bool SameNameNoCase(std::string_view a, std::string_view b);
-
-// The first len bytes of text that do not split a UTF-8 character.
-std::string CutText(std::string_view text, std::size_t len);
 
 }  // namespace qev

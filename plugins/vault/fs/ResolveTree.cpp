@@ -50,7 +50,7 @@ std::int32_t TResolveTree::Walk(const std::vector<std::string>& parts) const {
     for (const std::string& part : parts) {
         const TResolveItem* next = nullptr;
         for (const TResolveItem* child : at->Children)
-            if (SameNameNoCase(child->Name, part)) {
+            if (SameTextNoCase(child->Name, part)) {
                 next = child;
                 break;
             }

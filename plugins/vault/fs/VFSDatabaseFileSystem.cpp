@@ -10,6 +10,7 @@
 #include "plugins/vault/format/Compression.h"
 #include "plugins/vault/fs/ResolveTree.h"
 #include "plugins/vault/fs/VaultPathText.h"
+#include "rtl/Guarded.h"
 #include "plugins/vault/fs/VaultSearch.h"
 
 namespace qev {
@@ -89,13 +90,11 @@ bool TDDBFileSystem::DatabaseIsReadOnly() const {
 
 Bool32 TDDBFileSystem::IsConnected() noexcept {
     if (!connection_ || !connection_->Connected()) return kFalse32;
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         TDBEQuery& q = Query("Select \"ID\" From Items Where \"ID\"=1");
         q.ExecSQL();
         return kTrue32;
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 std::int32_t TDDBFileSystem::ResolvePath(const std::string& path) {
@@ -108,14 +107,15 @@ std::int32_t TDDBFileSystem::ResolvePath(const std::string& path) {
         if (!IsValidItemName(part)) return -1;
     // One select for every distinct name of the path (fewer when names repeat ignoring case).
     std::vector<std::string> names = parts;
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return LowerCaseAscii(a) < LowerCaseAscii(b);
+    });
     names.erase(std::unique(names.begin(), names.end(),
                             [](const std::string& a, const std::string& b) {
-                                return SameNameNoCase(a, b);
+                                return SameTextNoCase(a, b);
                             }),
                 names.end());
-    try {
+    return Guarded<std::int32_t>(-1, [&]() -> std::int32_t {
         std::string sql = "Select \"ID\",\"ParentID\",\"Name\" From Items Where ";
         const std::string test = connection_->Dialect().NameEquals("\"Name\"");
         for (std::size_t i = 0; i < names.size(); ++i) sql += (i ? " Or " : "") + test;
@@ -134,15 +134,13 @@ std::int32_t TDDBFileSystem::ResolvePath(const std::string& path) {
         }
         tree.Link(kRootItemID);
         return tree.Walk(parts);
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 std::string TDDBFileSystem::GetItemPath(std::int32_t id) {
     std::string path;
     std::set<std::int32_t> visited;
-    try {
+    return Guarded<std::string>(std::string(), [&]() -> std::string {
         std::int32_t at = id;
         while (at != kRootItemID) {
             if (!visited.insert(at).second) return std::string();
@@ -158,15 +156,13 @@ std::string TDDBFileSystem::GetItemPath(std::int32_t id) {
             path = "\\" + name + path;
             at = parentID;
         }
-    } catch (...) {
-        return std::string();
-    }
-    return path;
+        return path;
+    });
 }
 
 std::int32_t TDDBFileSystem::FindChild(std::int32_t parentID, const std::string& name) {
     if (!connection_) return -1;
-    try {
+    return Guarded<std::int32_t>(-1, [&]() -> std::int32_t {
         TDBEQuery& q = Query("Select \"ID\" From Items Where \"ParentID\"=? And " +
                              connection_->Dialect().NameEquals("\"Name\""));
         bindings_.Key = parentID;
@@ -177,9 +173,7 @@ std::int32_t TDDBFileSystem::FindChild(std::int32_t parentID, const std::string&
         std::int32_t id = -1;
         q.GetInteger(1, id);
         return id;
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 bool TDDBFileSystem::ReadRow(std::int32_t id, TVFSFileInfo& info, std::uint32_t mask) {
@@ -187,18 +181,17 @@ bool TDDBFileSystem::ReadRow(std::int32_t id, TVFSFileInfo& info, std::uint32_t 
     if (mask & kMaskAttributes) mask |= kMaskEditorName;
     bool fetched = false;
     if (connection_) {
-        try {
+        fetched = Guarded(false, [&] {
             TDBEQuery& q = Query(SelectText(mask ? mask : kMaskID, kWhereID));
             bindings_.Key = id;
             q.BindInteger(1, bindings_.Key);
             if (q.Execute() && q.FetchNext()) {
                 if (mask) ReadFields(q, info, mask);
                 if (mask & kMaskAccessed) ApplyWaitingStamp(id, info);
-                fetched = true;
+                return true;
             }
-        } catch (...) {
-            fetched = false;
-        }
+            return false;
+        });
     }
     if (id == kRootItemID) info.Attributes |= kVfsAttrFolder;
     return fetched;
@@ -209,15 +202,13 @@ bool TDDBFileSystem::UpdateRow(std::int32_t id, const TVFSFileInfo& info, std::u
     if (!connection_) return false;
     if (!mask) return true;
     WriteAccessedStamps();
-    try {
+    return Guarded<bool>(false, [&]() -> bool {
         TDBEQuery& q = Query(UpdateText(mask, kWhereID));
         const int next = BindFields(q, info, mask, bindings_);
         bindings_.Key = id;
         q.BindInteger(next, bindings_.Key);
         return q.Execute();
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TDDBFileSystem::InsertItem(std::int32_t parentID, TVFSFileInfo& info) {
@@ -227,14 +218,13 @@ bool TDDBFileSystem::InsertItem(std::int32_t parentID, TVFSFileInfo& info) {
     if (FindChild(parentID, name) != -1) return false;
     WriteAccessedStamps();
     info.ParentID = parentID;
-    try {
+    const bool inserted = Guarded(false, [&] {
         const std::uint32_t mask = kMaskParentID | kMaskName | kMaskAttributes | kMaskEditorName;
         TDBEQuery& q = Query(InsertText(mask));
         BindFields(q, info, mask, bindings_);
-        if (!q.Execute()) return false;
-    } catch (...) {
-        return false;
-    }
+        return q.Execute();
+    });
+    if (!inserted) return false;
     info.ID = FindChild(parentID, name);
     return info.ID != -1;
 }
@@ -264,7 +254,7 @@ bool TDDBFileSystem::RestoreItem(std::int32_t id, std::string& path) {
     const std::string folderPath(VfsGetString(info.TextField[1]));
     const std::int32_t folder = ResolvePath(folderPath);
     if (folder == -1) return false;
-    const std::string name = CutText(VfsGetString(info.TextField[0]), 50);
+    const std::string name = std::string(CutUtf8(VfsGetString(info.TextField[0]), 50));
     if (!IsValidItemName(name) || FindChild(folder, name) != -1) return false;
     VfsSetString(info.Name, name);
     for (int k = 0; k < 4; ++k) VfsSetString(info.TextField[k], "");
@@ -277,15 +267,13 @@ bool TDDBFileSystem::RestoreItem(std::int32_t id, std::string& path) {
 bool TDDBFileSystem::DeleteRow(std::int32_t id) {
     if (!connection_ || id == kRootItemID) return false;
     WriteAccessedStamps();
-    try {
+    return Guarded<bool>(false, [&]() -> bool {
         // The row and everything below it, in one statement.
         TDBEQuery& q = Query(connection_->Dialect().DeleteTree());
         bindings_.Key = id;
         q.BindInteger(1, bindings_.Key);
         return q.Execute();
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TDDBFileSystem::IsInside(std::int32_t id, std::int32_t ancestor) {
@@ -309,21 +297,19 @@ bool TDDBFileSystem::ReparentItem(std::int32_t id, std::int32_t newParentID,
     // Never under itself: the new folder must not lie inside the item.
     if (IsInside(newParentID, id)) return false;
     WriteAccessedStamps();
-    try {
+    return Guarded<bool>(false, [&]() -> bool {
         TDBEQuery& q = Query("Update Items Set \"ParentID\"=? Where \"ID\"=?");
         bindings_.Integers[1] = newParentID;
         bindings_.Key = id;
         q.BindInteger(1, bindings_.Integers[1]);
         q.BindInteger(2, bindings_.Key);
         return q.Execute();
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TDDBFileSystem::RenameItem(std::int32_t id, const std::string& newName) {
     if (!connection_ || id == kRootItemID) return false;
-    const std::string name = CutText(newName, 50);
+    const std::string name = std::string(CutUtf8(newName, 50));
     if (!IsValidItemName(name)) return false;
     TVFSFileInfo info{};
     if (!ReadRow(id, info, kMaskID | kMaskParentID | kMaskName)) return false;
@@ -337,7 +323,7 @@ bool TDDBFileSystem::ReadData(std::int32_t id, std::vector<std::uint8_t>& data,
                               std::int32_t& attributes) {
     if (!connection_) return false;
     bool fetched = false;
-    try {
+    const bool ran = Guarded(false, [&] {
         const SqlDialect& dialect = connection_->Dialect();
         TDBEQuery& q = Query("Select \"Attributes\"," + dialect.ContentColumn() +
                              " From Items Where \"ID\"=?");
@@ -353,9 +339,9 @@ bool TDDBFileSystem::ReadData(std::int32_t id, std::vector<std::uint8_t>& data,
             }
             fetched = true;
         }
-    } catch (...) {
-        return false;
-    }
+        return true;
+    });
+    if (!ran) return false;
     if (fetched && !DatabaseIsReadOnly()) StampAccessed(id);
     return fetched;
 }
@@ -364,7 +350,7 @@ bool TDDBFileSystem::WriteData(std::int32_t id, const std::vector<std::uint8_t>&
                                std::int32_t attributes) {
     if (!connection_) return false;
     WriteAccessedStamps();
-    try {
+    return Guarded<bool>(false, [&]() -> bool {
         // Content, length, compressed flag and time together: a failed write leaves the old
         // content readable.
         TDBEQuery& q = Query(
@@ -380,9 +366,7 @@ bool TDDBFileSystem::WriteData(std::int32_t id, const std::vector<std::uint8_t>&
         q.BindInteger(4, bindings_.Integers[3]);
         q.BindInteger(5, bindings_.Key);
         return q.Execute();
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 void TDDBFileSystem::StampAccessed(std::int32_t id) {
@@ -403,7 +387,7 @@ void TDDBFileSystem::WriteAccessedStamps() {
     const std::map<std::int32_t, TDBETimeStamp> stamps = std::move(accessed_);
     accessed_.clear();
     if (!connection_ || !connection_->Connected()) return;
-    try {
+    const bool ran = Guarded([&] {
         const bool together = connection_->BeginTransaction();
         bool ok = true;
         TDBEQuery& u = Query("Update Items Set \"Accessed\"=? Where \"ID\"=?");
@@ -415,9 +399,8 @@ void TDDBFileSystem::WriteAccessedStamps() {
             ok = u.Execute() && ok;
         }
         if (together && !(ok && connection_->Commit())) connection_->Rollback();
-    } catch (...) {
-        connection_->Rollback();
-    }
+    });
+    if (!ran) connection_->Rollback();
 }
 
 }  // namespace qev

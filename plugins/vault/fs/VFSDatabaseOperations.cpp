@@ -8,6 +8,8 @@
 #include "plugins/vault/fs/VFSDatabaseFileSystem.h"
 #include "plugins/vault/fs/VaultPathText.h"
 #include "plugins/vault/fs/VaultSearch.h"
+#include "rtl/Guarded.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
@@ -56,13 +58,6 @@ bool WriteStream(IVFSStream* dest, const std::uint8_t* data, std::size_t size) {
     return dest->Seek(0, kVfsSeekSet, nullptr) == S_OK_;
 }
 
-std::string Trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string();
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
-
 // Directory and file name of a connection string, split at its last "\" (or "/", which then
 // stays with the directory so that joining gives the text back).
 void SplitConnection(const std::string& text, std::string& dir, std::string& file) {
@@ -86,7 +81,7 @@ std::string JoinConnection(std::string_view dir, std::string_view file) {
 }  // namespace
 
 Bool32 TDDBFileSystem::CreateFile(const char* name, TVFSFileInfo* info) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         if (!name || !info) return kFalse32;
         const std::string path(name);
         const std::int32_t folder = ResolvePath(VaultDirectoryPart(path));
@@ -94,33 +89,27 @@ Bool32 TDDBFileSystem::CreateFile(const char* name, TVFSFileInfo* info) noexcept
         // Cut to 50 bytes; InsertItem checks the name that results.
         VfsSetString(info->Name, VaultLastPart(path));
         return ToBool32(InsertItem(folder, *info));
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 Bool32 TDDBFileSystem::DeleteToRecycleBin(const char* name) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         const std::string path = Text(name);
         if (!CanModifyPath(path)) return kFalse32;
         const std::int32_t id = ResolvePath(path);
         if (id == -1) return kFalse32;
         return ToBool32(MoveItemToRecycleBin(id, VaultDirectoryPart(path)));
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 Bool32 TDDBFileSystem::DeleteFile(const char* name) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         const std::string path = Text(name);
         if (!CanModifyPath(path)) return kFalse32;
         const std::int32_t id = ResolvePath(path);
         if (id == -1) return kFalse32;
         return ToBool32(DeleteRow(id));
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 void TDDBFileSystem::FindClose(TVFS_SearchRec* searchRec) noexcept {
@@ -132,12 +121,12 @@ void TDDBFileSystem::FindClose(TVFS_SearchRec* searchRec) noexcept {
 
 std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t,
                                        TVFS_SearchRec* searchRec) noexcept {
-    try {
+    return Guarded<std::int32_t>(-1, [&]() -> std::int32_t {
         if (!pattern || !searchRec) return -1;
         const std::string text(pattern);
         const std::int32_t folder = ResolvePath(VaultDirectoryPart(text));
         if (folder == -1) return -1;
-        std::string mask = Trimmed(VaultLastPart(text));
+        std::string mask = std::string(TrimText(VaultLastPart(text)));
         mask = mask == "*.*" ? std::string("%") : connection_->Dialect().LikePattern(mask);
 
         auto search = std::make_unique<VaultSearch>();
@@ -164,9 +153,7 @@ std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t,
         searchRec->Handle = search.get();
         searches_.insert(search.release());
         return FindNext(searchRec);
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 std::int32_t TDDBFileSystem::FindNext(TVFS_SearchRec* searchRec) noexcept {
@@ -179,14 +166,12 @@ std::int32_t TDDBFileSystem::FindNext(TVFS_SearchRec* searchRec) noexcept {
 
 Bool32 TDDBFileSystem::GetFileInfo(const char* name, TVFSFileInfo* info, std::uint32_t maskLow,
                                    std::uint32_t) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         if (!info) return kFalse32;
         const std::int32_t id = ResolvePath(Text(name));
         if (id == -1) return kFalse32;
         return ToBool32(ReadRow(id, *info, maskLow));
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 const char* TDDBFileSystem::GetKind() noexcept { return "DDBFS"; }
@@ -194,7 +179,7 @@ const char* TDDBFileSystem::GetExternalPath() noexcept { return databasePath_.c_
 const char* TDDBFileSystem::GetConnectionString() noexcept { return connectionString_.c_str(); }
 
 Bool32 TDDBFileSystem::ReadFile(const char* name, IVFSStream* dest) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         if (!dest) return kFalse32;
         const std::int32_t id = ResolvePath(Text(name));
         if (id == -1) return kFalse32;
@@ -210,9 +195,7 @@ Bool32 TDDBFileSystem::ReadFile(const char* name, IVFSStream* dest) noexcept {
                         WriteStream(dest, inflated_.Data(), inflated_.Size());
         TrimReadBuffers();
         return ToBool32(ok);
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 void TDDBFileSystem::TrimReadBuffers() {
@@ -222,42 +205,35 @@ void TDDBFileSystem::TrimReadBuffers() {
 }
 
 Bool32 TDDBFileSystem::MoveFile(const char* name, const char* target) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         const std::string path = Text(name);
         if (!CanModifyPath(path)) return kFalse32;
         const std::int32_t id = ResolvePath(path);
         const std::int32_t folder = ResolvePath(Text(target));
         if (id == -1 || folder == -1) return kFalse32;
         return ToBool32(ReparentItem(id, folder, VaultLastPart(path)));
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 Bool32 TDDBFileSystem::FileExists(const char* name) noexcept {
-    try {
-        return ToBool32(ResolvePath(Text(name)) != -1);
-    } catch (...) {
-        return kFalse32;
-    }
+    return Guarded<Bool32>(kFalse32,
+                           [&]() -> Bool32 { return ToBool32(ResolvePath(Text(name)) != -1); });
 }
 
 Bool32 TDDBFileSystem::RenameFile(const char* name, const char* newName) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         const std::string path = Text(name);
         if (!CanModifyPath(path)) return kFalse32;
         const std::int32_t id = ResolvePath(path);
         if (id == -1) return kFalse32;
         return ToBool32(RenameItem(id, VaultLastPart(Text(newName))));
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 Bool32 TDDBFileSystem::GetShortcutInfo(const char* name, char* connectionBuf,
                                        char* pathBuf) noexcept {
     std::string connection, target;
-    try {
+    const bool ran = Guarded([&] {
         const std::string path = Text(name);
         TVFSFileInfo info{};
         GetFileInfo(name, &info, kMaskAllButData, 0);
@@ -281,30 +257,29 @@ Bool32 TDDBFileSystem::GetShortcutInfo(const char* name, char* connectionBuf,
         } else if (kind == "ExternalFile") {
             target = std::string(VfsGetString(info.TextField[1]));
         }
-    } catch (...) {
+    });
+    if (!ran) {
         connection.clear();
         target.clear();
     }
-    VfsCopyToBuffer(connectionBuf, kVfsPathBufferSize, connection);
-    VfsCopyToBuffer(pathBuf, kVfsPathBufferSize, target);
+    CopyToBuffer(connectionBuf, kVfsPathBufferSize, connection);
+    CopyToBuffer(pathBuf, kVfsPathBufferSize, target);
     return kTrue32;
 }
 
 Bool32 TDDBFileSystem::RestoreFromRecycleBin(const char* name, char* pathBuf) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         const std::int32_t id = ResolvePath(Text(name));
         if (id == -1) return kFalse32;
         std::string restored;
         const bool ok = RestoreItem(id, restored);
-        if (ok) VfsCopyToBuffer(pathBuf, kVfsPathBufferSize, restored);
+        if (ok) CopyToBuffer(pathBuf, kVfsPathBufferSize, restored);
         return ToBool32(ok);
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 Bool32 TDDBFileSystem::WriteFile(const char* name, IVFSStream* source) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         if (!source) return kFalse32;
         const std::int32_t id = ResolvePath(Text(name));
         if (id == -1) return kFalse32;
@@ -320,14 +295,12 @@ Bool32 TDDBFileSystem::WriteFile(const char* name, IVFSStream* source) noexcept 
             attributes |= kVfsAttrCompressed;
         }
         return ToBool32(WriteData(id, content, attributes));
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 Bool32 TDDBFileSystem::SetFileInfo(const char* name, const TVFSFileInfo* info,
                                    std::uint32_t maskLow, std::uint32_t) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         if (!info) return kFalse32;
         const std::string path = Text(name);
         std::uint32_t mask = maskLow & kMaskAllButData & ~Bit(0);
@@ -349,16 +322,14 @@ Bool32 TDDBFileSystem::SetFileInfo(const char* name, const TVFSFileInfo* info,
         if ((mask & Bit(1)) && (info->ParentID == id || IsInside(info->ParentID, id)))
             return kFalse32;
         return ToBool32(UpdateRow(id, *info, mask));
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 Bool32 TDDBFileSystem::Reserved21() noexcept { return kFalse32; }
 
 Bool32 TDDBFileSystem::MakeShortcut(const char* name, const char* targetConnection,
                                     const char* targetPath) noexcept {
-    try {
+    return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         const std::int32_t id = ResolvePath(Text(name));
         if (id == -1) return kFalse32;
         const std::uint32_t mask = Bit(1) | Bit(2) | Bit(3) | Bit(10) | Bit(11) | Bit(12) |
@@ -387,9 +358,7 @@ Bool32 TDDBFileSystem::MakeShortcut(const char* name, const char* targetConnecti
             VfsSetString(info.TextField[1], path);
         }
         return ToBool32(UpdateRow(id, info, mask));
-    } catch (...) {
-        return kFalse32;
-    }
+    });
 }
 
 }  // namespace qev

@@ -5,6 +5,7 @@
 #include "plugins/vault/engine/DBEngine.h"
 #include "plugins/vault/fs/VFSDatabaseFileSystem.h"
 #include "plugins/vault/settings/VaultRegistrySettings.h"
+#include "rtl/Guarded.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ QEV_EXPORT void VirtualFileSystemFactory(qev::IVirtualFileSystem** out,
                                          const char* connectionString) {
     if (!out) return;
     *out = nullptr;
-    try {
+    const bool ran = qev::Guarded([&] {
         auto* fs = new qev::TDDBFileSystem(connectionString ? connectionString : "");
         fs->AddRef();
         // Kept only when the database answers.
@@ -40,19 +41,16 @@ QEV_EXPORT void VirtualFileSystemFactory(qev::IVirtualFileSystem** out,
             *out = fs;
         else
             fs->Release();
-    } catch (...) {
-        *out = nullptr;
-    }
+    });
+    if (!ran) *out = nullptr;
 }
 
 QEV_EXPORT qev::Bool32 CreateVirtualFileSystemFunc(const char* connectionString) {
-    try {
+    return qev::Guarded(qev::kFalse32, [&] {
         const std::string text = connectionString ? connectionString : "";
         if (text.size() <= kPrefixLength) return qev::kFalse32;
         return qev::ToBool32(qev::CreateDatabase(text.substr(kPrefixLength)));
-    } catch (...) {
-        return qev::kFalse32;
-    }
+    });
 }
 
 }  // extern "C"

@@ -166,16 +166,16 @@ public:
         if (it->second.attributes & kVfsAttrShortcut) {
             const std::string& c = it->second.content;
             const auto bar = c.find('|');
-            VfsCopyToBuffer(connectionBuf, kVfsPathBufferSize, c.substr(0, bar));
-            VfsCopyToBuffer(pathBuf, kVfsPathBufferSize, c.substr(bar + 1));
+            CopyToBuffer(connectionBuf, kVfsPathBufferSize, c.substr(0, bar));
+            CopyToBuffer(pathBuf, kVfsPathBufferSize, c.substr(bar + 1));
         } else {
-            VfsCopyToBuffer(connectionBuf, kVfsPathBufferSize, connection_);
-            VfsCopyToBuffer(pathBuf, kVfsPathBufferSize, "\\" + it->first);
+            CopyToBuffer(connectionBuf, kVfsPathBufferSize, connection_);
+            CopyToBuffer(pathBuf, kVfsPathBufferSize, "\\" + it->first);
         }
         return kTrue32;
     }
     Bool32 RestoreFromRecycleBin(const char*, char* pathBuf) noexcept override {
-        VfsCopyToBuffer(pathBuf, kVfsPathBufferSize, "\\restored");
+        CopyToBuffer(pathBuf, kVfsPathBufferSize, "\\restored");
         return kTrue32;
     }
     Bool32 WriteFile(const char* name, IVFSStream* source) noexcept override {

@@ -1,37 +1,10 @@
-#include "OsPathMap.h"
+#include "rtl/VfsPathMap.h"
 
 namespace qev {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-bool Match(std::string_view name, std::string_view mask) {
-    std::size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && mask[m] == '*') {
-            starMask = m++;
-            starName = n;
-        } else if (m < mask.size() && mask[m] == '?') {
-            ++m;
-            ++n;
-            while (n < name.size() && IsContinuation(name[n])) ++n;
-        } else if (m < mask.size() && Fold(mask[m]) == Fold(name[n])) {
-            ++m;
-            ++n;
-        } else if (starMask != std::string_view::npos) {
-            m = starMask + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == '*') ++m;
-    return m == mask.size();
-}
-
 }  // namespace
 
 std::optional<std::string> VfsToPosixPath(std::string_view path) {
@@ -73,11 +46,6 @@ std::string PosixParent(const std::string& path) {
     if (slash == std::string::npos) return std::string();
     if (slash == 0) return "/";
     return path.substr(0, slash);
-}
-
-bool MatchesSearchMask(std::string_view name, std::string_view mask) {
-    if (mask == "*.*") mask = "*";
-    return Match(name, mask);
 }
 
 }  // namespace qev

@@ -1,4 +1,4 @@
-// Virtual-file-system paths as operating-system paths, for FileSystem_Host only.
+// Virtual-file-system paths as operating-system paths: the one map between the two forms.
 //
 //   "\home\u\x.sch"   -> "/home/u/x.sch"
 //   "C:\Data\x.sch"   -> "/Data/x.sch"   (every one-letter drive names the root)
@@ -26,8 +26,5 @@ std::string_view VfsLastPart(std::string_view path);
 
 // Folder of an operating-system path ("" for a bare name, "/" for an item of the root).
 std::string PosixParent(const std::string& path);
-
-// Windows-like name match: "*" any run, "?" one character, ASCII case ignored, "*.*" as "*".
-bool MatchesSearchMask(std::string_view name, std::string_view mask);
 
 }  // namespace qev
