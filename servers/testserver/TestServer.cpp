@@ -15,12 +15,15 @@
 // "Visible" take True or False, "Caption" a text; names not given keep their answer. "SetPref"
 // calls the host's export "ClientAPI_SetPref<Name>" with its parameter "Value" and answers
 // "Result=<what ClientAPI_GetPref<Name> gives afterwards>".
+// Every document the server opens is also logged as "memory" with the peak resident memory of
+// the program so far ("peakKiB").
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
 #include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -40,6 +43,14 @@ bool SameAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::int64_t PeakMemoryKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtoll(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
 class TestServerModule final : public StandinModule {
 public:
     explicit TestServerModule(IClient* client) : StandinModule(kName, client, true) {}
@@ -56,6 +67,11 @@ public:
             // The host's caption buffers hold 1024 bytes.
             if (caption && state.hasCaption) WriteAnswer(caption, 1024, state.caption);
         }
+    }
+
+    void OpenDocument(IServerDocument** out, const char* kind, const char* fileName) override {
+        LogLine(kName, "memory").Number("peakKiB", PeakMemoryKiB()).Write();
+        StandinModule::OpenDocument(out, kind, fileName);
     }
 
 protected:

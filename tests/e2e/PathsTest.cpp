@@ -72,4 +72,40 @@ TEST(Paths, ALinkOpensUnderItsOwnNameWithItsOwnKind) {
     EXPECT_EQ(qev.Log().find("/docs/"), std::string::npos) << qev.Log();
 }
 
+// The peak memory the server saw when the program opened path as a "PCBLib" document; -1 when
+// it was not opened so.
+long PeakWhenOpened(const std::string& fileName, const std::string& head, std::uint64_t size) {
+    QevInstall qev;
+    std::string ins =
+        QevInstall::ReadFile(std::string(QEV_FIXTURES_DIR) + "/ins/good/TestServer.INS");
+    const std::string kind = "EditorWindowKind 'TESTDOC'";
+    ins.insert(ins.find(kind), "EditorWindowKind 'PCBLib' 'Library' 'Lib' 'Library' 'TESTICON'\n");
+    qev.Write("TestServer.INS", ins);
+    const std::string path = qev.Root() + "/" + fileName;
+    std::ofstream(path, std::ios::binary) << head;
+    std::filesystem::resize_file(path, size);
+    const qevtest::RunResult r = qev.Run({path, "-RClient:QuitFromZelvin"});
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const int opened = Opened(qev, "PCBLib", path);
+    EXPECT_GE(opened, 0) << qev.Log();
+    const std::vector<std::string> lines = qev.LogLines();
+    if (opened < 1) return -1;
+    const std::string& memory = lines[static_cast<std::size_t>(opened) - 1];
+    const std::size_t at = memory.find("\"peakKiB\":");
+    EXPECT_NE(at, std::string::npos) << memory;
+    return at == std::string::npos ? -1 : std::stol(memory.substr(at + 10));
+}
+
+// A library's kind comes from its first bytes: a hundred megabytes cost no more memory than a
+// few hundred bytes do.
+TEST(Paths, AHundredMegabyteLibraryOpensWithTheMemoryOfASmallOne) {
+    const std::string head = std::string(1, '\x1B') + "PCB 4.0 Binary Library File";
+    const long small = PeakWhenOpened("Small.Lib", head, 512);
+    const long big = PeakWhenOpened("Big.LIB", head, 100ull << 20);
+    ASSERT_GT(small, 0);
+    ASSERT_GT(big, 0);
+    EXPECT_LT(big - small, 16 * 1024) << "small " << small << " KiB, big " << big << " KiB";
+}
+
 }  // namespace
