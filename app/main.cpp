@@ -1,8 +1,10 @@
-// The program body: create the client singleton (the whole start-up), run the event loop, free
-// the client (the whole shut-down).
+// The program body: hand a single parameter to an instance already running, else create the
+// client singleton (the whole start-up), run the event loop, free the client (the whole
+// shut-down).
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -12,8 +14,11 @@
 #include "CompositionRoot.h"
 #include "Screenshot.h"
 #include "SignalTermination.h"
+#include "gui/widgets/wm/InstanceReceiver.h"
 #include "host/core/ClientUnit.h"
 #include "host/core/Termination.h"
+#include "platform/instance/InstanceControl.h"
+#include "platform/instance/InstanceServer.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/dialogs/ZelvinMessageBox.h"
 
@@ -28,9 +33,21 @@ void PreferX11OnWayland() {
     if (wayland) setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
+std::string RuntimeFolder() {
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    return folder && *folder == '/' ? folder : "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else: a start that hands its parameter over initialises nothing.
+    qev::InstanceControl instance(RuntimeFolder());
+    if (instance.HandOverToRunningInstance(std::vector<std::string>(argv + 1, argv + argc)))
+        return 0;
+    if (!instance.Error().empty())
+        std::fprintf(stderr, "qev: single-instance control is off: %s\n", instance.Error().c_str());
+
     PreferX11OnWayland();
     qev::InstallTerminationSignals();
 
@@ -39,6 +56,15 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     qev::WatchTerminationSignals();
     qev::InstallQtPromptService();
+
+    // The first instance takes the files later starts hand over.
+    qev::InstanceServer instanceServer(instance.Paths().socket,
+                                       {qev::IsFreeInstance, qev::OpenHandedOverFile});
+    if (instance.HoldsLock()) {
+        std::string error;
+        if (!instanceServer.Listen(error))
+            std::fprintf(stderr, "qev: single-instance control is off: %s\n", error.c_str());
+    }
 
     // Arguments after Qt removed its own options.
     std::vector<std::string> arguments;

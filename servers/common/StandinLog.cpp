@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace qev::standin {
 
@@ -43,7 +44,8 @@ bool EnvSet(const char* name) {
 LogLine::LogLine(std::string_view server, std::string_view event)
     : enabled_(EnvSet("QEV_STANDIN_LOG")) {
     if (!enabled_) return;
-    json_ = "{\"server\":" + JsonQuote(server) + ",\"event\":" + JsonQuote(event);
+    json_ = "{\"server\":" + JsonQuote(server) + ",\"event\":" + JsonQuote(event) +
+            ",\"pid\":" + std::to_string(::getpid());
 }
 
 LogLine& LogLine::Text(std::string_view key, std::string_view value) {

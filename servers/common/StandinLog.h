@@ -1,6 +1,7 @@
 // The call log of the stand-in servers: one JSON object per line, appended to the file named by
 // the environment variable QEV_STANDIN_LOG (nothing is logged when it is unset). Each line is
-// written with one write() on a file opened for appending, so several servers can share a file.
+// written with one write() on a file opened for appending, so several servers (and several
+// running programs) can share a file; "pid" tells the programs apart.
 #pragma once
 
 #include <cstdint>

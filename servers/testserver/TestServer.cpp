@@ -14,7 +14,9 @@
 // asks for the state of the process named in its parameter "Process": "Enabled", "Checked" and
 // "Visible" take True or False, "Caption" a text; names not given keep their answer. "SetPref"
 // calls the host's export "ClientAPI_SetPref<Name>" with its parameter "Value" and answers
-// "Result=<what ClientAPI_GetPref<Name> gives afterwards>".
+// "Result=<what ClientAPI_GetPref<Name> gives afterwards>". "Modal" shows an application-modal
+// dialog "TestServer modal" for the milliseconds of its parameter "Ms" (default 3000) and logs
+// "modal.shown" and "modal.closed".
 // Every document the server opens is also logged as "memory" with the peak resident memory of
 // the program so far ("peakKiB").
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
@@ -27,6 +29,9 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+
+#include <QDialog>
+#include <QTimer>
 
 #include "servers/common/StandinLog.h"
 #include "servers/common/StandinModule.h"
@@ -94,6 +99,7 @@ protected:
         if (SameAscii(process, "Send")) return Send(parameters, size);
         if (SameAscii(process, "SetState")) return SetState(parameters);
         if (SameAscii(process, "SetPref")) return SetPref(parameters, size);
+        if (SameAscii(process, "Modal")) return Modal(parameters);
         StoreList(parameters);
         if (EnvSet("QEV_TESTSERVER_ANSWER"))
             WriteAnswer(parameters, size, Env("QEV_TESTSERVER_ANSWER"));
@@ -102,6 +108,20 @@ protected:
     }
 
 private:
+    std::int32_t Modal(const char* parameters) {
+        std::string ms = "3000";
+        if (parameters) FindParameter(parameters, "Ms", ms);
+        QDialog dialog;
+        dialog.setWindowTitle("TestServer modal");
+        dialog.setModal(true);
+        dialog.resize(240, 120);
+        QTimer::singleShot(std::atoi(ms.c_str()), &dialog, &QDialog::accept);
+        QTimer::singleShot(0, &dialog, [] { LogLine(kName, "modal.shown").Write(); });
+        dialog.exec();
+        LogLine(kName, "modal.closed").Write();
+        return 1;
+    }
+
     std::int32_t Send(char* parameters, std::int32_t size) {
         std::string target;
         if (!parameters || !FindParameter(parameters, "Process", target) || !Client()) return 0;

@@ -83,10 +83,13 @@ public:
         return Finish(p, timeoutMs);
     }
 
-    void Start(QProcess& p, const std::vector<std::string>& arguments) const {
+    // workingFolder: empty keeps the test's own.
+    void Start(QProcess& p, const std::vector<std::string>& arguments,
+               const std::string& workingFolder = {}) const {
         QStringList args;
         for (const std::string& a : arguments) args << QString::fromStdString(a);
         p.setProcessEnvironment(Environment());
+        if (!workingFolder.empty()) p.setWorkingDirectory(QString::fromStdString(workingFolder));
         p.start(QString::fromStdString(Bin() + "/qev"), args);
         p.waitForStarted(10000);
     }
@@ -128,6 +131,8 @@ public:
         }
         return lines;
     }
+    // The log lines of one running program.
+    static std::string Of(const QProcess& p) { return "\"pid\":" + std::to_string(p.processId()); }
     // Index of the first log line holding every one of the texts, -1 when none.
     int LogIndex(std::initializer_list<std::string> texts) const {
         const std::vector<std::string> lines = LogLines();

@@ -130,12 +130,10 @@ void SetCustomizeDialogFactory(CustomizeDialogFactory factory) {
 }
 QWidget* CurrentCustomizeDialog() { return CustomizeDialogSlot().data(); }
 
-TDocumentForm::TDocumentForm()
-    : QWidget(nullptr),
+TDocumentForm::TDocumentForm(TaskBarList* taskBar)
+    : TTaskBarForm(taskBar),
       barManager_(this),
       commandStates_(std::make_unique<CommandStateRefresher>(barManager_)) {
-    // A top-level window of its own, with its own taskbar entry.
-    setWindowFlag(Qt::Window, true);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle("DocumentForm");
     setAcceptDrops(false);
@@ -649,7 +647,7 @@ bool TDocumentForm::IsOwnBarWindow(const QWidget* window) const {
 }
 
 void TDocumentForm::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+    TTaskBarForm::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow())
             Activated();

@@ -25,6 +25,7 @@
 #include "gui/widgets/bars/BarHost.h"
 #include "gui/model/bars/BarManager.h"
 #include "gui/model/layout/ToolsLayout.h"
+#include "gui/widgets/taskbar/TaskBarForm.h"
 #include "rtl/abi/ClientServerInterface.h"
 
 class QTimer;
@@ -42,10 +43,11 @@ class DocumentArea;
 class StatusPanel;
 class TViewComponent;
 
-class TDocumentForm final : public QWidget {
+class TDocumentForm final : public TTaskBarForm {
     Q_OBJECT
 public:
-    TDocumentForm();
+    // taskBar: as for TTaskBarForm.
+    explicit TDocumentForm(TaskBarList* taskBar = nullptr);
     ~TDocumentForm() override;
 
     // ---- layout

@@ -120,7 +120,7 @@ void TGUIManager::OpenMainWindow() {
     if (!error.empty()) std::fprintf(stderr, "qev: %s", error.c_str());
     layout->MakeCurrent();
 
-    auto* form = new TDocumentForm;
+    auto* form = new TDocumentForm(setup_.taskBar);
     form->ApplyToolsLayout(std::move(layout));
     forms_.emplace_back(form);
     main_ = form;
@@ -161,7 +161,7 @@ TDocumentForm* TGUIManager::CreateDocumentForm() {
         if (TPanelLayout* panel = copy->PanelLayoutByName(view->ViewName()))
             panel->PanelVisible = false;
     copy->Placement.OffsetForNewWindow(WorkAreas());
-    auto* form = new TDocumentForm;
+    auto* form = new TDocumentForm(setup_.taskBar);
     form->ApplyToolsLayout(std::move(copy));
     forms_.emplace_back(form);
     if (!main_) main_ = form;

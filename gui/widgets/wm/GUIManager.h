@@ -20,6 +20,7 @@
 namespace qev {
 
 class PromptService;
+class TaskBarList;
 class TDocumentForm;
 class TDocumentViewComponents;
 
@@ -37,6 +38,8 @@ struct GUIManagerSetup {
     std::function<void()> terminate;
     // Answers the layout files' error questions; nullptr: the program's prompt service.
     PromptService* prompts = nullptr;
+    // The taskbar list of the windows (borrowed); nullptr: the program's list.
+    TaskBarList* taskBar = nullptr;
 };
 
 class TGUIManager final : public NullGUIManager, public PanelViewSource {
