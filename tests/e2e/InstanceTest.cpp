@@ -98,7 +98,7 @@ TEST_F(Instances, StartsWithoutExactlyOneFileParameterRunOnTheirOwn) {
     }
     EXPECT_EQ(qev.LogIndex({"\"event\":\"document.open\"", QevInstall::Of(first)}), -1)
         << qev.Log();
-    EXPECT_GE(qev.LogIndex({"\"process\":\"ECHO\"", "TEXT=ALONE"}), 0) << qev.Log();
+    EXPECT_GE(qev.LogIndex({"\"server\":\"TestServer\"", "Text=alone"}), 0) << qev.Log();
 }
 
 TEST_F(Instances, WhileTheFirstShowsAModalDialogASecondStartRunsOnItsOwn) {
