@@ -15,8 +15,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/files/LegacyText.h"
 #include "platform/instance/PeerUser.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
@@ -188,11 +188,7 @@ std::string HandOverText(std::string_view parameter, std::string_view currentFol
 bool IsHandOverParameter(const std::string& parameter) {
     std::error_code ec;
     if (!parameter.empty() && std::filesystem::is_regular_file(parameter, ec)) return true;
-    std::string upper = parameter;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (upper.find("INIPATH=") != std::string::npos) return false;
-    return !(upper.size() >= 2 && upper[0] == '-' && upper[1] == 'R');
+    return !ContainsNoCase(parameter, "INIPATH=") && !StartsWithNoCase(parameter, "-R");
 }
 
 InstanceControl::InstanceControl(const std::string& runtimeFolder, InstanceTimes times)
