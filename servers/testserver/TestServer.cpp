@@ -17,10 +17,17 @@
 // "Result=<what ClientAPI_GetPref<Name> gives afterwards>". "Modal" shows an application-modal
 // dialog "TestServer modal" for the milliseconds of its parameter "Ms" (default 3000) and logs
 // "modal.shown" and "modal.closed".
+// "Cursor" answers "Result=<shape>" with the shape of the program's override cursor (-1 when
+// there is none); the factory logs the same as "cursor".
 // Every document the server opens is also logged as "memory" with the peak resident memory of
 // the program so far ("peakKiB").
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
 #include <dlfcn.h>
+
+#include <QCursor>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,9 +36,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-
-#include <QDialog>
-#include <QTimer>
 
 #include "servers/common/StandinLog.h"
 #include "servers/common/StandinModule.h"
@@ -46,6 +50,12 @@ bool SameAscii(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
     return true;
+}
+
+// The host and its servers share one Qt in one process.
+int OverrideCursorShape() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? static_cast<int>(cursor->shape()) : -1;
 }
 
 std::int64_t PeakMemoryKiB() {
@@ -100,6 +110,10 @@ protected:
         if (SameAscii(process, "SetState")) return SetState(parameters);
         if (SameAscii(process, "SetPref")) return SetPref(parameters, size);
         if (SameAscii(process, "Modal")) return Modal(parameters);
+        if (SameAscii(process, "Cursor")) {
+            WriteAnswer(parameters, size, "Result=" + std::to_string(OverrideCursorShape()));
+            return 1;
+        }
         StoreList(parameters);
         if (EnvSet("QEV_TESTSERVER_ANSWER"))
             WriteAnswer(parameters, size, Env("QEV_TESTSERVER_ANSWER"));
@@ -214,7 +228,7 @@ extern "C" QEV_EXPORT void ServerFactory(qev::IServerModule** out, qev::IClient*
         LogLine(kName, "factory").Number("refused", 1).Write();
         return;
     }
-    LogLine(kName, "factory").Number("refused", 0).Write();
+    LogLine(kName, "factory").Number("refused", 0).Number("cursor", OverrideCursorShape()).Write();
     *out = new TestServerModule(client);
 }
 #else

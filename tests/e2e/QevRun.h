@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qevtest {
@@ -70,6 +71,8 @@ public:
         env.insert("XDG_DATA_HOME", QString::fromStdString(root_ + "/data"));
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root_ + "/run"));
         env.insert("QEV_STANDIN_LOG", QString::fromStdString(LogFile()));
+        for (const auto& [name, value] : extraEnvironment_)
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
         QDir().mkpath(QString::fromStdString(root_ + "/run"));
         QFile::setPermissions(QString::fromStdString(root_ + "/run"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -152,9 +155,55 @@ public:
         return std::filesystem::exists(UserFile(name));
     }
 
+    // Runs the program on an X display instead of offscreen.
+    void UseDisplay(const std::string& display) {
+        extraEnvironment_.emplace_back("QT_QPA_PLATFORM", "xcb");
+        extraEnvironment_.emplace_back("DISPLAY", display);
+    }
+
 private:
     QTemporaryDir dir_;
     std::string root_;
+    std::vector<std::pair<std::string, std::string>> extraEnvironment_;
+};
+
+// An X server of its own (Xvfb, on the first free display number) for tests that type real keys
+// with xdotool.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        server_.start("Xvfb",
+                      {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        if (!server_.waitForStarted(10000)) return;
+        for (int waited = 0; waited < 10000 && display_.empty(); waited += 50) {
+            server_.waitForReadyRead(50);
+            const QByteArray out = server_.readAllStandardOutput().trimmed();
+            if (!out.isEmpty()) display_ = ":" + out.toStdString();
+        }
+    }
+    ~VirtualDisplay() {
+        server_.terminate();
+        if (!server_.waitForFinished(5000)) server_.kill();
+    }
+    // ":<number>", empty when the server did not come up.
+    const std::string& Name() const { return display_; }
+
+    // Runs xdotool with the arguments on this display; its standard output.
+    std::string Xdotool(const std::vector<std::string>& arguments) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(display_));
+        p.setProcessEnvironment(env);
+        QStringList args;
+        for (const std::string& a : arguments) args << QString::fromStdString(a);
+        p.start("xdotool", args);
+        p.waitForFinished(10000);
+        return p.readAllStandardOutput().toStdString();
+    }
+
+private:
+    QProcess server_;
+    std::string display_;
 };
 
 }  // namespace qevtest

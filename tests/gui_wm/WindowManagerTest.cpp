@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include "WindowHarness.h"
 #include "gui/widgets/docform/DocumentArea.h"
 #include "gui/model/layout/TLTFile.h"
 #include "gui/widgets/views/ViewComponent.h"
 #include "platform/files/AtomicFile.h"
+#include "rtl/Rt_Util.h"
 
 using namespace qev;
 
@@ -27,6 +29,32 @@ TEST(WindowManager, StartUpOpensOneWindowPlacedByTheSystemLayout) {
     ASSERT_NE(CurrentToolsLayout(), nullptr);
     EXPECT_EQ(CurrentToolsLayout()->FrameCount(), 1);
     EXPECT_TRUE(h.prompts.Calls().empty());
+}
+
+// While the window manager lives, the wait cursor is the application's override cursor: one
+// entry however deeply it nests, gone at the outermost end, and gone with the manager.
+TEST(WindowManager, TheWaitCursorIsOneOverrideCursorWhileTheManagerLives) {
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        WindowHarness h;
+        h.Start();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the start-up's waits ended
+        BeginWaitCursor();
+        BeginWaitCursor();
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EndWaitCursor();
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EndWaitCursor();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        BeginWaitCursor();  // still waiting when the program ends
+        h.Stop();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EndWaitCursor();
+    }
+    BeginWaitCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EndWaitCursor();
 }
 
 TEST(WindowManager, ASecondWindowGetsTheActiveLayoutMovedAndRegisteredPanelsHidden) {

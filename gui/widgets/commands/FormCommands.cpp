@@ -1,7 +1,6 @@
 #include "gui/widgets/commands/FormCommands.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "host/resources/ResourceRegistry.h"
 #include "host/resources/ResourceStore.h"
 #include "platform/keys/KeyTranslation.h"
+#include "rtl/Rt_Util.h"
 #include "vfs/files/ClientFileHelpers.h"
 
 namespace qev {
@@ -39,8 +39,9 @@ HotkeyService* ProgramHotkeys() {
     TInstalledServers* servers = Servers();
     if (!servers) return nullptr;
     if (!service || forServers != servers) {
-        service = std::make_unique<HotkeyService>(
-            *servers, [] { return ShiftMaskOf(QGuiApplication::keyboardModifiers()); });
+        service = std::make_unique<HotkeyService>(*servers, [] {
+            return static_cast<int>(MakeShiftState(IsShiftDown(), IsCtrlDown(), IsAltDown()));
+        });
         forServers = servers;
     }
     return service.get();

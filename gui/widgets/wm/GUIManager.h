@@ -15,6 +15,7 @@
 
 #include "gui/model/layout/PanelFrameLayout.h"
 #include "gui/model/layout/ToolsLayout.h"
+#include "gui/widgets/wm/WindowSystemHooks.h"
 #include "host/core/NullGUIManager.h"
 
 namespace qev {
@@ -117,6 +118,8 @@ private:
     [[nodiscard]] std::string UserLayoutPath() const;
     [[nodiscard]] std::vector<TLayoutRect> WorkAreas() const;
 
+    // The wait cursor and key state live as long as the manager, past its windows.
+    TWindowSystemHooks systemHooks_;
     GUIManagerSetup setup_;
     std::vector<std::unique_ptr<TViewComponent>> panelViews_;  // sorted by name, ignoring case
     std::vector<std::unique_ptr<TDocumentViewComponents>> viewSets_;
