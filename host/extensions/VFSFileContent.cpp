@@ -1,6 +1,7 @@
 #include "VFSFileContent.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "vfs/VFS.h"
@@ -16,7 +17,9 @@ std::uint64_t TVFSFileWindowSource::Size() const {
     VFS_GetFileAttributesByName(fileName_, info);
     const std::int32_t attributes = info.Attributes;
     const std::int32_t stored = info.Size;
-    if (VFS_IOResult() == 0 && !(attributes & kVfsAttrCompressed)) {
+    // A size at the field's limit may stand for a larger file.
+    if (VFS_IOResult() == 0 && !(attributes & kVfsAttrCompressed) && stored >= 0 &&
+        stored < INT32_MAX) {
         size_ = static_cast<std::uint32_t>(stored);
     } else {
         // Counts the content's bytes without keeping any.

@@ -29,7 +29,7 @@ public:
     bool Open();
 
     // The content's size: the file system's size of the item, or, for content it stores
-    // compressed, the length of one delivery that keeps nothing.
+    // compressed or too large for the size field, the length of one delivery that keeps nothing.
     [[nodiscard]] std::uint64_t Size() const override;
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const override;
 

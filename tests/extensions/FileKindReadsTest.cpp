@@ -16,6 +16,7 @@
 #include "host/extensions/VFSFileContent.h"
 #include "vfs/VFS.h"
 #include "vfs/files/VFSFileWindow.h"
+#include "vfs/files/VFSStream.h"
 
 namespace qevtest {
 namespace {
@@ -49,6 +50,7 @@ class FileKindReads : public ::testing::Test {
 protected:
     FileKindReads() {
         system_.Add(HostPlugin(), "FileSystem_Host.so");
+        system_.Add(TestPlugin("A"), "FileSystem_MemA.so");
         session_ = std::make_unique<qev::TVFSSession>(system_.Path());
         table_.LoadFromText("[FileExtensions]\nLib=TEXT\n");
     }
@@ -150,6 +152,34 @@ TEST_F(FileKindReads, WindowReadsGiveTheBytesThereAndStopAtTheEnd) {
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(qev::VFS_IOResult(), 2);
     EXPECT_EQ(qev::OpenVFSFileContent(files_.path().toStdString() + "/missing.bin"), nullptr);
+}
+
+// Content a file system stores compressed has no size of its own: one delivery measures it.
+TEST_F(FileKindReads, CompressedContentIsMeasuredByADelivery) {
+    std::string drive;
+    ASSERT_TRUE(qev::VFS_MapVirtualDrive("MEM>docs", "Docs", drive));
+    const std::string path = drive + ":\\packed.Lib";
+    const std::string content = "abcd" + std::string(3000, 'x');
+    {
+        qev::TVFS_Stream stream(path, qev::TVFS_Stream::kCreate);
+        ASSERT_EQ(stream.Write(content.data(), static_cast<std::uint32_t>(content.size())),
+                  content.size());
+    }
+    qev::TVFSFileInfo info{};
+    qev::VFS_GetFileAttributesByName(path, info);
+    info.Attributes = info.Attributes | qev::kVfsAttrCompressed;
+    info.Size = 7;
+    qev::VFS_SetFileAttributesByName(path, info);
+    ASSERT_EQ(qev::VFS_IOResult(), 0);
+
+    qev::TVFSFileWindowSource source(path);
+    ASSERT_TRUE(source.Open());
+    const std::uint64_t afterOpen = source.DeliveredBytes();
+    EXPECT_EQ(source.Size(), content.size());
+    EXPECT_EQ(source.DeliveredBytes() - afterOpen, content.size());
+    char last = 0;
+    EXPECT_EQ(source.ReadAt(content.size() - 1, &last, 1), 1u);
+    EXPECT_EQ(last, 'x');
 }
 
 }  // namespace
