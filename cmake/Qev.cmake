@@ -1,16 +1,44 @@
 # Helpers shared by every folder.
 
-# qev_library(<name> <STATIC|OBJECT> DIRS <dir>... LIBS <lib>...)
-# Collects the .cpp files of the given folders (not their sub-folders).
+# qev_expose_headers(<name> <scope> DIRS <dir>...)
+# The headers of a target are seen only by targets that link it: each target gets an include
+# root of its own in the build tree that holds links to its headers under their source paths
+# ("gui/model/bars/Bar.h"). An include of a header whose target is not linked fails to compile.
+function(qev_expose_headers name scope)
+  cmake_parse_arguments(A "" "" "DIRS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(REMOVE_RECURSE ${root})
+  foreach(d ${A_DIRS})
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
+    foreach(h ${headers})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${h})
+      get_filename_component(folder ${root}/${rel} DIRECTORY)
+      file(MAKE_DIRECTORY ${folder})
+      file(CREATE_LINK ${h} ${root}/${rel} SYMBOLIC)
+    endforeach()
+  endforeach()
+  file(MAKE_DIRECTORY ${root})
+  target_include_directories(${name} ${scope} ${root})
+endfunction()
+
+# qev_library(<name> <STATIC|OBJECT|INTERFACE> DIRS <dir>... LIBS <lib>...)
+# Collects the .cpp files of the given folders (not their sub-folders). LIBS are the targets it
+# builds on; their headers are visible to it and to whatever links it.
 function(qev_library name kind)
   cmake_parse_arguments(A "" "" "DIRS;LIBS" ${ARGN})
+  if(kind STREQUAL "INTERFACE")
+    add_library(${name} INTERFACE)
+    qev_expose_headers(${name} INTERFACE DIRS ${A_DIRS})
+    target_link_libraries(${name} INTERFACE ${A_LIBS})
+    return()
+  endif()
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
     list(APPEND srcs ${s})
   endforeach()
   add_library(${name} ${kind} ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  qev_expose_headers(${name} PUBLIC DIRS ${A_DIRS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 

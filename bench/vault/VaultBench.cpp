@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "plugins/vault/engine/DBEngine.h"
-#include "tests/support/SampleDesignText.h"
+#include "support/SampleDesignText.h"
 #include "vfs/abi/VirtualFileSystem.h"
 
 using namespace qev;

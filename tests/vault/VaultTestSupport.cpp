@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "plugins/vault/engine/DBEngine_OE.h"
-#include "tests/support/SampleDesignText.h"
+#include "support/SampleDesignText.h"
 #include "plugins/vault/engine/VaultSettings.h"
 
 namespace vaulttest {
