@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test fuzz clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -20,6 +20,10 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	@$(MAKE) --no-print-directory fuzz
+
+# Every benchmark in bench/, built and run one after the other; each prints its ratios and goals.
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target bench
 
 # libFuzzer targets, built with clang under the sanitizers, each run for a short bounded time.
 fuzz: deps
