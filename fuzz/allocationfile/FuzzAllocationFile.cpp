@@ -35,7 +35,7 @@ void AddServer(qev::TInstalledServers& servers, const char* name,
 
 void AddServers(qev::TInstalledServers& servers) {
     AddServer(servers, "Client", {{"DefaultEditor", "MNDefaultMenu"}, {"TextEdit", "MNTextMenu"}});
-    AddServer(servers, "Plenorin", {{"PRJ", "MNProjectMenu"}});
+    AddServer(servers, "Plenorin", {{"WKS", "MNWorkspaceMenu"}});
 }
 
 }  // namespace

@@ -52,12 +52,12 @@ TFileExtensionManager Table(const std::string& lines) {
 
 TEST(FileExtensionTable, KindsOfFiles) {
     const TFileExtensionManager table = Table(
-        "PCB=PCB\n"
-        "pcb=Other\n"         // the first mapping of an extension wins
+        "Plan=PLAN\n"
+        "plan=Other\n"        // the first mapping of an extension wins
         "  Txt  =  TEXT  \n"  // trimmed
         "Doc=\n"              // an empty value adds nothing
         "=Nameless\n"
-        "Prj=PRJ\n"
+        "Wks=WKS\n"
         "S07=Other\n"  // a table line comes before the added ones
         "[Other]\n"
         "Xyz=WRONG\n");
@@ -66,8 +66,8 @@ TEST(FileExtensionTable, KindsOfFiles) {
         const char* kind;
     };
     const Case cases[] = {
-        {"C:\\Boards\\Main.PCB", "PCB"},
-        {"/work/main.pcb", "PCB"},
+        {"C:\\Sites\\Main.PLAN", "PLAN"},
+        {"/work/main.plan", "PLAN"},
         {"notes.TXT", "TEXT"},
         {"plan.s07", "Other"},
         {"plan.s08", "SCH"},
@@ -76,10 +76,10 @@ TEST(FileExtensionTable, KindsOfFiles) {
         {"a.Doc", "TEXT"},
         {"a.Xyz", "TEXT"},
         {"README", "TEXT"},
-        {"C:\\a.pcb\\README", "TEXT"},
+        {"C:\\a.plan\\README", "TEXT"},
         {"ends.", "TEXT"},
         {"", "TEXT"},
-        {"x.prj", "PRJ"},
+        {"x.wks", "WKS"},
     };
     for (const Case& c : cases) EXPECT_EQ(table.GetEditorForFile(c.file), c.kind) << c.file;
 }
@@ -96,13 +96,13 @@ TEST(FileExtensionTable, DefaultLineSetsTheKindOfUnmappedFiles) {
 }
 
 TEST(FileExtensionTable, ExtensionOfAKind) {
-    const TFileExtensionManager table = Table("PrjPcb=PRJ\nPrjGrp=PRJ\nSchDoc=sch\nTxt=TEXT\n");
+    const TFileExtensionManager table = Table("Wks=WKS\nWksGrp=WKS\nSketch=sch\nTxt=TEXT\n");
     struct Case {
         const char* kind;
         const char* extension;
     };
-    const Case cases[] = {{"PRJ", "PrjPcb"}, {"prj", "PrjPcb"}, {"SCH", "SchDoc"},
-                          {"TEXT", "Txt"},   {"None", ""},      {"", ""}};
+    const Case cases[] = {{"WKS", "Wks"},  {"wks", "Wks"}, {"SCH", "Sketch"},
+                          {"TEXT", "Txt"}, {"None", ""},   {"", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(table.GetExtensionForEditor(c.kind), c.extension) << c.kind;
     EXPECT_EQ(Table("").GetExtensionForEditor("SCH"), "S00");
@@ -119,11 +119,11 @@ TEST(FileExtensionTable, TheFileIsFoundIgnoringCaseAndMayBeMissing) {
     EXPECT_EQ(table.GetExtensionForEditor("SCH"), "");
 
     std::ofstream(folder + "/FILEEXTENSIONS.TXT")
-        << "[fileextensions]\r\nPcb=PCB\r\nDefault=Other\r\n";
+        << "[fileextensions]\r\nPlan=PLAN\r\nDefault=Other\r\n";
     const std::string path = TFileExtensionManager::TablePath(folder);
     EXPECT_EQ(path, folder + "/FILEEXTENSIONS.TXT");
     EXPECT_TRUE(table.LoadFromFile(path));
-    EXPECT_EQ(table.GetEditorForFile("b.pcb"), "PCB");
+    EXPECT_EQ(table.GetEditorForFile("b.plan"), "PLAN");
     EXPECT_EQ(table.GetEditorForFile("plan.s07"), "SCH");
     EXPECT_EQ(table.GetEditorForFile("b.x"), "Other");
 
@@ -140,9 +140,9 @@ TEST(FileExtensionTable, TheShippedTableLoads) {
     ASSERT_TRUE(
         table.LoadFromFile(TFileExtensionManager::TablePath(QEV_SOURCE_DIR "/System/files")));
     EXPECT_EQ(table.GetEditorForFile("readme.txt"), "TEXT");
-    EXPECT_EQ(table.GetEditorForFile("Board.PrjPcb"), "PRJ");
+    EXPECT_EQ(table.GetEditorForFile("Site.Wks"), "WKS");
     EXPECT_EQ(table.GetEditorForFile("unknown.zzz"), "TEXT");
-    EXPECT_EQ(table.GetExtensionForEditor("PRJ"), "PrjPcb");
+    EXPECT_EQ(table.GetExtensionForEditor("WKS"), "Wks");
 }
 
 std::string CompoundLibrary(const std::string& fileHeader) {
@@ -201,7 +201,7 @@ TEST(FileKind, WithoutATableEveryOtherFileIsText) {
     MemoryFiles files;
     files.content["x.Lib"] = "nothing";
     files.content["y.Lib"] = LengthPrefixed("PCB 4.0 Binary Library File");
-    for (const char* f : {"x.Lib", "plan.s07", "a.pcb"})
+    for (const char* f : {"x.Lib", "plan.s07", "a.plan"})
         EXPECT_EQ(qev::GetFileEditorName(f, files, nullptr, files.Opener()), "TEXT") << f;
     EXPECT_EQ(qev::GetFileEditorName("y.Lib", files, nullptr, files.Opener()), "PCBLib");
     EXPECT_EQ(files.opened,

@@ -60,7 +60,7 @@ TEST(ToolsLayoutFile, SaveLoadSaveGivesTheSameBytes) {
     ASSERT_TRUE(WriteToolsLayoutFile(*back, second));
     EXPECT_EQ(Bytes(second), Bytes(first));
     EXPECT_EQ(back->Frame(0)->Panel(1)->PanelName, "It's a panel");
-    EXPECT_EQ(back->Frame(0)->GetActivePanel("pcbdoc"), "It's a panel");
+    EXPECT_EQ(back->Frame(0)->GetActivePanel("plandoc"), "It's a panel");
 }
 
 TEST(ToolsLayoutFile, TextsThatAreNotPlainWordsReadBack) {

@@ -56,14 +56,14 @@ TEST(ToolsLayoutMerge, FramesMatchByStateAndSiteAndPanelsAreMergedByName) {
     AddFrame(mine, fsDocked, dsBottom, {"Messages"});
     mine.Frame(1)->PanelByName("Messages")->PanelHotkey = "F12";
     mine.Frame(0)->SetActivePanel("DefaultEditor", "Projects");
-    mine.Frame(0)->SetActivePanel("PcbDoc", "");
+    mine.Frame(0)->SetActivePanel("PlanDoc", "");
 
     TPanelFrameLayout& o = AddFrame(other, fsDocked, dsLeft, {"messages", "Library", "files"});
     o.Panel(0)->PanelHotkey = "Ctrl+M";
     o.Panel(0)->PanelVisible = false;
     o.SetActivePanel("defaulteditor", "Library");
-    o.SetActivePanel("pcbdoc", "Library");
-    o.SetActivePanel("SchDoc", "Files");
+    o.SetActivePanel("plandoc", "Library");
+    o.SetActivePanel("SketchDoc", "Files");
     AddFrame(other, fsUnpinned, dsLeft, {"Clipboard"});
 
     mine.Merge(other);
@@ -76,8 +76,8 @@ TEST(ToolsLayoutMerge, FramesMatchByStateAndSiteAndPanelsAreMergedByName) {
     EXPECT_TRUE(mine.Frame(1)->Panel(0)->PanelVisible);
     // Existing entries stay; entries missing or empty here are added.
     EXPECT_EQ(mine.Frame(0)->GetActivePanel("DefaultEditor"), "Projects");
-    EXPECT_EQ(mine.Frame(0)->GetActivePanel("PcbDoc"), "Library");
-    EXPECT_EQ(mine.Frame(0)->GetActivePanel("SchDoc"), "Files");
+    EXPECT_EQ(mine.Frame(0)->GetActivePanel("PlanDoc"), "Library");
+    EXPECT_EQ(mine.Frame(0)->GetActivePanel("SketchDoc"), "Files");
     // An unpinned frame does not match a docked one at the same side.
     EXPECT_EQ(mine.Frame(2)->FrameState, fsUnpinned);
     EXPECT_EQ(PanelNames(*mine.Frame(2)), "Clipboard");

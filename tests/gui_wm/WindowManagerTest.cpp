@@ -133,7 +133,7 @@ TEST(WindowManager, PanelViewListsByDocumentKind) {
     std::vector<ComPtr<FakeView>> views;
     for (auto [name, kind] :
          std::vector<std::pair<std::string, std::string>>{{"Zeta", ""},
-                                                          {"Alpha", "PCB"},
+                                                          {"Alpha", "PLAN"},
                                                           {"Beta", ""},
                                                           {"Gamma", "SCH"},
                                                           {"alpha", ""},
@@ -147,10 +147,10 @@ TEST(WindowManager, PanelViewListsByDocumentKind) {
     EXPECT_EQ(h.prompts.Last().text,
               "Veltrana Error: Non-panel server views are not currently supported.");
 
-    ComPtr<FakeDocument> pcb(new FakeDocument("/tmp/b.pcb", "pcb"));
-    pcb->AddView("Board");
-    pcb->AddView("Layers", true);
-    h.Manager().AddServerDocument(pcb.get());
+    ComPtr<FakeDocument> plan(new FakeDocument("/tmp/b.plan", "plan"));
+    plan->AddView("Board");
+    plan->AddView("Layers", true);
+    h.Manager().AddServerDocument(plan.get());
 
     auto names = [&h](IServerDocument* d) {
         std::string s;
@@ -159,7 +159,7 @@ TEST(WindowManager, PanelViewListsByDocumentKind) {
         return s;
     };
     // "alpha" came second under a taken name: the first registration stays.
-    EXPECT_EQ(names(pcb.get()), "Alpha Beta Zeta Layers ");
+    EXPECT_EQ(names(plan.get()), "Alpha Beta Zeta Layers ");
     EXPECT_EQ(names(nullptr), "Beta Zeta ");
     auto listed = [&h](bool global) {
         std::string s;
@@ -168,7 +168,7 @@ TEST(WindowManager, PanelViewListsByDocumentKind) {
     };
     EXPECT_EQ(listed(true), "Beta Zeta ");
     EXPECT_EQ(listed(false), "Alpha Layers ");
-    h.Manager().RemoveServerDocument(pcb.get());
+    h.Manager().RemoveServerDocument(plan.get());
     EXPECT_EQ(listed(false), "Delta ");
 }
 

@@ -226,9 +226,9 @@ TEST(GlobalClient, SendClientMessageGoesThroughMessagingAndStaysInsideTheBuffer)
 TEST(UniqueNames, FirstFreeNumberIgnoringCase) {
     FakeClient client;
     ClientScope scope(&client);
-    EXPECT_EQ(UniqueDocumentName("Sheet", "SchDoc"), "Sheet1.SchDoc");
-    client.openDocuments = {"Sheet1.SchDoc", "SHEET2.schdoc", "Sheet4.SchDoc"};
-    EXPECT_EQ(UniqueDocumentName("Sheet", "SchDoc"), "Sheet3.SchDoc");
+    EXPECT_EQ(UniqueDocumentName("Sheet", "Sketch"), "Sheet1.Sketch");
+    client.openDocuments = {"Sheet1.Sketch", "SHEET2.sketch", "Sheet4.Sketch"};
+    EXPECT_EQ(UniqueDocumentName("Sheet", "Sketch"), "Sheet3.Sketch");
 }
 
 TEST(UniqueNames, CountsOnPastAThousandAndOneTakenNames) {
@@ -298,7 +298,7 @@ public:
     }
     const char* GetName() override { return "SCH"; }
     const char* GetNewDocumentName() override { return "Sheet"; }
-    const char* GetDefaultExtension() override { return "SchDoc"; }
+    const char* GetDefaultExtension() override { return "Sketch"; }
     const char* GetDescription() override { return ""; }
     const char* GetIconName() override { return ""; }
     Bool32 GetFlag() override { return 0; }
@@ -321,7 +321,7 @@ struct CreateFixture : ::testing::Test {
         kind.record = &record;
         client.modules["SCH"] = module.get();
         client.windowKinds["SCH"] = &kind;
-        client.openDocuments = {"Sheet1.SchDoc"};
+        client.openDocuments = {"Sheet1.Sketch"};
     }
 };
 
@@ -329,12 +329,12 @@ TEST_F(CreateFixture, NewDocumentIsOpenedUnderAFreeNameInitialisedAndShown) {
     ComPtr<IServerDocument> doc;
     CreateNewDocument("sch", doc.put());
     ASSERT_TRUE(doc);
-    EXPECT_STREQ(doc->GetFileName(), "Sheet2.SchDoc");
+    EXPECT_STREQ(doc->GetFileName(), "Sheet2.Sketch");
     EXPECT_EQ(module->last->initialized, 1);
     const std::vector<std::string> expected = {
         "GetWindowKindByName(sch)",    "StartServer(Sch)",
-        "GetServerModuleByName(Sch)",  "Module.OpenDocument(sch,Sheet2.SchDoc)",
-        "ShowDocument(Sheet2.SchDoc)",
+        "GetServerModuleByName(Sch)",  "Module.OpenDocument(sch,Sheet2.Sketch)",
+        "ShowDocument(Sheet2.Sketch)",
     };
     EXPECT_EQ(client.log, expected);  // no "opened" broadcast, nothing recorded
     doc.reset();
@@ -351,12 +351,12 @@ TEST_F(CreateFixture, EachMissingStepGivesNoDocumentAndShowsNothing) {
     EXPECT_EQ(doc, nullptr);
 
     doc = reinterpret_cast<IServerDocument*>(1);
-    CreateDocumentInServer("SCH", "NoSuchServer", "Sheet", &doc, "SchDoc");
+    CreateDocumentInServer("SCH", "NoSuchServer", "Sheet", &doc, "Sketch");
     EXPECT_EQ(doc, nullptr);
 
     module->refuse = true;
     doc = reinterpret_cast<IServerDocument*>(1);
-    CreateDocumentInServer("SCH", "Sch", "Sheet", &doc, "SchDoc");
+    CreateDocumentInServer("SCH", "Sch", "Sheet", &doc, "Sketch");
     EXPECT_EQ(doc, nullptr);
     for (const std::string& entry : client.log)
         EXPECT_EQ(entry.rfind("ShowDocument", 0), std::string::npos) << entry;

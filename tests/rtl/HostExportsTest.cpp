@@ -54,8 +54,8 @@ TEST(HostExportsBound, APluginSeesTheHostsClientAndHelpers) {
     EXPECT_EQ(GetClient(), nullptr);
 
     char name[64];
-    probe.wholeFileName("C:\\dir\\file.SchDoc", name, sizeof name);
-    EXPECT_STREQ(name, "file.SchDoc");
+    probe.wholeFileName("C:\\dir\\file.Sketch", name, sizeof name);
+    EXPECT_STREQ(name, "file.Sketch");
 
     // Once the host's client is gone, binding again gives nothing.
     g_hostClient = nullptr;

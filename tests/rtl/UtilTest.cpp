@@ -164,7 +164,7 @@ TEST(FileNames, FindExtensionDotStopsAtFolderSeparators) {
     const std::tuple<const char*, bool, std::size_t> cases[] = {
         {"a.b.c", true, 4},         {"C:\\dir.x\\file", false, 0}, {"/home/d.x/file", false, 0},
         {"C:file", false, 0},       {"noext", false, 0},           {".hidden", true, 1},
-        {"dir\\f.SchDoc", true, 6},
+        {"dir\\f.Sketch", true, 6},
     };
     for (const auto& [name, found, pos] : cases) {
         std::size_t p = 99;

@@ -223,7 +223,7 @@ TEST_F(VaultFs, ListingMatchesPatternsWithLiteralUnderscoreAndPercent) {
     EXPECT_EQ(List(*fs.get(), "D:\\Lib\\100%.*"), std::vector<std::string>{"100%.txt"});
     EXPECT_EQ(sorted(List(*fs.get(), "D:\\Lib\\R?1.sch")), sorted({"R_1.sch", "RX1.sch"}));
     EXPECT_EQ(List(*fs.get(), "D:\\Lib\\ readme "), std::vector<std::string>{"readme"});
-    EXPECT_TRUE(List(*fs.get(), "D:\\Lib\\*.pcb").empty());
+    EXPECT_TRUE(List(*fs.get(), "D:\\Lib\\*.plan").empty());
 
     TVFS_SearchRec untouched{};
     untouched.Handle = reinterpret_cast<void*>(0x1);
@@ -233,7 +233,7 @@ TEST_F(VaultFs, ListingMatchesPatternsWithLiteralUnderscoreAndPercent) {
 
     // A search that found nothing still holds the file system and closes safely.
     TVFS_SearchRec empty{};
-    EXPECT_NE(fs->FindFirst("D:\\Lib\\*.pcb", 0, &empty), 0);
+    EXPECT_NE(fs->FindFirst("D:\\Lib\\*.plan", 0, &empty), 0);
     ASSERT_NE(empty.FileSystem, nullptr);
     fs->FindClose(&empty);
     EXPECT_EQ(empty.Handle, nullptr);
@@ -257,16 +257,16 @@ TEST_F(VaultFs, RenameRefusesTakenCaseOnlyAndProtectedNames) {
 TEST_F(VaultFs, RecycleAndRestoreGiveBackNameFolderAndContent) {
     ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Proj", "Folder"));
     ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Proj\\Sub", "Folder"));
-    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Proj\\Sub\\board.pcb", "PCB"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Proj\\Sub\\board.plan", "PLAN"));
     const std::string content = SampleText(3000, 9);
-    ASSERT_TRUE(WriteText(*fs.get(), "D:\\Proj\\Sub\\board.pcb", content));
-    const std::int32_t id = Info(*fs.get(), "D:\\Proj\\Sub\\board.pcb").ID;
+    ASSERT_TRUE(WriteText(*fs.get(), "D:\\Proj\\Sub\\board.plan", content));
+    const std::int32_t id = Info(*fs.get(), "D:\\Proj\\Sub\\board.plan").ID;
 
-    ASSERT_TRUE(fs->DeleteToRecycleBin("D:\\Proj\\Sub\\board.pcb"));
-    EXPECT_FALSE(fs->FileExists("D:\\Proj\\Sub\\board.pcb"));
+    ASSERT_TRUE(fs->DeleteToRecycleBin("D:\\Proj\\Sub\\board.plan"));
+    EXPECT_FALSE(fs->FileExists("D:\\Proj\\Sub\\board.plan"));
     const std::string binned = "D:\\Recycle Bin\\" + std::to_string(id);
     const TVFSFileInfo inBin = Info(*fs.get(), binned);
-    EXPECT_EQ(VfsGetString(inBin.TextField[0]), "board.pcb");
+    EXPECT_EQ(VfsGetString(inBin.TextField[0]), "board.plan");
     EXPECT_EQ(VfsGetString(inBin.TextField[1]), "\\Proj\\Sub");
     EXPECT_EQ(VfsGetString(inBin.TextField[3]), "Admin");
     EXPECT_FALSE(VfsGetString(inBin.TextField[2]).empty());
@@ -278,15 +278,15 @@ TEST_F(VaultFs, RecycleAndRestoreGiveBackNameFolderAndContent) {
     EXPECT_FALSE(fs->MoveFile(binned.c_str(), "D:\\Proj"));
 
     // Not while an item of the same name stands in the old folder.
-    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Proj\\Sub\\BOARD.pcb", "PCB"));
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\Proj\\Sub\\BOARD.plan", "PLAN"));
     char path[kVfsPathBufferSize] = "untouched";
     EXPECT_FALSE(fs->RestoreFromRecycleBin(binned.c_str(), path));
-    ASSERT_TRUE(fs->DeleteFile("D:\\Proj\\Sub\\BOARD.pcb"));
+    ASSERT_TRUE(fs->DeleteFile("D:\\Proj\\Sub\\BOARD.plan"));
 
     ASSERT_TRUE(fs->RestoreFromRecycleBin(binned.c_str(), path));
-    EXPECT_STREQ(path, "\\Proj\\Sub\\board.pcb");
-    EXPECT_EQ(ReadText(*fs.get(), "D:\\Proj\\Sub\\board.pcb"), content);
-    const TVFSFileInfo back = Info(*fs.get(), "D:\\Proj\\Sub\\board.pcb");
+    EXPECT_STREQ(path, "\\Proj\\Sub\\board.plan");
+    EXPECT_EQ(ReadText(*fs.get(), "D:\\Proj\\Sub\\board.plan"), content);
+    const TVFSFileInfo back = Info(*fs.get(), "D:\\Proj\\Sub\\board.plan");
     EXPECT_EQ(back.ID, id);
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(VfsGetString(back.TextField[k]).empty());
 }
@@ -478,10 +478,10 @@ TEST_F(VaultFs, ShortcutsRecordAndReportTheirTargets) {
     EXPECT_STREQ(conn, "DDBFS>MSSQL:\\srv\\db");
     EXPECT_STREQ(path, "\\top.sch");
 
-    ASSERT_TRUE(fs->MakeShortcut("D:\\file", nullptr, "/home/u/board.pcb"));
+    ASSERT_TRUE(fs->MakeShortcut("D:\\file", nullptr, "/home/u/board.plan"));
     ASSERT_TRUE(fs->GetShortcutInfo("D:\\file", conn, path));
     EXPECT_STREQ(conn, "");
-    EXPECT_STREQ(path, "/home/u/board.pcb");
+    EXPECT_STREQ(path, "/home/u/board.plan");
 
     ASSERT_TRUE(fs->GetShortcutInfo("D:\\plain", conn, path));
     EXPECT_EQ(conn, db.ConnectionString());
