@@ -199,12 +199,23 @@ void VFS_GetFileAttributesByName(const std::string& path, TVFSFileInfo& info) {
 void VFS_SetFileAttributesByName(const std::string& path, const TVFSFileInfo& info) {
     ClearResult();
     ComPtr<IVirtualFileSystem> fs = GetFileSystemForPath(path);
-    if (fs && !fs->SetFileInfo(path.c_str(), &info, kVfsMaskAllButData, 0)) g_result = kNotFound;
+    if (!fs) return;
+    // Name and ParentID go out only when they change: a file system may refuse renaming or
+    // moving an item (a protected one) while it accepts a new description for it.
+    std::uint32_t mask = kVfsMaskAllButData;
+    TVFSFileInfo current{};
+    if (fs->GetFileInfo(path.c_str(), &current, kVfsMaskAllButData, 0)) {
+        if (VfsGetString(current.Name) == VfsGetString(info.Name)) mask &= ~kVfsFieldName;
+        if (current.ParentID == info.ParentID) mask &= ~kVfsFieldParentID;
+    }
+    if (!fs->SetFileInfo(path.c_str(), &info, mask, 0)) g_result = kNotFound;
 }
 
 std::int32_t VFS_FindFirst(const std::string& pattern, std::int32_t attr,
                            TVFS_SearchRec& searchRec) {
     ClearResult();
+    // A record that still holds a search is ended by the file system that made it first.
+    CloseSearchThroughOwner(&searchRec);
     ComPtr<IVirtualFileSystem> fs = GetFileSystemForPath(pattern);
     if (!fs) return -1;
     return fs->FindFirst(pattern.c_str(), attr, &searchRec);
@@ -218,13 +229,7 @@ std::int32_t VFS_FindNext(TVFS_SearchRec& searchRec) {
     return fs->FindNext(&searchRec);
 }
 
-void VFS_FindClose(TVFS_SearchRec& searchRec) {
-    if (!searchRec.FileSystem) return;
-    if (ComPtr<IVirtualFileSystem> fs =
-            ComPtr<IInterface>(searchRec.FileSystem).As<IVirtualFileSystem>())
-        fs->FindClose(&searchRec);
-    std::exchange(searchRec.FileSystem, nullptr)->Release();
-}
+void VFS_FindClose(TVFS_SearchRec& searchRec) { CloseSearchThroughOwner(&searchRec); }
 
 std::string VFS_GetExternalPathForFile(const std::string& path) {
     ClearResult();

@@ -101,7 +101,8 @@ std::int32_t VFS_FileSizeByName(const std::string& path);
 void VFS_GetFileAttributesByName(const std::string& path, TVFSFileInfo& info);
 void VFS_SetFileAttributesByName(const std::string& path, const TVFSFileInfo& info);
 // Searches. The record must start zero-filled. After the search VFS_FindClose ends it and also
-// releases the record's FileSystem reference (and clears it), so the record may be dropped.
+// releases the record's FileSystem reference (and clears it), so the record may be dropped. A
+// record reused without VFS_FindClose is closed through the file system that made it first.
 std::int32_t VFS_FindFirst(const std::string& pattern, std::int32_t attr,
                            TVFS_SearchRec& searchRec);
 std::int32_t VFS_FindNext(TVFS_SearchRec& searchRec);

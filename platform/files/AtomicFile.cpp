@@ -56,9 +56,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     std::string tmpl = path + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path);
-    // Keep the permissions of the file being replaced; new files get the usual 0644 under umask.
+    // Keep the owner and permissions of the file being replaced; new files get the usual 0644
+    // under umask. A replacement that would hand the file to another owner is not made.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+            ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            const int saved = errno;
+            ::close(fd);
+            ::unlink(tmpl.c_str());
+            errno = saved;
+            return Fail(error, "cannot keep the owner of " + path);
+        }
         ::fchmod(fd, st.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
@@ -90,6 +99,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         ::close(dir);
     }
     return true;
+}
+
+bool MayReplaceFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::string* error) {

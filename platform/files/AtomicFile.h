@@ -7,10 +7,17 @@
 namespace qev {
 
 // Writes content to a temporary file beside path, flushes it to disk, then renames it over path
-// and syncs the folder. On any failure the old file (if any) is left untouched, the temporary
-// file is removed, false is returned and error (when given) says why.
+// and syncs the folder. The new file keeps the old one's owner, group and mode; when the owner
+// cannot be kept (another user's file) nothing is replaced. On any failure the old file (if any)
+// is left untouched, the temporary file is removed, false is returned and error (when given)
+// says why.
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::string* error = nullptr);
+
+// Whether a file that exists may be replaced for the caller: it must be writable by the caller
+// itself (a writable folder alone would let the rename through) and its mode must allow writing
+// at all, which binds root too. A missing path is writable. Links are followed.
+bool MayReplaceFile(const std::string& path);
 
 // Reads a whole file. false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& content, std::string* error = nullptr);

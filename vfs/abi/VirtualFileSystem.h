@@ -283,6 +283,23 @@ protected:
 QEV_DECLARE_IID(IVirtualFileSystem, 0xFAAF0A76, 0x9B24, 0x48BF, 0x90, 0x5D, 0xA5, 0x0C, 0x99, 0x7D,
                 0x4E, 0xF7)
 
+// Ends the search a record still holds, through the object that made it (only that object knows
+// what its Handle is), then releases and clears FileSystem. Nothing for a record whose FileSystem
+// is empty. FindFirst on a record that was used before, and every caller that drops a record,
+// go through here.
+inline void CloseSearchThroughOwner(TVFS_SearchRec* searchRec) noexcept {
+    if (!searchRec || !searchRec->FileSystem) return;
+    IInterface* owner = searchRec->FileSystem;
+    void* fs = nullptr;
+    if (owner->QueryInterface(IID_IVirtualFileSystem, &fs) == S_OK_ && fs) {
+        static_cast<IVirtualFileSystem*>(fs)->FindClose(searchRec);
+        static_cast<IVirtualFileSystem*>(fs)->Release();
+    }
+    searchRec->FileSystem = nullptr;
+    searchRec->Handle = nullptr;
+    owner->Release();
+}
+
 // ---------------------------------------------------------------------------------------------
 // IVFSMappingForm: a small plug-in form with which a user picks what a drive maps onto. The ten
 // operations of IExternalForm (slots 3-12), then the four below.

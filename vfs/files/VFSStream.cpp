@@ -17,7 +17,7 @@ bool ReadOsFile(const std::string& osPath, std::string& content) {
 
 bool WriteOsFile(const std::string& osPath, const std::string& content) {
     const auto posix = VfsToPosixPath(osPath);
-    return posix && WriteFileAtomically(*posix, content);
+    return posix && MayReplaceFile(*posix) && WriteFileAtomically(*posix, content);
 }
 
 }  // namespace

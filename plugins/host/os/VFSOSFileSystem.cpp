@@ -21,6 +21,13 @@
 #include "platform/files/AtomicFile.h"
 
 namespace qev {
+// The listing of one search, taken whole at FindFirst so that callers may change the folder
+// while they walk it.
+struct OsSearch {
+    std::vector<TVFSFileInfo> entries;
+    std::size_t next = 0;
+};
+
 namespace {
 
 // A folder listing matches like the operating system's: "*.*" is every name, and a pattern
@@ -29,13 +36,6 @@ bool MatchesListingMask(std::string_view name, std::string_view mask) {
     if (mask.empty()) return false;
     return MatchesMask(mask == "*.*" ? std::string_view("*") : mask, name);
 }
-
-// The listing of one search, taken whole at FindFirst so that callers may change the folder
-// while they walk it.
-struct OsSearch {
-    std::vector<TVFSFileInfo> entries;
-    std::size_t next = 0;
-};
 
 std::optional<std::string> PosixOf(const char* name) {
     if (!name) return std::nullopt;
@@ -119,7 +119,9 @@ bool WriteAllToStream(IVFSStream* dest, const char* data, std::size_t size) {
 }
 
 // Replaces the content of the file at path (created when missing). A link is written through to
-// its target; an existing folder, FIFO or device is refused.
+// its target; an existing folder, FIFO or device is refused, and so is a file the caller may not
+// write (MayReplaceFile): the replacement is a new file renamed over the old one, which a
+// writable folder alone would otherwise allow.
 bool ReplaceFileContent(const std::string& path, std::string_view content) {
     std::string target = path;
     struct stat st {};
@@ -132,6 +134,7 @@ bool ReplaceFileContent(const std::string& path, std::string_view content) {
             if (::stat(target.c_str(), &st) != 0) return false;
         }
         if (!S_ISREG(st.st_mode)) return false;
+        if (!MayReplaceFile(target)) return false;
     }
     return WriteFileAtomically(target, content);
 }
@@ -145,6 +148,10 @@ bool IsOSFileSystemConnectionString(const char* connectionString) {
 
 TOSFileSystem::TOSFileSystem(std::string connectionString)
     : connectionString_(std::move(connectionString)) {}
+
+TOSFileSystem::~TOSFileSystem() {
+    for (OsSearch* search : searches_) delete search;
+}
 
 HResult TOSFileSystem::QueryInterface(const Guid& iid, void** obj) noexcept {
     if (!obj) return E_NOINTERFACE_;
@@ -191,8 +198,11 @@ Bool32 TOSFileSystem::DeleteFile(const char* name) noexcept {
 }
 
 void TOSFileSystem::FindClose(TVFS_SearchRec* searchRec) noexcept {
-    if (!searchRec) return;
-    delete static_cast<OsSearch*>(searchRec->Handle);
+    // Only a search of this object is ours to free; a record of another file system, or a
+    // handle this object never made, is left alone.
+    if (!searchRec || searchRec->FileSystem != static_cast<IVirtualFileSystem*>(this)) return;
+    auto* search = static_cast<OsSearch*>(searchRec->Handle);
+    if (searches_.erase(search)) delete search;
     searchRec->Handle = nullptr;
 }
 
@@ -226,12 +236,13 @@ std::int32_t TOSFileSystem::FindFirst(const char* pattern, std::int32_t,
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [entryName, info] : found) search->entries.push_back(info);
 
-        delete static_cast<OsSearch*>(searchRec->Handle);
-        searchRec->Handle = search.release();
-        if (!searchRec->FileSystem) {
-            searchRec->FileSystem = static_cast<IVirtualFileSystem*>(this);
-            AddRef();
-        }
+        // A record still holding a search (of this or another file system) is ended first by
+        // the object that made it.
+        CloseSearchThroughOwner(searchRec);
+        AddRef();
+        searchRec->FileSystem = static_cast<IVirtualFileSystem*>(this);
+        searchRec->Handle = search.get();
+        searches_.insert(search.release());
         return FindNext(searchRec);
     });
 }
@@ -239,7 +250,7 @@ std::int32_t TOSFileSystem::FindFirst(const char* pattern, std::int32_t,
 std::int32_t TOSFileSystem::FindNext(TVFS_SearchRec* searchRec) noexcept {
     if (!searchRec || !searchRec->Handle) return ENOENT;
     auto* search = static_cast<OsSearch*>(searchRec->Handle);
-    if (search->next >= search->entries.size()) return ENOENT;
+    if (!searches_.count(search) || search->next >= search->entries.size()) return ENOENT;
     searchRec->Info = search->entries[search->next++];
     return 0;
 }

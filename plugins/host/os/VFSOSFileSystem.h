@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "vfs/abi/VirtualFileSystem.h"
 
 namespace qev {
+
+struct OsSearch;
 
 class TOSFileSystem final : public IVirtualFileSystem {
 public:
@@ -51,10 +54,11 @@ public:
     Bool32 IsConnected() noexcept override;
 
 private:
-    ~TOSFileSystem() = default;
+    ~TOSFileSystem();
 
     std::uint32_t refs_ = 1;
     std::string connectionString_;
+    std::unordered_set<OsSearch*> searches_;  // the searches this object made and still owns
 };
 
 // The prefix test of the plug-in: case-sensitive, at the very start.

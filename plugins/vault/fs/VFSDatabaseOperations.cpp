@@ -113,7 +113,10 @@ Bool32 TDDBFileSystem::DeleteFile(const char* name) noexcept {
 }
 
 void TDDBFileSystem::FindClose(TVFS_SearchRec* searchRec) noexcept {
-    if (!searchRec || !searchRec->Handle) return;
+    // Only a search of this object is ours to free.
+    if (!searchRec || !searchRec->Handle ||
+        searchRec->FileSystem != static_cast<IVirtualFileSystem*>(this))
+        return;
     auto* search = static_cast<VaultSearch*>(searchRec->Handle);
     if (searches_.erase(search)) delete search;
     searchRec->Handle = nullptr;
@@ -147,7 +150,9 @@ std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t,
                 if (IsValidItemName(VfsGetString(info.Name))) search->Rows.push_back(info);
             }
         }
-        if (searchRec->FileSystem) searchRec->FileSystem->Release();
+        // A record still holding a search (of this or another file system) is ended first by
+        // the object that made it.
+        CloseSearchThroughOwner(searchRec);
         AddRef();
         searchRec->FileSystem = static_cast<IVirtualFileSystem*>(this);
         searchRec->Handle = search.get();
