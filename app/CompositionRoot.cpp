@@ -51,13 +51,14 @@ AboutTexts ClientAboutTexts(ServerDirectory& servers) {
 }  // namespace
 
 struct CompositionRoot::Parts {
-    explicit Parts(std::string systemFolder)
-        : systemFolder(systemFolder), servers(std::move(systemFolder)) {
+    Parts(std::string systemFolder, bool headless)
+        : systemFolder(systemFolder), headless(headless), servers(std::move(systemFolder)) {
         // A table that cannot be read leaves every file the default kind.
         (void)extensions.LoadFromFile(TFileExtensionManager::TablePath(this->systemFolder));
     }
 
     std::string systemFolder;
+    bool headless;
     DlLibraryLoader loader;
     RegistryServerDirectory servers;
     TVFSFileServices vfsFiles;
@@ -65,13 +66,15 @@ struct CompositionRoot::Parts {
     FileExtensionServices files{vfsFiles, &extensions, OpenVFSFileContent};
     HostWindows windows{HostWindowsSetup{
         systemFolder, [] { return static_cast<QWidget*>(MainDocumentForm()); }, ActiveWindowAnchor,
-        [this] { return ClientAboutTexts(servers); }, [] { RequestTermination(); }}};
+        [this] { return ClientAboutTexts(servers); }, [] { RequestTermination(); }, headless}};
     // Owner of dialogs until a document window takes that role; never shown.
     QWidget applicationWindow;
 };
 
-CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::string> arguments)
-    : parts_(std::make_unique<Parts>(std::move(systemFolder))), arguments_(std::move(arguments)) {
+CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::string> arguments,
+                                 bool headless)
+    : parts_(std::make_unique<Parts>(std::move(systemFolder), headless)),
+      arguments_(std::move(arguments)) {
     // The preferences find QEV.INI on this command line ("INIPATH="); the first entry stands for
     // the program.
     std::vector<std::string> commandLine{"qev"};

@@ -13,8 +13,10 @@ namespace qev {
 
 class CompositionRoot {
 public:
-    // systemFolder: the System folder beside the program.
-    CompositionRoot(std::string systemFolder, std::vector<std::string> arguments);
+    // systemFolder: the System folder beside the program. headless: the host's dialogs write
+    // what they show and answer at once (the test suite's run).
+    CompositionRoot(std::string systemFolder, std::vector<std::string> arguments,
+                    bool headless = false);
     ~CompositionRoot();
 
     // Borrowed services; valid while this object lives.

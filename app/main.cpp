@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CompositionRoot.h"
+#include "TestSeam.h"
 #include "Screenshot.h"
 #include "SignalTermination.h"
 #include "gui/widgets/wm/InstanceReceiver.h"
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     // The window manager decides when the program ends, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     qev::WatchTerminationSignals();
-    qev::InstallQtPromptService();
+    const bool headless = qev::TestSeamHeadless();
+    if (!headless) qev::InstallQtPromptService();
 
     // The first instance takes the files later starts hand over.
     qev::InstanceServer instanceServer(instance.Paths().socket,
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
 
     const std::string systemFolder =
         QDir(QCoreApplication::applicationDirPath()).filePath("System").toStdString();
-    qev::CompositionRoot root(systemFolder, std::move(arguments));
+    qev::CompositionRoot root(systemFolder, std::move(arguments), headless);
     qev::ArmScreenshotFromEnvironment();
 
     try {

@@ -45,7 +45,7 @@ public:
         fs::remove(log);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QEV_TEST_MODE", "1");
+        env.insert("LD_PRELOAD", QEV_TEST_SEAM);  // a headless run
         env.insert("HOME", QString::fromStdString(root_));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(root_ + "/config"));
         env.insert("QEV_STANDIN_LOG", QString::fromStdString(log));

@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "host/builtins/BuiltInProcesses.h"
 #include "host/startup/StartUp.h"
@@ -12,16 +11,12 @@ namespace qev {
 
 namespace {
 
-// The program run by the test suite: the dialogs write what they show and answer at once, as
-// the message boxes do, so that no run waits for a click.
-bool Headless() { return std::getenv("QEV_TEST_MODE") != nullptr; }
-
 ExceptionDialogHooks DialogHooks(const HostWindowsSetup& setup) {
     ExceptionDialogHooks hooks;
     hooks.closeSplash = [] { CloseStartUpWindow(); };
     hooks.mainWindow = setup.mainWindow;
     hooks.terminate = setup.terminate;
-    if (Headless())
+    if (setup.headless)
         hooks.run = [](TExceptionIgnore& dialog) {
             std::fprintf(stderr, "qev: Error\n%s\n", dialog.InformationText().c_str());
             return int(QDialog::Accepted);
@@ -38,9 +33,9 @@ HostWindows::HostWindows(HostWindowsSetup setup)
 
 void HostWindows::RegisterClientProcesses(TCommandLauncher& launcher) {
     BuiltInServices s;
-    s.showAboutBox = [texts = setup_.aboutTexts] {
+    s.showAboutBox = [texts = setup_.aboutTexts, headless = setup_.headless] {
         std::function<void(TAboutBox&)> run;
-        if (Headless())
+        if (headless)
             run = [](TAboutBox& box) {
                 std::fprintf(stderr, "qev: %s\n%s\n", box.windowTitle().toStdString().c_str(),
                              box.NameString()->text().toStdString().c_str());
@@ -50,7 +45,7 @@ void HostWindows::RegisterClientProcesses(TCommandLauncher& launcher) {
             texts ? texts() : AboutTexts{},
             [](QWidget*) { ShowPendingBuiltInProcess("SetupEDAServers"); }, run);
     };
-    if (Headless())
+    if (setup_.headless)
         s.openFiles = [](const std::string&, bool) { return std::vector<std::string>{}; };
     else
         s.openFiles = QtFileOpenPrompt();

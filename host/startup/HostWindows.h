@@ -28,6 +28,9 @@ struct HostWindowsSetup {
     std::function<AboutTexts()> aboutTexts;
     // Ends the program; used when the exception dialog is quit with no main window.
     std::function<void()> terminate;
+    // The dialogs write what they show to stderr and answer at once, and the file prompt of the
+    // built-in processes picks nothing: a run that no one watches never waits for a click.
+    bool headless = false;
 };
 
 class HostWindows {

@@ -264,7 +264,6 @@ int QtPromptService::MessageBoxEx(const std::string& text, const std::string& ca
 }
 
 void InstallQtPromptService() {
-    if (std::getenv("QEV_TEST_MODE")) return;
     static QtPromptService service;
     SetPromptService(&service);
 }

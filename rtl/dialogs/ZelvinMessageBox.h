@@ -86,8 +86,8 @@ public:
                      unsigned buttons) override;
 };
 
-// Installs a program-wide QtPromptService, after the QApplication exists. Under QEV_TEST_MODE
-// (the program run by the test suite) the headless default stays, so no run waits for a click.
+// Installs a program-wide QtPromptService, after the QApplication exists. A run that no one
+// watches does not call it and keeps the headless default, so it never waits for a click.
 void InstallQtPromptService();
 
 }  // namespace qev

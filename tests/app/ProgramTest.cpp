@@ -22,7 +22,8 @@ protected:
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("QEV_STANDIN_LOG", log_);
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QEV_TEST_MODE", "1");  // messages answer at once instead of waiting for a click
+        env.insert("LD_PRELOAD",
+                   QEV_TEST_SEAM);  // messages answer at once instead of waiting for a click
         env.remove("QEV_SCREENSHOT");
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);

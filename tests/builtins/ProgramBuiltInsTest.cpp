@@ -11,7 +11,7 @@ QString RunProgram(const QStringList& arguments) {
     QProcess process;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QEV_TEST_MODE", "1");
+    env.insert("LD_PRELOAD", QEV_TEST_SEAM);  // a headless run
     env.remove("QEV_SCREENSHOT");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);

@@ -9,8 +9,6 @@
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // Also set by the test properties, which lose it when gtest discovery splits their list.
-    setenv("QEV_TEST_MODE", "1", 0);
     QTemporaryDir home(QDir::tempPath() + "/qev-test-XXXXXX");
     if (home.isValid()) {
         const QByteArray h = home.path().toUtf8();
