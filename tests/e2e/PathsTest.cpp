@@ -28,8 +28,10 @@ TEST(Paths, TwoFilesDifferingOnlyInCaseBothOpen) {
     std::filesystem::create_directories(docs);
     std::ofstream(docs + "/Note.tst") << "first";
     std::ofstream(docs + "/NOTE.tst") << "second";
+    // Named as a user in the folder above would; the servers see absolute names.
+    qev.SetWorkingDirectory(qev.Root());
     const qevtest::RunResult r = qev.Run(
-        {docs + "/Note.tst", docs + "/NOTE.tst", docs + "/./Note.tst", "-RClient:QuitFromZelvin"});
+        {"docs/Note.tst", "docs/NOTE.tst", "./docs/../docs/Note.tst", "-RClient:QuitFromZelvin"});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_GE(Opened(qev, "TESTDOC", docs + "/Note.tst"), 0) << qev.Log();

@@ -92,6 +92,8 @@ public:
         QStringList args;
         for (const std::string& a : arguments) args << QString::fromStdString(a);
         p.setProcessEnvironment(Environment());
+        if (!workingDirectory_.empty())
+            p.setWorkingDirectory(QString::fromStdString(workingDirectory_));
         if (!workingFolder.empty()) p.setWorkingDirectory(QString::fromStdString(workingFolder));
         p.start(QString::fromStdString(Bin() + "/qev"), args);
         p.waitForStarted(10000);
@@ -155,6 +157,9 @@ public:
         return std::filesystem::exists(UserFile(name));
     }
 
+    // The folder the program starts in (relative names on its command line start there).
+    void SetWorkingDirectory(const std::string& folder) { workingDirectory_ = folder; }
+
     // Runs the program on an X display instead of offscreen.
     void UseDisplay(const std::string& display) {
         extraEnvironment_.emplace_back("QT_QPA_PLATFORM", "xcb");
@@ -165,6 +170,7 @@ private:
     QTemporaryDir dir_;
     std::string root_;
     std::vector<std::pair<std::string, std::string>> extraEnvironment_;
+    std::string workingDirectory_;
 };
 
 // An X server of its own (Xvfb, on the first free display number) for tests that type real keys
