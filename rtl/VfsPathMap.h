@@ -5,7 +5,8 @@
 //   "C:" and "C:\"    -> "/"
 //   "sub\x.sch"       -> "sub/x.sch"     (relative to the working folder)
 //   trailing "\"      -> dropped (the root stays "/")
-//   "", "\\srv\share\x", "C:x", any other ":"  -> refused
+//   "\a\with:colon\x" -> "/a/with:colon/x" (only a leading one-letter drive is a drive)
+//   "", "\\srv\share\x", "C:x"  -> refused
 // "/" is taken as a separator as well as "\".
 #pragma once
 
@@ -21,7 +22,7 @@ std::optional<std::string> VfsToPosixPath(std::string_view vfsPath);
 // folder part) and its last part. Refused like VfsToPosixPath.
 std::optional<std::pair<std::string, std::string>> SplitSearchPattern(std::string_view pattern);
 
-// The last part of a VFS text: after the last "\", "/" or ":".
+// The last part of a VFS text: after the last "\" or "/", or after a drive prefix ("C:x" -> "x").
 std::string_view VfsLastPart(std::string_view path);
 
 // Folder of an operating-system path ("" for a bare name, "/" for an item of the root).

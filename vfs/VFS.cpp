@@ -262,9 +262,23 @@ bool VFS_GetShortcutInfo(const std::string& path, std::string& connection, std::
     return ok;
 }
 
+namespace {
+
+bool IsShortcut(const std::string& path) {
+    ComPtr<IVirtualFileSystem> fs = GetFileSystemForPath(path);
+    TVFSFileInfo info{};
+    return fs && fs->GetFileInfo(path.c_str(), &info, kVfsMaskAttributes, 0) &&
+           (info.Attributes & kVfsAttrShortcut) != 0;
+}
+
+}  // namespace
+
 bool VFS_ResolveShortCut(const std::string& path, std::string& target) {
     std::string connection, stored;
     if (!VFS_GetShortcutInfo(path, connection, stored) || g_result != 0) return false;
+    // A shortcut whose target is gone reports no path at all; read as a path it would name the
+    // drive's root or the working folder.
+    if (stored.empty() && IsShortcut(path)) return false;
     if (connection.empty()) {
         target = stored;
         return true;

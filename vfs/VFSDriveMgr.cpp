@@ -98,7 +98,9 @@ std::string TVFSDriveManager::FindDriveByConnection(const std::string& connectio
 
 ComPtr<IVirtualFileSystem> TVFSDriveManager::ResolvePath(const std::string& path) const {
     const auto colon = path.find(':');
-    if (colon == std::string::npos || colon == 1) return default_;
+    // A ":" after a separator belongs to a name of the default file system ("/a/with:colon").
+    if (colon == std::string::npos || colon == 1 || path.find_first_of("\\/") < colon)
+        return default_;
     if (colon == 0) return {};
     return GetDriveFileSystem(path.substr(0, colon));
 }

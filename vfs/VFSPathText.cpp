@@ -1,5 +1,6 @@
 #include "VFSPathText.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "rtl/Rt_Util.h"
@@ -7,7 +8,20 @@
 namespace qev {
 namespace {
 
-std::size_t LastDelimiter(const std::string& path) { return path.find_last_of("\\:"); }
+// The ":" that ends a drive name: the first one, when no "\" or "/" comes before it. Any later
+// ":" is a character of a folder or file name ("\home\with:colon\x").
+std::size_t DriveColon(const std::string& path) {
+    const auto colon = path.find(':');
+    if (colon == std::string::npos) return colon;
+    return path.find_first_of("\\/") < colon ? std::string::npos : colon;
+}
+
+std::size_t LastDelimiter(const std::string& path) {
+    const auto slash = path.find_last_of('\\');
+    const auto colon = DriveColon(path);
+    if (slash == std::string::npos) return colon;
+    return colon == std::string::npos ? slash : std::max(slash, colon);
+}
 
 bool IsDelimiter(char c) { return c == '\\' || c == ':'; }
 
@@ -30,7 +44,7 @@ std::vector<std::string> SplitFolders(const std::string& text) {
 }  // namespace
 
 std::string VFS_ExtractFileDrive(const std::string& path) {
-    const auto colon = path.find(':');
+    const auto colon = DriveColon(path);
     if (colon == std::string::npos || colon == 0) return std::string();
     return path.substr(0, colon);
 }
@@ -64,9 +78,10 @@ std::string VFS_ExtractFileName(const std::string& path) {
 }
 
 std::string VFS_ExtractFileExt(const std::string& path) {
-    const auto dot = path.find_last_of(".\\:");
-    if (dot == std::string::npos || path[dot] != '.') return std::string();
-    return path.substr(dot);
+    const std::string name = VFS_ExtractFileName(path);
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos) return std::string();
+    return name.substr(dot);
 }
 
 std::string VFS_MakePath(const std::string& drive, const std::string& dir,
@@ -110,7 +125,7 @@ bool VFS_IsNullAddress(const std::string& path) {
 }
 
 std::string VFS_ExpandRelativePath(const std::string& base, const std::string& relative) {
-    if (relative.find(':') != std::string::npos) return relative;
+    if (DriveColon(relative) != std::string::npos) return relative;
     std::string result = VFS_ExtractFilePath(base);
     if (result.empty() || relative.empty()) return result;
     result = ExcludeTrailingBackslashVFS(result);
@@ -162,7 +177,7 @@ std::string ExcludeTrailingBackslashVFS(const std::string& path) {
 }
 
 bool IsRelativeVFSPath(const std::string& path) {
-    return path.find(':') == std::string::npos && (path.empty() || path.front() != '\\');
+    return DriveColon(path) == std::string::npos && (path.empty() || path.front() != '\\');
 }
 
 }  // namespace qev

@@ -1,6 +1,7 @@
 // Text functions of virtual-file-system paths: drive name, ":", "\", then the folders and the
 // name. No file system is asked and the result code is untouched. The extract functions treat
-// both "\" and ":" as separators.
+// both "\" and the drive's ":" as separators. Only the first ":" with no "\" or "/" before it
+// ends a drive name; any other ":" is a character of a name ("\home\with:colon\x").
 #pragma once
 
 #include <string>
@@ -13,8 +14,8 @@ struct TVFSPathParts {
     std::string name;
 };
 
-// The text before the first ":"; empty when there is none or it is the first character. A
-// one-letter drive counts ("C:\x" gives "C").
+// The text before the drive's ":"; empty when there is none or it is the first character. A
+// one-letter drive counts ("C:\x" gives "C"); "\a\b:c" has no drive.
 std::string VFS_ExtractFileDrive(const std::string& path);
 // Drive as above; then the rest without one leading ":" and one leading "\", split into its
 // directory part (no trailing "\") and its last part.

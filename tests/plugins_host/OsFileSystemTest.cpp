@@ -205,6 +205,47 @@ TEST_F(OsFileSystemTest, DeletionRemovesLinksButNeverWhatTheyPointAt) {
     EXPECT_FALSE(fs->DeleteFile(V("none").c_str()));
 }
 
+TEST_F(OsFileSystemTest, DeletionRefusesEveryPathThatClimbsOut) {
+    // "keep" sits beside "sub": each path below names it, or the temporary folder, through "..".
+    ASSERT_EQ(::mkdir(P("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(P("sub/inner").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(P("keep").c_str(), 0755), 0);
+    Write("keep/f.txt", "x");
+    for (const char* rel : {"sub/../keep", "sub/inner/../../keep", "sub/../keep/f.txt", "sub/..",
+                            "sub/inner/../..", "sub/./..", "sub/inner/.."}) {
+        SCOPED_TRACE(rel);
+        EXPECT_FALSE(fs->DeleteFile(V(rel).c_str()));
+        EXPECT_FALSE(fs->DeleteToRecycleBin(V(rel).c_str()));
+    }
+    EXPECT_TRUE(Exists("keep/f.txt"));
+    EXPECT_TRUE(Exists("sub/inner"));
+    // Names that merely start or end with dots are names.
+    Write("sub/..x", "1");
+    Write("sub/x..", "1");
+    EXPECT_TRUE(fs->DeleteFile(V("sub/..x").c_str()));
+    EXPECT_TRUE(fs->DeleteFile(V("sub/x..").c_str()));
+}
+
+TEST_F(OsFileSystemTest, FoldersWithAColonInTheirNameAreReached) {
+    ASSERT_EQ(::mkdir(P("with:colon").c_str(), 0755), 0);
+    TVFSFileInfo info{};
+    EXPECT_TRUE(fs->CreateFile(V("with:colon/a.txt").c_str(), &info));
+    std::string text = "abc";
+    TVFSMemoryStream source(text);
+    EXPECT_TRUE(fs->WriteFile(V("with:colon/a:b.txt").c_str(), &source));
+    EXPECT_EQ(Read("with:colon/a:b.txt"), "abc");
+    const auto entries = List(V("with:colon") + "\\*.*");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(VfsGetString(entries[0].Name), "a.txt");
+    EXPECT_EQ(VfsGetString(entries[1].Name), "a:b.txt");
+    ASSERT_TRUE(fs->GetFileInfo(V("with:colon/a:b.txt").c_str(), &info, 0, 0));
+    EXPECT_EQ(VfsGetString(info.Name), "a:b.txt");
+    EXPECT_TRUE(fs->RenameFile(V("with:colon/a:b.txt").c_str(), "new:name.txt"));
+    EXPECT_TRUE(Exists("with:colon/new:name.txt"));
+    EXPECT_TRUE(fs->DeleteFile(V("with:colon").c_str()));
+    EXPECT_FALSE(Exists("with:colon"));
+}
+
 TEST_F(OsFileSystemTest, ListingNeverPresentsALinkedFolderAsAFolder) {
     QTemporaryDir outside;
     ASSERT_EQ(::symlink(outside.path().toStdString().c_str(), P("dirlink").c_str()), 0);

@@ -19,6 +19,13 @@ TEST(VfsPathMap, VfsPathsBecomePosixPaths) {
         {"\\home\\u\\folder\\", "/home/u/folder"},
         {"/home/u/x", "/home/u/x"},
         {"\\a\\..\\b", "/a/../b"},
+        // Only a leading letter and ":" is a drive; any other ":" belongs to a name.
+        {"C:\\a:b", "/a:b"},
+        {"\\home\\u\\with:colon\\D.DDB", "/home/u/with:colon/D.DDB"},
+        {"/home/u/with:colon/D/", "/home/u/with:colon/D"},
+        {"Docs:\\x", "Docs:/x"},
+        {"1:\\x", "1:/x"},
+        {":x", ":x"},
     };
     for (const auto& [vfs, posix] : cases) {
         const auto mapped = VfsToPosixPath(vfs);
@@ -28,8 +35,7 @@ TEST(VfsPathMap, VfsPathsBecomePosixPaths) {
 }
 
 TEST(VfsPathMap, PathsWithoutAnOperatingSystemMeaningAreRefused) {
-    for (const char* vfs :
-         {"", "\\\\srv\\share\\x", "//srv/share", "C:x", "Docs:\\x", ":\\x", "1:\\x", "C:\\a:b"})
+    for (const char* vfs : {"", "\\\\srv\\share\\x", "//srv/share", "C:x", "C:a:b"})
         EXPECT_FALSE(VfsToPosixPath(vfs)) << vfs;
 }
 
@@ -40,8 +46,13 @@ TEST(VfsPathMap, SearchPatternsSplitIntoFolderAndMask) {
         const char* mask;
     };
     const Case cases[] = {
-        {"\\tmp\\*.txt", "/tmp", "*.txt"}, {"C:\\*", "/", "*"},     {"C:*", "/", "*"},
-        {"*.txt", ".", "*.txt"},           {"\\tmp\\", "/tmp", ""},
+        {"\\tmp\\*.sch", "/tmp", "*.sch"},
+        {"C:\\*", "/", "*"},
+        {"C:*", "/", "*"},
+        {"*.txt", ".", "*.txt"},
+        {"\\tmp\\", "/tmp", ""},
+        {"\\a\\with:colon\\*.*", "/a/with:colon", "*.*"},
+        {"\\a\\b:*", "/a", "b:*"},
     };
     for (const auto& c : cases) {
         const auto split = SplitSearchPattern(c.pattern);
@@ -50,6 +61,15 @@ TEST(VfsPathMap, SearchPatternsSplitIntoFolderAndMask) {
         EXPECT_EQ(split->second, c.mask) << c.pattern;
     }
     EXPECT_FALSE(SplitSearchPattern("\\\\srv\\*"));
+}
+
+TEST(VfsPathMap, LastPartsKeepTheirColons) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\\a\\x:y", "x:y"}, {"/a/with:colon", "with:colon"},
+        {"C:x", "x"},        {"C:\\x", "x"},
+        {"x:y", "y"},        {"Docs:y", "Docs:y"},
+    };
+    for (const auto& [path, last] : cases) EXPECT_EQ(VfsLastPart(path), last) << path;
 }
 
 }  // namespace

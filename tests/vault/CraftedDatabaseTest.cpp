@@ -37,8 +37,21 @@ TEST_F(CraftedDatabase, ListingsNeverReportNamesThatAreNotItemNames) {
     auto names = List(*fs.get(), "D:\\*.*");
     for (const char* bad : {"..", ".", "a\\b", "x:y"})
         EXPECT_EQ(std::find(names.begin(), names.end(), bad), names.end()) << bad;
+    // Cut to the field or stopped at the NUL, these would be listed under names that open
+    // nothing: no listed name may start like them.
+    for (const std::string& name : names) {
+        EXPECT_NE(name.rfind("long-name-", 0), 0u) << name;
+        EXPECT_NE(name.rfind("nul", 0), 0u) << name;
+    }
     EXPECT_NE(std::find(names.begin(), names.end(), "fine.txt"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "bomb.bin"), names.end());
+    // A name of exactly the field's width is whole, listed and opens.
+    const std::string widest(50, 'y');
+    EXPECT_NE(std::find(names.begin(), names.end(), widest), names.end());
+    EXPECT_TRUE(fs->FileExists(("D:\\" + widest).c_str()));
+    // Every listed name opens.
+    for (const std::string& name : names)
+        EXPECT_TRUE(fs->FileExists(("D:\\" + name).c_str())) << name;
 }
 
 TEST_F(CraftedDatabase, PathsThroughBadNamesDoNotResolve) {

@@ -219,13 +219,19 @@ TEST_F(VfsOperationsTest, ResolveShortCut) {
     (void)VFSCreateFile("Docs:\\Dangling", "SCH", "");
     (void)VFSCreateFile("Other:\\Target", "SCH", "");
     (void)VFSCreateFile("Other:\\Chain", "SCH", "");
+    (void)VFSCreateFile("Docs:\\Broken", "SCH", "");
+    (void)VFSCreateFile("Docs:\\BrokenOs", "SCH", "");
     TVFSFileInfo shortcut{};
     shortcut.Attributes = kVfsAttrShortcut;
-    for (const char* path : {"Docs:\\Link", "Docs:\\Dangling", "Other:\\Chain"})
+    for (const char* path :
+         {"Docs:\\Link", "Docs:\\Dangling", "Other:\\Chain", "Docs:\\Broken", "Docs:\\BrokenOs"})
         VFS_SetFileAttributesByName(path, shortcut);
     WriteContent("Docs:\\Link", "mem>OTHER|\\target");
     WriteContent("Docs:\\Dangling", "MEM>unmapped|\\x");
     WriteContent("Other:\\Chain", "MEM>docs|\\link");
+    // Shortcuts whose target is gone report an empty path, on a drive or on none.
+    WriteContent("Docs:\\Broken", "MEM>docs|");
+    WriteContent("Docs:\\BrokenOs", "|");
 
     std::string target;
     EXPECT_TRUE(VFS_ResolveShortCut("Docs:\\Plain.sch", target));
@@ -233,6 +239,11 @@ TEST_F(VfsOperationsTest, ResolveShortCut) {
     EXPECT_TRUE(VFS_ResolveShortCut("Docs:\\Link", target));
     EXPECT_EQ(target, "Other:\\target");
     EXPECT_FALSE(VFS_ResolveShortCut("Docs:\\Dangling", target));
+    for (const char* broken : {"Docs:\\Broken", "Docs:\\BrokenOs"}) {
+        target = "untouched";
+        EXPECT_FALSE(VFS_ResolveShortCut(broken, target)) << broken;
+        EXPECT_EQ(target, "untouched") << broken;
+    }
     // A shortcut whose target is itself a shortcut does not resolve.
     std::string chained;
     EXPECT_TRUE(VFS_GetShortcutInfo("Other:\\Chain", chained, target));

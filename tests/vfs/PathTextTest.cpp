@@ -27,6 +27,9 @@ TEST(VfsPathText, ProcessPathSplitsDriveDirAndName) {
         {"", "", "", ""},
         {"plain.txt", "", "", "plain.txt"},
         {"Docs:\\a\\\\b", "Docs", "a\\\\", "b"},
+        // A ":" after a separator is part of a name.
+        {"\\home\\with:colon\\D.DDB", "", "home\\with:colon", "D.DDB"},
+        {"C:\\a\\x:y", "C", "a", "x:y"},
     };
     for (const auto& c : cases) {
         const TVFSPathParts parts = VFS_ProcessPath(c.path);
@@ -55,6 +58,9 @@ TEST(VfsPathText, ExtractFunctionsTreatBackslashAndColonAsSeparators) {
         {"D:\\a\\\\c.tar.gz", "D", "D:\\a\\\\", "D:\\a\\\\", "c.tar.gz", ".gz"},
         {":x", "", ":", ":", "x", ""},
         {"name", "", "", "", "name", ""},
+        {"\\a\\with:colon", "", "\\a\\", "\\a", "with:colon", ""},
+        {"\\a\\with:colon\\f.x", "", "\\a\\with:colon\\", "\\a\\with:colon", "f.x", ".x"},
+        {"\\a\\b.c:d", "", "\\a\\", "\\a", "b.c:d", ".c:d"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VFS_ExtractFileDrive(c.path), c.drive) << c.path;

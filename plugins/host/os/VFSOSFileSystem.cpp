@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -50,6 +51,16 @@ std::int32_t ClampSize(off_t size) {
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+// Whether any part of an operating-system path is "..".
+bool ClimbsOut(std::string_view path) {
+    for (std::size_t start = 0; start <= path.size();) {
+        const auto slash = std::min(path.find('/', start), path.size());
+        if (path.substr(start, slash - start) == "..") return true;
+        start = slash + 1;
+    }
+    return false;
 }
 
 bool Rename(const std::string& from, const std::string& to) {
@@ -186,10 +197,10 @@ Bool32 TOSFileSystem::DeleteToRecycleBin(const char* name) noexcept { return Del
 Bool32 TOSFileSystem::DeleteFile(const char* name) noexcept {
     return Guarded(kFalse32, [&] {
         const auto path = PosixOf(name);
-        // The root is never deleted, nor a path whose last part climbs out of its folder.
-        if (!path || *path == "/") return kFalse32;
-        const std::string_view last = VfsLastPart(*path);
-        if (last == "." || last == "..") return kFalse32;
+        // The root is never deleted, nor a path with a part that climbs out of its folder
+        // ("\a\..\.." would remove what lies above the folder named), nor a folder's "." entry.
+        if (!path || *path == "/" || ClimbsOut(*path)) return kFalse32;
+        if (VfsLastPart(*path) == ".") return kFalse32;
         struct stat st {};
         if (::lstat(path->c_str(), &st) != 0) return kFalse32;
         if (S_ISDIR(st.st_mode)) return ToBool32(DeleteFolderTree(*path));
@@ -330,9 +341,14 @@ Bool32 TOSFileSystem::RenameFile(const char* name, const char* newName) noexcept
     return Guarded(kFalse32, [&] {
         const auto path = PosixOf(name);
         if (!path || !newName || *path == "/") return kFalse32;
-        const std::string_view text = newName;
-        const auto cut = text.find_last_of("\\:");
-        const std::string_view last = cut == std::string_view::npos ? text : text.substr(cut + 1);
+        // The last part after "\" or a drive: a "/" left in it is refused, never a separator.
+        std::string_view last = newName;
+        const auto cut = last.find_last_of('\\');
+        if (cut != std::string_view::npos)
+            last.remove_prefix(cut + 1);
+        else if (last.size() >= 2 && last[1] == ':' &&
+                 ((last[0] | 0x20) >= 'a' && (last[0] | 0x20) <= 'z'))
+            last.remove_prefix(2);
         if (!IsPlainName(last)) return kFalse32;
         return ToBool32(Rename(*path, Join(PosixParent(*path), last)));
     });

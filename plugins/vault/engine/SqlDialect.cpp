@@ -68,6 +68,19 @@ std::string SqlDialect::NameLike(std::string_view column) const {
     return c + " LIKE ? ESCAPE '\\'";
 }
 
+std::string SqlDialect::HoldsNoNul(std::string_view column) const {
+    const std::string c(column);
+    switch (kind_) {
+        // PostgreSQL text cannot hold NUL at all.
+        case SqlDialectKind::PostgreSql: return "1=1";
+        // A binary collation: others may ignore NUL in the search.
+        case SqlDialectKind::SqlServer:
+            return "CHARINDEX(NCHAR(0), " + c + " COLLATE Latin1_General_BIN)=0";
+        case SqlDialectKind::FileDatabase: break;
+    }
+    return "instr(" + c + ", char(0))=0";
+}
+
 std::string SqlDialect::LikePattern(std::string_view mask) const {
     std::string p;
     p.reserve(mask.size() + 4);

@@ -29,6 +29,9 @@ public:
     std::string NameEquals(std::string_view column) const;
     // Condition: column matches the next parameter, a pattern made by LikePattern.
     std::string NameLike(std::string_view column) const;
+    // Condition: column holds no NUL character. The drivers hand a text over only up to its first
+    // NUL, so such a value cannot be told from a shorter one once it is read.
+    std::string HoldsNoNul(std::string_view column) const;
     // The LIKE pattern of a name mask: "*" any run, "?" one character, every other character
     // literal (the pattern characters of LIKE are escaped).
     std::string LikePattern(std::string_view mask) const;

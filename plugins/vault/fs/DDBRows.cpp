@@ -63,7 +63,7 @@ std::string InsertText(std::uint32_t mask) {
 
 int MaskColumnCount(std::uint32_t mask) { return __builtin_popcount(mask); }
 
-void ReadFields(TDBEQuery& query, TVFSFileInfo& info, std::uint32_t mask) {
+void ReadFields(TDBEQuery& query, TVFSFileInfo& info, std::uint32_t mask, std::string* wholeName) {
     int column = 0;
     for (int bit = 0; bit < kItemsColumnCount; ++bit) {
         if (!(mask & (1u << bit))) continue;
@@ -85,7 +85,12 @@ void ReadFields(TDBEQuery& query, TVFSFileInfo& info, std::uint32_t mask) {
             case ItemsColumnType::Text: {
                 std::size_t capacity = 0;
                 char* field = TextFieldOf(info, bit, capacity);
-                query.GetShortString(column, field, capacity);
+                if (bit == 2 && wholeName) {
+                    query.GetString(column, *wholeName);
+                    VfsSetString(info.Name, *wholeName);
+                } else {
+                    query.GetShortString(column, field, capacity);
+                }
                 break;
             }
             case ItemsColumnType::TimeStamp: {

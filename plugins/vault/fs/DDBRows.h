@@ -33,7 +33,9 @@ int MaskColumnCount(std::uint32_t mask);
 
 // Reads the masked columns of the current row into info (texts cut to the field's width). With
 // Attributes masked, its $10 and $4 bits are then replaced by those of the editor name read.
-void ReadFields(TDBEQuery& query, TVFSFileInfo& info, std::uint32_t mask);
+// With wholeName given and Name masked, the name as stored, before any cut, goes there too.
+void ReadFields(TDBEQuery& query, TVFSFileInfo& info, std::uint32_t mask,
+                std::string* wholeName = nullptr);
 // Binds the masked fields of info (never the content) from parameter 1 on; returns the number of
 // the next free parameter.
 int BindFields(TDBEQuery& query, const TVFSFileInfo& info, std::uint32_t mask,

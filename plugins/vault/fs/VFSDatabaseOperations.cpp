@@ -133,9 +133,10 @@ std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t,
         mask = mask == "*.*" ? std::string("%") : connection_->Dialect().LikePattern(mask);
 
         auto search = std::make_unique<VaultSearch>();
-        TDBEQuery& q =
-            Query(SelectText(kMaskAllButData, "Where \"ParentID\"=? And " +
-                                                  connection_->Dialect().NameLike("\"Name\"")));
+        TDBEQuery& q = Query(
+            SelectText(kMaskAllButData, "Where \"ParentID\"=? And " +
+                                            connection_->Dialect().NameLike("\"Name\"") + " And " +
+                                            connection_->Dialect().HoldsNoNul("\"Name\"")));
         bindings_.Key = folder;
         bindings_.Texts[2] = mask;
         q.BindInteger(1, bindings_.Key);
@@ -144,10 +145,13 @@ std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t,
             // The listing is read at once: no cursor stays open while the caller works on items.
             while (q.FetchNext()) {
                 TVFSFileInfo info{};
-                ReadFields(q, info, kMaskAllButData);
+                std::string name;
+                ReadFields(q, info, kMaskAllButData, &name);
                 ApplyWaitingStamp(info.ID, info);
-                // Names that cannot stand for an item ("..", "a\b") are never listed.
-                if (IsValidItemName(VfsGetString(info.Name))) search->Rows.push_back(info);
+                // Names that cannot stand for an item ("..", "a\b", too long, holding NUL) are
+                // never listed: the name as stored is checked, not the cut one that would name
+                // another item or none.
+                if (IsValidItemName(name)) search->Rows.push_back(info);
             }
         }
         // A record still holding a search (of this or another file system) is ended first by
