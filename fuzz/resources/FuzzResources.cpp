@@ -12,6 +12,7 @@
 #include "host/resources/ResourceRegistry.h"
 #include "host/resources/ResourceStore.h"
 #include "host/resources/ProcessLauncherTree.h"
+#include "host/resources/ServerResource.h"
 #include "host/tokenizer/FileTokenizer.h"
 #include "rtl/Prompt.h"
 
@@ -29,6 +30,19 @@ private:
     int policy_;
     int asked_ = 0;
 };
+
+// Every ID of the resources and their children, depth first.
+void CollectIds(const std::vector<qev::TServerResource*>& resources, std::vector<std::string>& ids);
+void CollectIds(const qev::TServerResource& r, std::vector<std::string>& ids) {
+    ids.push_back(r.ID());
+    for (int i = 0; i < r.GetChildCount(); ++i)
+        if (const qev::TServerResource* child = r.GetChild(i)) CollectIds(*child, ids);
+}
+void CollectIds(const std::vector<qev::TServerResource*>& resources,
+                std::vector<std::string>& ids) {
+    for (const qev::TServerResource* r : resources)
+        if (r) CollectIds(*r, ids);
+}
 
 }  // namespace
 
@@ -65,6 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!reread.LoadFrom(qev::TokenizerInput::FromText("F.RCS", written), data[0] & 8, &no))
             __builtin_trap();
         if (qev::TRCSFile::Format(reread.Resources) != written) __builtin_trap();
+        // Every ID survives a save and a restart unchanged.
+        std::vector<std::string> before, after;
+        CollectIds(file.Resources, before);
+        CollectIds(reread.Resources, after);
+        if (before != after) __builtin_trap();
 
         store.RunUpdatePasses();
         std::vector<std::string> ids;

@@ -11,6 +11,14 @@ namespace qev {
 
 namespace {
 
+// The writer cannot keep line breaks and NUL in a quoted text (they become blanks): an ID
+// holding one would come back as another ID after a save, so it is refused when read.
+bool IdReadsBack(std::string_view id) {
+    return id.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+constexpr const char* kBadIdMessage = "Invalid resource ID: it holds a line break or NUL";
+
 // Drives the tokenizer over one file. After an error the user chose to go past, it skips to
 // the next place where a field or a resource can start, so one bad token costs one resource
 // at most, never the rest of the file.
@@ -36,6 +44,11 @@ public:
             if (ik == tkEnd) continue;
             if (ik == tkEquals) {  // a field outside any resource
                 if (Any() == tkEndOfFile) return;
+                continue;
+            }
+            if (ResourceRegistry::IsKindName(keyword) && !IdReadsBack(tok_.TokenText())) {
+                Report(kBadIdMessage);
+                SkipBody();
                 continue;
             }
             TServerResource* resource = Make(keyword, tok_.TokenText());
@@ -82,6 +95,11 @@ private:
                 if (ik == tkEquals) {
                     const int v = Any();
                     if (v == tkEnd || v == tkEndOfFile) return;
+                    continue;
+                }
+                if (!IdReadsBack(tok_.TokenText())) {
+                    Report(kBadIdMessage);
+                    SkipBody();
                     continue;
                 }
                 if (depth >= kMaxResourceDepth) {
@@ -246,7 +264,7 @@ std::string TRCSFile::Format(const std::vector<TServerResource*>& resources) {
 }
 
 bool TRCSFile::Save(std::string* error) const {
-    return WriteFileAtomically(path_, Format(Resources), error);
+    return WriteUserFile(path_, Format(Resources), error);
 }
 
 }  // namespace qev
