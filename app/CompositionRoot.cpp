@@ -15,7 +15,9 @@
 #include "host/prefs/Preferences.h"
 #include "host/registry/RegistryServerDirectory.h"
 #include "host/startup/HostWindows.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/loader/DlLibraryLoader.h"
+#include "rtl/Rt_Util.h"
 #include "vfs/VFS.h"
 
 namespace qev {
@@ -69,12 +71,15 @@ struct CompositionRoot::Parts {
         [this] { return ClientAboutTexts(servers); }, [] { RequestTermination(); }, headless}};
     // Owner of dialogs until a document window takes that role; never shown.
     QWidget applicationWindow;
+    ShutdownSaveLog saveFailures;
 };
 
 CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::string> arguments,
                                  bool headless)
     : parts_(std::make_unique<Parts>(std::move(systemFolder), headless)),
       arguments_(std::move(arguments)) {
+    // A save that was killed left its temporary file beside the user's file; nothing reads it.
+    (void)RemoveStaleTemporaryFiles(GetUserMakerDataFolder());
     // The preferences find QEV.INI on this command line ("INIPATH="); the first entry stands for
     // the program.
     std::vector<std::string> commandLine{"qev"};
@@ -103,11 +108,13 @@ ClientServiceSet CompositionRoot::Services() {
     s.registerClientProcesses = [windows = &parts_->windows](TCommandLauncher& launcher) {
         windows->RegisterClientProcesses(launcher);
     };
-    s.createWindowManager = [folder = parts_->systemFolder] {
+    s.saveFailures = &parts_->saveFailures;
+    s.createWindowManager = [folder = parts_->systemFolder, log = &parts_->saveFailures] {
         // Document windows build their bars and menus from the resource trees.
         InstallDocumentFormCommands();
         GUIManagerSetup setup;
         setup.systemFolder = folder;
+        setup.saveFailed = [log](const std::string& text) { log->Note(text); };
         return CreateGUIManager(std::move(setup));
     };
     s.createFileSystemManager = [folder = parts_->systemFolder] {
@@ -124,5 +131,7 @@ ClientServiceSet CompositionRoot::Services() {
     s.terminate = [] { RequestTermination(); };
     return s;
 }
+
+const ShutdownSaveLog& CompositionRoot::SaveFailures() const { return parts_->saveFailures; }
 
 }  // namespace qev

@@ -21,6 +21,8 @@ public:
 
     // Borrowed services; valid while this object lives.
     [[nodiscard]] ClientServiceSet Services();
+    // What the saving at shut-down could not write; read after the client is gone.
+    [[nodiscard]] const ShutdownSaveLog& SaveFailures() const;
 
 private:
     struct Parts;

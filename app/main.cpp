@@ -21,6 +21,7 @@
 #include "platform/instance/InstanceControl.h"
 #include "platform/instance/InstanceServer.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/Prompt.h"
 #include "rtl/dialogs/ZelvinMessageBox.h"
 
 namespace {
@@ -37,6 +38,14 @@ void PreferX11OnWayland() {
 std::string RuntimeFolder() {
     const char* folder = std::getenv("XDG_RUNTIME_DIR");
     return folder && *folder == '/' ? folder : "";
+}
+
+// Exit status when the saving at shut-down failed.
+constexpr int kSaveFailedStatus = 3;
+
+bool HasDisplay() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
 }
 
 }  // namespace
@@ -91,5 +100,16 @@ int main(int argc, char** argv) {
     if (qev::TerminationSignalled()) qev::RequestTermination();
     if (!qev::TerminationRequested()) status = QApplication::exec();
     qev::DestroyClient();
+    // Everything is saved that could be: say what could not, and end with a failure status.
+    const auto& failures = root.SaveFailures().failures;
+    if (!failures.empty()) {
+        std::string text = "Some of your settings could not be saved:";
+        for (const std::string& f : failures) text += "\r" + f;
+        if (HasDisplay())
+            qev::MessageBoxEx(text, "QEV", qev::mtError, qev::mbOK);
+        else
+            std::fprintf(stderr, "qev: %s\n", text.c_str());
+        if (status == 0) status = kSaveFailedStatus;
+    }
     return status;
 }

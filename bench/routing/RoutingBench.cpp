@@ -76,7 +76,7 @@ private:
 class BenchDirectory final : public ServerDirectory {
 public:
     bool Load() override { return true; }
-    void Save() override {}
+    bool Save(std::string&) override { return true; }
     int RecordCount() override { return 0; }
     IServerRecord* RecordAt(int) override { return nullptr; }
     IServerRecord* FindRecord(std::string_view) override { return nullptr; }
@@ -106,7 +106,7 @@ private:
 class BenchPreferences final : public ClientPreferences {
 public:
     void Load() override {}
-    void Save() override {}
+    bool Save(std::string&) override { return true; }
     bool SuppressStartupScreen() override { return true; }
     bool SuppressProductStartup() override { return true; }
 };

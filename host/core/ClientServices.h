@@ -20,8 +20,9 @@ public:
     // Reads the install files, the host's resources, QEV.RCS and QEV.RAF. false: a required
     // install file is missing or broken; the user has been told and the program must end.
     virtual bool Load() = 0;
-    // Writes QEV.RCS, then QEV.RAF.
-    virtual void Save() = 0;
+    // Writes QEV.RCS, then QEV.RAF. false when either could not be written; error says which and
+    // why.
+    virtual bool Save(std::string& error) = 0;
 
     virtual int RecordCount() = 0;
     // Borrowed pointers, valid while the directory lives; nullptr when absent.
@@ -55,7 +56,8 @@ public:
     // the INI helpers and gives its folder without a trailing separator. Runs before Load.
     virtual std::string FindIniFolder() { return {}; }
     virtual void Load() = 0;
-    virtual void Save() = 0;
+    // false when the preferences could not be written; error says why.
+    virtual bool Save(std::string& error) = 0;
     virtual bool SuppressStartupScreen() = 0;
     virtual bool SuppressProductStartup() = 0;
 };

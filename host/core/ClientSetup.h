@@ -23,6 +23,13 @@ public:
 };
 using OwnedServiceFactory = std::function<std::unique_ptr<ClientOwnedService>()>;
 
+// What the saving at shut-down could not write, one text per file or group of files, in the
+// order they were saved. The program tells the user and ends with a failure status.
+struct ShutdownSaveLog {
+    std::vector<std::string> failures;
+    void Note(std::string text) { failures.push_back(std::move(text)); }
+};
+
 struct ClientServiceSet {
     LibraryLoader* loader = nullptr;
     ServerDirectory* servers = nullptr;
@@ -44,6 +51,8 @@ struct ClientServiceSet {
     // Registers the built-in processes of the server "Client" in the host's launcher, in their
     // order. Empty: only "QuitFromZelvin".
     std::function<void(TCommandLauncher& launcher)> registerClientProcesses;
+    // Receives the failures of the saving at shut-down. Empty: they are only logged.
+    ShutdownSaveLog* saveFailures = nullptr;
     // Runs idle passes from the event loop. Tests that drive ApplicationIdle themselves turn it off.
     bool installIdleHandler = true;
 };

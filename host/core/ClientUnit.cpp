@@ -76,15 +76,23 @@ TClient2001::~TClient2001() {
         }
     }
     if (startSucceeded_) {
+        auto note = [this](const std::string& text) {
+            std::fprintf(stderr, "qev: %s\n", text.c_str());
+            if (services_.saveFailures) services_.saveFailures->Note(text);
+        };
+        std::string error;
         try {
-            services_.preferences->Save();
+            if (!services_.preferences->Save(error)) note(error);
         } catch (...) {
             LogFailure("saving the preferences");
+            note("The preferences were not saved.");
         }
+        error.clear();
         try {
-            services_.servers->Save();
+            if (!services_.servers->Save(error)) note(error);
         } catch (...) {
             LogFailure("saving the resources");
+            note("The user's resources were not saved.");
         }
     }
     // The modules stop before anything they may call back into (launcher, window manager) goes.

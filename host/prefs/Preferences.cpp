@@ -126,9 +126,10 @@ bool TSystemPreferences::TrySave(std::string* error) {
     return store_.Save(error);
 }
 
-void TSystemPreferences::Save() {
-    std::string error;
-    if (!TrySave(&error)) std::fprintf(stderr, "Preferences not saved: %s\n", error.c_str());
+bool TSystemPreferences::Save(std::string& error) {
+    if (TrySave(&error)) return true;
+    error = "The preferences were not saved: " + (error.empty() ? "unknown error" : error);
+    return false;
 }
 
 TSystemPreferences& SystemPreferences() {

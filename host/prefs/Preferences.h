@@ -49,7 +49,7 @@ public:
     void Load() override;
     // Replaces the section with every value and saves the store atomically. Reports a failure on
     // stderr; TrySave says why.
-    void Save() override;
+    bool Save(std::string& error) override;
     [[nodiscard]] bool TrySave(std::string* error = nullptr);
 
     // Stores value in one of the integer preferences below when it lies in the range that

@@ -1,6 +1,7 @@
 #include "host/registry/RAFFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -131,24 +132,33 @@ void ApplyBars(TServerWindowKind& kind, const std::vector<std::pair<std::string,
         if (type != btMenu) kind.SetBarType(id, type);
 }
 
-// false ends the reading of the whole file.
-bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
+// false ends the reading of the whole file. whole is cleared when the block is cut short: the
+// file did not load whole and is kept as a backup before it is replaced.
+bool ReadServerBlock(TInstalledServers& servers, WordReader& words, bool& whole) {
+    auto cutShort = [&] {
+        whole = false;
+        return true;
+    };
     std::string word;
     if (!words.Next(word)) return false;
     TServerRecord* record = servers.FindServer(TrimText(word));
     if (!record) return true;  // the outer loop skips the block's words
     if (!words.Next(word) || !Is(word, "StartupMode")) return false;
     std::int32_t mode = -1;
-    if (words.Next(word) && !StrToIntChecked(word, mode)) mode = -1;
+    if (words.Next(word) && !StrToIntChecked(word, mode)) {
+        mode = -1;
+        whole = false;
+    }
     if (word.empty()) mode = -1;
     record->StartupMode = static_cast<std::uint8_t>(mode);
     for (;;) {
-        if (!words.Next(word) || Is(word, "EndServer")) return true;
+        if (!words.Next(word)) return cutShort();
+        if (Is(word, "EndServer")) return true;
         if (!Is(word, "Editor")) continue;
-        if (!words.Next(word)) return true;
+        if (!words.Next(word)) return cutShort();
         TServerWindowKind* kind = record->FindWindowKind(TrimText(word));
         std::string next;
-        if (!words.Next(next)) return true;
+        if (!words.Next(next)) return cutShort();
         if (!kind || !Is(next, "AvailableBars")) {
             // A kind the server no longer declares: its block is skipped and the rest still read.
             if (Is(next, "EndServer")) return true;
@@ -173,7 +183,7 @@ bool ReadServerBlock(TInstalledServers& servers, WordReader& words) {
         if (cut) {
             // The file ends after the bar's name: the bar is kept, its type is not known.
             kind->SetBarAvailable(bar, true);
-            return true;
+            return cutShort();
         }
     }
 }
@@ -205,15 +215,20 @@ bool ReadAllocationText(TInstalledServers& servers, const std::string& text) {
     if (from < text.size()) ++from;
     WordReader words(text, from);
     std::string word;
+    bool whole = true;
     while (words.Next(word)) {
-        if (Is(word, "Server") && !ReadServerBlock(servers, words)) return false;
+        if (Is(word, "Server") && !ReadServerBlock(servers, words, whole)) return false;
     }
-    return true;
+    return whole;
 }
 
 bool ReadAllocationFile(TInstalledServers& servers, const std::string& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return true;
+    // A missing file is a first start; one that is there but cannot be read did not load.
+    if (!ReadWholeFile(path, bytes)) {
+        std::error_code ec;
+        return !std::filesystem::exists(path, ec);
+    }
     return ReadAllocationText(servers, DecodeLegacyText(bytes));
 }
 
@@ -245,7 +260,7 @@ std::string FormatAllocationFile(const TInstalledServers& servers) {
 
 bool WriteAllocationFile(const TInstalledServers& servers, const std::string& path,
                          std::string* error) {
-    return WriteFileAtomically(path, FormatAllocationFile(servers), error);
+    return WriteUserFile(path, FormatAllocationFile(servers), error);
 }
 
 }  // namespace qev

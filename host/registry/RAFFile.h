@@ -21,8 +21,9 @@ class TInstalledServers;
 // Applies the file to the registry: only adds bars and sets types and start-up modes. A
 // missing file or a file without the header changes nothing; blocks of servers that are not
 // installed, and Editor blocks of kinds the server does not have, are skipped. The result is
-// false when a file is there but its reading broke off (no header, a block that ends the
-// reading): what follows the break would be lost when the file is written again.
+// false when a file is there but did not load whole (it cannot be read, has no header, a block
+// ends the reading, a server block is cut short or a start-up mode is not a number): what was
+// not taken would be lost when the file is written again.
 bool ReadAllocationFile(TInstalledServers& servers, const std::string& path);
 // Applies the text of a file; the same result.
 bool ReadAllocationText(TInstalledServers& servers, const std::string& text);

@@ -26,11 +26,10 @@ RegistryServerDirectory::~RegistryServerDirectory() {
 
 bool RegistryServerDirectory::Load() { return loader_.Load(); }
 
-void RegistryServerDirectory::Save() {
-    std::string error;
-    if (!loader_.Save(&error) && !error.empty())
-        std::fprintf(stderr, "qev: the user's resource files could not be saved: %s\n",
-                     error.c_str());
+bool RegistryServerDirectory::Save(std::string& error) {
+    if (loader_.Save(&error)) return true;
+    error = "The user's resources were not saved: " + (error.empty() ? "unknown error" : error);
+    return false;
 }
 
 std::string RegistryServerDirectory::ServerNameForKind(std::string_view kindName) {

@@ -21,7 +21,7 @@ public:
     ~RegistryServerDirectory() override;
 
     bool Load() override;
-    void Save() override;
+    bool Save(std::string& error) override;
 
     int RecordCount() override { return servers_.ServerCount(); }
     IServerRecord* RecordAt(int index) override { return servers_.GetServer(index); }

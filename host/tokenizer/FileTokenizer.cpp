@@ -306,6 +306,7 @@ void TFileTokenizer::ReadString(std::string& text) {
 
 void TFileTokenizer::Error(const std::string& msg) {
     if (cancelled_) return;
+    ++errorCount_;
     const std::string line =
         "Error reading " + fileName_ + " at line " + std::to_string(lineNumber_) + ": " + msg + ".";
     const std::string text = line + "\rCancel loading this file?";

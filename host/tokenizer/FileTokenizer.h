@@ -108,6 +108,8 @@ public:
     // The name part of the file (no folder), as used in messages.
     [[nodiscard]] const std::string& FileName() const { return fileName_; }
     [[nodiscard]] bool Cancelled() const { return cancelled_; }
+    // Errors reported so far, whatever the user answered.
+    [[nodiscard]] int ErrorCount() const { return errorCount_; }
 
 protected:
     // The keyword text of code; empty when the code has none. The base knows "End" (0) and "="
@@ -147,6 +149,7 @@ private:
     std::int32_t intValue_ = 0;
     TokenKindSet expected_;
     bool cancelled_ = false;
+    int errorCount_ = 0;
     bool atEnd_ = false;
     bool endOfFileReported_ = false;
     // Line ends found ahead of next_ (valid while not below it).

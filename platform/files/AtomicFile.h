@@ -19,13 +19,34 @@ bool WriteFileAtomically(const std::string& path, std::string_view content,
 // at all, which binds root too. A missing path is writable. Links are followed.
 bool MayReplaceFile(const std::string& path);
 
+// The same with a mode for the written file, whatever the old one had (mode 0600 for a file that
+// holds a password).
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error,
+                         unsigned mode);
+
+// A file of the user's own folder: as WriteFileAtomically, but when path is a symbolic link the
+// file it leads to (through any chain of links) is replaced and the link stays. mode < 0: the
+// old file's mode, else 0666 under the umask.
+bool WriteUserFile(const std::string& path, std::string_view content, std::string* error = nullptr,
+                   int mode = -1);
+
+// Where path leads when it is a symbolic link (followed through a chain of at most 40); path
+// itself when it is none; empty for a longer chain or a loop. The end need not exist.
+[[nodiscard]] std::string FollowLinks(const std::string& path);
+
+// Removes the temporary files that an interrupted write left in folder (names of the form
+// <file>.tmp-XXXXXX, as WriteFileAtomically makes them; only plain files, never links). Called
+// at start, before any file of the folder is written. Gives the number removed.
+int RemoveStaleTemporaryFiles(const std::string& folder);
+
 // Reads a whole file. false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& content, std::string* error = nullptr);
 
 // Copies path to path + suffix (replacing an older backup) before a file that failed to load is
-// overwritten. false when the copy could not be made.
+// overwritten; the copy gets the file's mode, or mode when that is given. false when the copy
+// could not be made.
 bool BackUpFile(const std::string& path, const std::string& suffix = ".bak",
-                std::string* error = nullptr);
+                std::string* error = nullptr, int mode = -1);
 
 // Test seam: when set, WriteFileAtomically calls it after writing this many bytes of the
 // temporary file and fails there, as a full disk or a crash would. Negative: off.

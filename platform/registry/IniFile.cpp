@@ -77,7 +77,7 @@ std::string IniFile::Text() const {
     return out;
 }
 
-bool IniFile::Save(std::string* error) const { return WriteFileAtomically(path_, Text(), error); }
+bool IniFile::Save(std::string* error) const { return WriteUserFile(path_, Text(), error); }
 
 std::size_t IniFile::FindSection(std::string_view section) const {
     const std::string_view s = TrimText(section);

@@ -105,10 +105,11 @@ bool RegistryStore::Save(std::string* error) {
     if (backUpBeforeSave_) {
         struct stat st {};
         if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            !BackUpFile(path_, ".bak", error))
+            !BackUpFile(path_, ".bak", error, 0600))
             return false;
     }
-    if (!WriteFileAtomically(path_, Text(), error)) return false;
+    // The store may hold the database password: only its owner reads it.
+    if (!WriteUserFile(path_, Text(), error, 0600)) return false;
     backUpBeforeSave_ = false;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,27 @@ TEST(RegistryStore, DamagedFileKeepsWhatCanBeReadAndIsBackedUpBeforeReplacing) {
     EXPECT_EQ(backup, damaged);
     RegistryStore again(path);
     EXPECT_TRUE(again.Load());
+}
+
+TEST(RegistryStore, TheFileAndItsBackupAreTheOwnersAlone) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("Registry.txt").toStdString();
+    auto mode = [](const std::string& file) {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+        return st.st_mode & 0777;
+    };
+    RegistryStore store(path);
+    store.WriteString("FileSystem_Vault", "Password", "secret");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(mode(path), 0600u);
+    // An older file others could read is narrowed at the next save, and so is its backup.
+    ASSERT_TRUE(WriteFileAtomically(path, "[S]\nbroken line\n", nullptr, 0644));
+    RegistryStore damaged(path);
+    EXPECT_FALSE(damaged.Load());
+    ASSERT_TRUE(damaged.Save());
+    EXPECT_EQ(mode(path), 0600u);
+    EXPECT_EQ(mode(path + ".bak"), 0600u);
 }
 
 TEST(RegistryStore, MissingFileIsAnEmptyStore) {

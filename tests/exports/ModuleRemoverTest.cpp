@@ -72,7 +72,7 @@ public:
         servers_.push_back({std::make_unique<NamedRecord>(name), std::move(library), handle});
     }
     bool Load() override { return true; }
-    void Save() override {}
+    bool Save(std::string&) override { return true; }
     int RecordCount() override { return static_cast<int>(servers_.size()); }
     IServerRecord* RecordAt(int i) override {
         return servers_[static_cast<std::size_t>(i)].record.get();

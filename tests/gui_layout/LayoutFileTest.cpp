@@ -204,6 +204,34 @@ TEST(ToolsLayoutFile, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(WriteToolsLayoutFile(*l, dir.filePath("no/such/folder/x.TLT").toStdString()));
 }
 
+TEST(StartupLayouts, OnlyAUserFileReadWholeCountsAsWhole) {
+    const struct {
+        const char* fixture;  // copied as the user's file; nullptr: none
+        bool whole;
+    } cases[] = {{"example.TLT", true},
+                 {"older-writer.TLT", true},
+                 {"truncated-in-frame.TLT", false},
+                 {"truncated-in-form.TLT", false},
+                 {"bad-values.TLT", false},
+                 {"wrong-first-token.TLT", false},
+                 {nullptr, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture ? c.fixture : "none");
+        QTemporaryDir user, system;
+        if (c.fixture)
+            std::filesystem::copy_file(Tlt(c.fixture),
+                                       user.filePath("UserTools.TLT").toStdString());
+        // A damaged file of the installation says nothing about the user's.
+        Put(system.filePath("QEV.TLT").toStdString(), "ToolsLayout\r\n  BarLayout\r\n");
+        ScriptedPrompts prompts;
+        prompts.SetDefaultAnswer(mrNo);
+        bool whole = !c.whole;
+        (void)LoadStartupLayout(user.path().toStdString(), system.path().toStdString(), &prompts,
+                                nullptr, &whole);
+        EXPECT_EQ(whole, c.whole);
+    }
+}
+
 TEST(StartupLayouts, UserThenSystemThenEverySystemLayoutSortedIgnoringCase) {
     QTemporaryDir user, system;
     const std::string u = user.path().toStdString(), s = system.path().toStdString();

@@ -44,7 +44,7 @@ namespace {
 class StandinDirectory final : public qev::ServerDirectory {
 public:
     bool Load() override { return true; }
-    void Save() override {}
+    bool Save(std::string&) override { return true; }
     int RecordCount() override { return 0; }
     qev::IServerRecord* RecordAt(int) override { return nullptr; }
     qev::IServerRecord* FindRecord(std::string_view) override { return nullptr; }
@@ -77,7 +77,7 @@ private:
 class Preferences final : public qev::ClientPreferences {
 public:
     void Load() override {}
-    void Save() override {}
+    bool Save(std::string&) override { return true; }
     bool SuppressStartupScreen() override { return true; }
     bool SuppressProductStartup() override { return true; }
 };

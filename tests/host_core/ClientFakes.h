@@ -104,7 +104,12 @@ public:
     std::vector<std::string> systemExtensions;
 
     bool Load() override;
-    void Save() override { events_.push_back("registry.save"); }
+    bool Save(std::string& error) override {
+        events_.push_back("registry.save");
+        error = saveError;
+        return saveError.empty();
+    }
+    std::string saveError;  // what Save reports; empty: it succeeds
     int RecordCount() override { return 0; }
     qev::IServerRecord* RecordAt(int) override { return nullptr; }
     qev::IServerRecord* FindRecord(std::string_view name) override {
@@ -139,7 +144,12 @@ public:
         return "/ini";
     }
     void Load() override { events_.push_back("preferences.load"); }
-    void Save() override { events_.push_back("preferences.save"); }
+    bool Save(std::string& error) override {
+        events_.push_back("preferences.save");
+        error = saveError;
+        return saveError.empty();
+    }
+    std::string saveError;
     bool SuppressStartupScreen() override { return false; }
     bool SuppressProductStartup() override { return false; }
 

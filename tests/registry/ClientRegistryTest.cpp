@@ -218,6 +218,14 @@ TEST_F(ClientRegistrySave, BrokenAllocationFileIsBackedUpBeforeItIsReplaced) {
         {"another version",
          "Resource Allocation File - Version 3.0\r\n\r\nServer 'Plenorin' StartupMode 0 EndServer",
          true},
+        {"cut off inside a bar list",
+         header + "Server 'Client' StartupMode 0 Editor 'DefaultEditor' AvailableBars 'TLCut",
+         true},
+        {"cut off after a server's start-up mode", header + "Server 'Plenorin' StartupMode 0",
+         true},
+        {"cut off after an Editor word", header + "Server 'Client' StartupMode 0 Editor", true},
+        {"start-up mode that is no number",
+         header + "Server 'Plenorin' StartupMode x EndServer\r\n", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -26,14 +26,22 @@ std::vector<std::string> StartupLayoutFiles(const std::string& userFolder,
 
 std::unique_ptr<TToolsLayout> LoadStartupLayout(const std::string& userFolder,
                                                 const std::string& systemFolder,
-                                                PromptService* prompts, std::string* error) {
+                                                PromptService* prompts, std::string* error,
+                                                bool* userFileWhole) {
     auto layout = std::make_unique<TToolsLayout>();
+    if (userFileWhole) *userFileWhole = true;
+    const std::string user =
+        userFolder.empty() ? std::string()
+                           : (std::filesystem::path(userFolder) / kUserToolsLayoutFile).string();
     for (const std::string& file : StartupLayoutFiles(userFolder, systemFolder)) {
+        bool whole = true;
         try {
-            MergeToolsLayoutFile(file, *layout, prompts);
+            MergeToolsLayoutFile(file, *layout, prompts, &whole);
         } catch (const std::exception& e) {
+            whole = false;
             if (error) *error += std::string(e.what()) + "\n";
         }
+        if (file == user && userFileWhole) *userFileWhole = whole;
     }
     return layout;
 }

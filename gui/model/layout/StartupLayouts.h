@@ -22,10 +22,13 @@ inline constexpr const char* kSystemToolsLayoutFile = "QEV.TLT";
                                                           const std::string& systemFolder);
 
 // A fresh layout with every file of StartupLayoutFiles merged in. A file that cannot be read at
-// all is reported through error (when given) and skipped.
+// all is reported through error (when given) and skipped. userFileWhole (when given) says
+// whether the user's file, when there is one, loaded whole: one that did not is to be kept as a
+// backup before it is replaced.
 [[nodiscard]] std::unique_ptr<TToolsLayout> LoadStartupLayout(const std::string& userFolder,
                                                               const std::string& systemFolder,
                                                               PromptService* prompts = nullptr,
-                                                              std::string* error = nullptr);
+                                                              std::string* error = nullptr,
+                                                              bool* userFileWhole = nullptr);
 
 }  // namespace qev

@@ -148,16 +148,21 @@ private:
     TToolsLayout& layout_;
 };
 
-std::unique_ptr<TToolsLayout> Read(const TokenizerInput& input, PromptService* prompts) {
+std::unique_ptr<TToolsLayout> Read(const TokenizerInput& input, PromptService* prompts,
+                                   bool* whole) {
     auto layout = std::make_unique<TToolsLayout>();
     TTLTFileTokenizer tokenizer(input, prompts);
+    bool complete = true;
     try {
         Reader(tokenizer, *layout).File();
     } catch (const EUserCancelled&) {
         // The blocks completed so far stay; the open one is gone.
+        complete = false;
     } catch (const ETLTEndOfFile&) {
         // The file ended inside the layout: reported once, then read as far as it went.
+        complete = false;
     }
+    if (whole) *whole = complete && tokenizer.ErrorCount() == 0;
     return layout;
 }
 
@@ -165,20 +170,25 @@ std::unique_ptr<TToolsLayout> Read(const TokenizerInput& input, PromptService* p
 
 std::unique_ptr<TToolsLayout> ReadToolsLayoutText(const std::string& fileName,
                                                   const std::string& text, PromptService* prompts) {
-    return Read(TokenizerInput::FromText(fileName, text), prompts);
+    return Read(TokenizerInput::FromText(fileName, text), prompts, nullptr);
 }
 
-std::unique_ptr<TToolsLayout> ReadToolsLayoutFile(const std::string& path, PromptService* prompts) {
+std::unique_ptr<TToolsLayout> ReadToolsLayoutFile(const std::string& path, PromptService* prompts,
+                                                  bool* whole) {
+    if (whole) *whole = true;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
     std::string bytes, error;
-    if (!ReadWholeFile(path, bytes, &error))
+    if (!ReadWholeFile(path, bytes, &error)) {
+        if (whole) *whole = false;
         throw std::runtime_error("Cannot read " + path + ": " + error);
-    return Read(TokenizerInput::FromText(path, bytes), prompts);
+    }
+    return Read(TokenizerInput::FromText(path, bytes), prompts, whole);
 }
 
-void MergeToolsLayoutFile(const std::string& path, TToolsLayout& layout, PromptService* prompts) {
-    if (std::unique_ptr<TToolsLayout> read = ReadToolsLayoutFile(path, prompts))
+void MergeToolsLayoutFile(const std::string& path, TToolsLayout& layout, PromptService* prompts,
+                          bool* whole) {
+    if (std::unique_ptr<TToolsLayout> read = ReadToolsLayoutFile(path, prompts, whole))
         layout.Merge(*read);
 }
 

@@ -123,7 +123,7 @@ std::string ToolsLayoutText(const TToolsLayout& layout) {
 
 bool WriteToolsLayoutFile(const TToolsLayout& layout, const std::string& path, std::string* error) {
     std::string why;
-    const bool ok = WriteFileAtomically(path, ToolsLayoutText(layout), &why);
+    const bool ok = WriteUserFile(path, ToolsLayoutText(layout), &why);
     if (!ok) std::fprintf(stderr, "qev: could not write %s: %s\n", path.c_str(), why.c_str());
     if (error) *error = why;
     return ok;

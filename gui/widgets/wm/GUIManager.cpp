@@ -18,6 +18,7 @@
 #include "host/core/Termination.h"
 #include "host/prefs/Preferences.h"
 #include "host/registry/ServerWindowKind.h"
+#include "platform/files/AtomicFile.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/abi/ComPtr.h"
 
@@ -115,8 +116,10 @@ void TGUIManager::OpenMainWindow() {
     if (!forms_.empty()) return;
     const std::string userFolder = std::filesystem::path(UserLayoutPath()).parent_path().string();
     std::string error;
+    bool userFileWhole = true;
     std::unique_ptr<TToolsLayout> layout =
-        LoadStartupLayout(userFolder, setup_.systemFolder, setup_.prompts, &error);
+        LoadStartupLayout(userFolder, setup_.systemFolder, setup_.prompts, &error, &userFileWhole);
+    userLayoutDamaged_ = !userFileWhole;
     if (!error.empty()) std::fprintf(stderr, "qev: %s", error.c_str());
     layout->MakeCurrent();
 
@@ -141,8 +144,22 @@ void TGUIManager::ShutDown() {
                                                  : SystemPreferences().autosaveToolsLayout;
     if (save && CurrentToolsLayout()) {
         // Written to a temporary file and renamed: an interrupted shut-down never leaves half a
-        // layout behind. A failure is only logged.
-        (void)WriteToolsLayoutFile(*CurrentToolsLayout(), UserLayoutPath());
+        // layout behind. A file that did not load whole is kept first; when that fails the old
+        // file stays as it is.
+        const std::string path = UserLayoutPath();
+        std::string why;
+        std::error_code ec;
+        bool ok = true;
+        if (userLayoutDamaged_ && std::filesystem::exists(path, ec))
+            ok = BackUpFile(path, ".bak", &why);
+        if (ok) ok = WriteToolsLayoutFile(*CurrentToolsLayout(), path, &why);
+        if (ok) {
+            userLayoutDamaged_ = false;
+        } else {
+            const std::string text = "The tools layout was not saved: " + why;
+            std::fprintf(stderr, "qev: %s\n", text.c_str());
+            if (setup_.saveFailed) setup_.saveFailed(text);
+        }
     }
     for (const auto& form : forms_)
         if (form) form->hide();

@@ -41,6 +41,9 @@ struct GUIManagerSetup {
     PromptService* prompts = nullptr;
     // The taskbar list of the windows (borrowed); nullptr: the program's list.
     TaskBarList* taskBar = nullptr;
+    // Told when the user's layout could not be saved at shut-down (what and why). Empty: the
+    // failure is only logged.
+    std::function<void(const std::string&)> saveFailed;
 };
 
 class TGUIManager final : public NullGUIManager, public PanelViewSource {
@@ -127,6 +130,8 @@ private:
     QPointer<TDocumentForm> active_;
     QPointer<TDocumentForm> main_;
     bool forcedTransparency_ = false;
+    // The user's layout file did not load whole: it is kept as a backup before it is replaced.
+    bool userLayoutDamaged_ = false;
     std::string statusText_;
 };
 
