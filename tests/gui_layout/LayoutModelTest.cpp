@@ -239,3 +239,26 @@ TEST(PanelLayout, DockPermissionsBySite) {
         EXPECT_EQ(DockingStyleToDockSite(DockSiteToDockingStyle(site)), site);
     EXPECT_EQ(DockingStyleToDockSite(9), dsNone);
 }
+
+// Within one merge, what the merge added is found again: later frames, panels and bars of the
+// other layout that repeat a name or a frame place go where the first one went.
+TEST(ToolsLayoutMerge, RepeatsInTheOtherLayoutMeetWhatTheMergeAddedFirst) {
+    TToolsLayout mine, other;
+    AddFrame(mine, fsDocked, dsLeft, {"Projects"});
+    AddFrame(mine, fsDocked, dsLeft, {"Second"});  // a second frame at the same place
+    AddFrame(other, fsDocked, dsRight, {"New", "new"}).Panel(1)->PanelHotkey = "F5";
+    AddFrame(other, fsDocked, dsRight, {"Later"});
+    AddFrame(other, fsDocked, dsLeft, {"second", "NEW", "Third"}).Panel(1)->PanelHotkey = "F6";
+    AddBar(other, "B", "F1");
+    AddBar(other, "b", "F2");
+
+    mine.Merge(other);
+
+    ASSERT_EQ(mine.FrameCount(), 3);
+    EXPECT_EQ(PanelNames(*mine.Frame(0)), "Projects,Third");
+    EXPECT_EQ(PanelNames(*mine.Frame(1)), "Second");
+    EXPECT_EQ(PanelNames(*mine.Frame(2)), "New,Later");
+    EXPECT_EQ(mine.Frame(2)->Panel(0)->PanelHotkey, "F6");
+    ASSERT_EQ(mine.BarCount(), 1);
+    EXPECT_EQ(mine.Bar(0)->BarHotkey, "F2");
+}

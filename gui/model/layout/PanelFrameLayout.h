@@ -80,6 +80,14 @@ public:
     [[nodiscard]] std::string GetActivePanel(const std::string& kind) const;
     // Replaces the entry's name, or appends a new entry.
     void SetActivePanel(const std::string& kind, const std::string& name);
+    // For callers that keep their own index of the kinds: the name of entry index, and a new
+    // entry at the end (its kind must have none yet).
+    void SetActivePanelNameAt(int index, const std::string& name) {
+        active_.at(index).second = name;
+    }
+    void AppendActivePanel(const std::string& kind, const std::string& name) {
+        active_.emplace_back(kind, name);
+    }
     // Keyed by the document's kind, or "DefaultEditor" without a document.
     [[nodiscard]] std::string GetActivePanelFor(IServerDocument* document) const;
     void SetActivePanelFor(IServerDocument* document, const std::string& name);
