@@ -55,6 +55,8 @@ public:
     // The install files being read right now (name parts, ignoring case): cuts cycles of
     // Updates entries.
     [[nodiscard]] bool IsLoading(std::string_view name) const;
+    // How many install files are being read, one inside the other through "Updates".
+    [[nodiscard]] std::size_t LoadingDepth() const { return loading_.size(); }
     void BeginLoading(const std::string& name);
     void EndLoading(const std::string& name);
 

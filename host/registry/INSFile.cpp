@@ -1,6 +1,7 @@
 #include "host/registry/INSFile.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/registry/ClientReg.h"
 #include "host/registry/InstalledServers.h"
@@ -11,6 +12,9 @@
 namespace qev {
 
 namespace {
+
+// Install files read one inside the other through "Updates", at most.
+constexpr std::size_t kMaxUpdatesDepth = 64;
 
 constexpr const char* kKeywords[] = {
     "LongSummary",
@@ -154,7 +158,15 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
             case kwUpdates: {
                 Expect(kStringOnly);
                 const std::string target = TokenText();
-                if (TServerRecord* installed = registry_.InstallServer(target)) {
+                // Each file read through "Updates" is read inside this one: a long chain of them
+                // would use up the stack. Past the limit the chain is not followed; the files
+                // further down are still installed, as every install file of the folder is.
+                if (registry_.LoadingDepth() >= kMaxUpdatesDepth) {
+                    std::fprintf(stderr,
+                                 "qev: %s: \"Updates %s\" not followed: install files update "
+                                 "each other more than %zu deep\n",
+                                 FileName().c_str(), target.c_str(), kMaxUpdatesDepth);
+                } else if (TServerRecord* installed = registry_.InstallServer(target)) {
                     installed->UpdatedBy.push_back(record.Name);
                 } else if (TServerRecord* earlier = registry_.Servers().FindByInstallFileName(
                                TClientRegistry::WithInstallExtension(target))) {

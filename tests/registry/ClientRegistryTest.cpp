@@ -1,6 +1,8 @@
 // The start-up load of the registry and the shut-down save of the user's files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "RegistryFixture.h"
 #include "host/registry/RAFFile.h"
 #include "host/resources/ProcessLauncher.h"
@@ -129,6 +131,34 @@ TEST(ClientRegistryLoad, UpdatesRelations) {
     EXPECT_EQ(reg.servers.FindServer("B")->UpdatedBy, std::vector<std::string>{"A"});
     EXPECT_EQ(reg.servers.FindServer("A")->UpdatedBy, std::vector<std::string>{"Z"});
     EXPECT_EQ(reg.servers.FindServer("Plenorin")->UpdatedBy, std::vector<std::string>{"Z"});
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// A chain of install files, each updating the next: reading one inside the other would use up
+// the stack long before the end. Every file is installed all the same.
+TEST(ClientRegistryLoad, ALongChainOfUpdatesInstallsEveryFile) {
+    ProgramFolder folder;
+    folder.WriteRequired();
+    folder.Library("x.so");
+    constexpr int kChain = 10000;
+    auto name = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "C%05d", i);
+        return std::string(text);
+    };
+    for (int i = 0; i < kChain; ++i)
+        folder.Write(name(i) + ".INS", "'a' 'b'\nEditorName '" + name(i) +
+                                           "'\nEditorExePath 'x.so'\nUpdates '" + name(i + 1) +
+                                           "'\n");
+    LoadedRegistry reg(folder);
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(reg.loader.Load());
+    EXPECT_EQ(reg.servers.ServerCount(), kChain + 2);
+    for (int i : {0, 1, 30, kChain / 2, kChain - 1})
+        EXPECT_NE(reg.servers.FindServer(name(i)), nullptr) << name(i);
+    // Where the chain was followed, the relations are there.
+    EXPECT_EQ(reg.servers.FindServer(name(1))->UpdatedBy, std::vector<std::string>{name(0)});
+    EXPECT_EQ(reg.servers.FindServer(name(30))->UpdatedBy, std::vector<std::string>{name(29)});
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
