@@ -167,7 +167,9 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
     }
     ::closedir(dir);
     return removed;
->>>bool MayReplaceFile(const std::string& path) {
+}
+
+bool MayReplaceFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
     return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
