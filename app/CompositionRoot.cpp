@@ -1,4 +1,6 @@
 #include "CompositionRoot.h"
+
+#include "TestSeam.h"
 #include "OwnedService.h"
 
 #include <QWidget>
@@ -68,7 +70,8 @@ struct CompositionRoot::Parts {
     FileExtensionServices files{vfsFiles, &extensions, OpenVFSFileContent};
     HostWindows windows{HostWindowsSetup{
         systemFolder, [] { return static_cast<QWidget*>(MainDocumentForm()); }, ActiveWindowAnchor,
-        [this] { return ClientAboutTexts(servers); }, [] { RequestTermination(); }, headless}};
+        [this] { return ClientAboutTexts(servers); }, [] { RequestTermination(); }, headless,
+        TestSeamOpenFiles}};
     // Owner of dialogs until a document window takes that role; never shown.
     QWidget applicationWindow;
     ShutdownSaveLog saveFailures;

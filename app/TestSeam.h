@@ -3,10 +3,17 @@
 // behaviour for tests, and a user's program never has the library.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace qev {
 
 // True when the preloaded test library asks for a headless run: message boxes keep their
 // scripted answers, and the host's dialogs write what they show to stderr and answer at once.
 [[nodiscard]] bool TestSeamHeadless();
+
+// In a headless run, the files the test library picks in the host's file-open prompt (it may
+// pick none). Empty without the library.
+[[nodiscard]] std::vector<std::string> TestSeamOpenFiles(const std::string& filter);
 
 }  // namespace qev

@@ -46,7 +46,10 @@ void HostWindows::RegisterClientProcesses(TCommandLauncher& launcher) {
             [](QWidget*) { ShowPendingBuiltInProcess("SetupEDAServers"); }, run);
     };
     if (setup_.headless)
-        s.openFiles = [](const std::string&, bool) { return std::vector<std::string>{}; };
+        s.openFiles = [pick = setup_.headlessOpenFiles](const std::string& filter, bool) {
+            std::fprintf(stderr, "qev: Open\n%s\n", filter.c_str());
+            return pick ? pick(filter) : std::vector<std::string>{};
+        };
     else
         s.openFiles = QtFileOpenPrompt();
     RegisterBuiltInProcesses(launcher, std::move(s));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/core/ClientServices.h"
 #include "host/startup/ClientException.h"
@@ -31,6 +32,8 @@ struct HostWindowsSetup {
     // The dialogs write what they show to stderr and answer at once, and the file prompt of the
     // built-in processes picks nothing: a run that no one watches never waits for a click.
     bool headless = false;
+    // In a headless run, what the file prompt picks; empty: nothing.
+    std::function<std::vector<std::string>(const std::string& filter)> headlessOpenFiles;
 };
 
 class HostWindows {
