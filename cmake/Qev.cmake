@@ -50,7 +50,11 @@ function(qev_plugin name)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${QEV_SYSTEM_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
-  target_link_options(${name} PRIVATE -Wl,-z,defs)
+  # Every symbol resolved at link time; under the sanitizers their run time comes from the
+  # program that loads the plug-in.
+  if(NOT QEV_SANITIZE)
+    target_link_options(${name} PRIVATE -Wl,-z,defs)
+  endif()
 endfunction()
 
 # qev_test(<name> SOURCES <file>... LIBS <lib>...)

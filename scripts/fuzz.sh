@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs each for a short bounded time. Any crash, leak or hang fails the run.
+# and runs each for 60 seconds (QEV_FUZZ_SECONDS). Any crash, leak or hang fails the run.
 set -euo pipefail
 BUILD=${1:-build-fuzz}
-SECONDS_EACH=${QEV_FUZZ_SECONDS:-20}
+SECONDS_EACH=${QEV_FUZZ_SECONDS:-60}
 cd "$(dirname "$0")/.."
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DQEV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$BUILD" --target fuzzers -j "$(nproc)"

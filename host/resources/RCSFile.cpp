@@ -11,13 +11,14 @@ namespace qev {
 
 namespace {
 
-// The writer cannot keep line breaks and NUL in a quoted text (they become blanks): an ID
-// holding one would come back as another ID after a save, so it is refused when read.
+// The writer cannot keep line breaks and NUL in a quoted text (they become blanks): an ID or a
+// value holding one would come back changed after a save, so it is refused when read.
 bool IdReadsBack(std::string_view id) {
     return id.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
 constexpr const char* kBadIdMessage = "Invalid resource ID: it holds a line break or NUL";
+const std::string kBadValueMessage = "Invalid value: it holds a line break or NUL: ";
 
 // Drives the tokenizer over one file. After an error the user chose to go past, it skips to
 // the next place where a field or a resource can start, so one bad token costs one resource
@@ -119,6 +120,12 @@ private:
                 if (vk == tkEnd || vk == tkEndOfFile) return;
                 if (vk == tkEquals) continue;
                 const std::string value = tok_.TokenText();
+                // A value the writer would change changes what it makes (the IDs of a tree
+                // copy are made with its suffix): refused like such an ID.
+                if (!IdReadsBack(value)) {
+                    Report(kBadValueMessage + name);
+                    continue;
+                }
                 if (!resource.SetField(name, value))
                     Report("Unknown field/ value combination: " + name + "=" + value);
                 continue;
