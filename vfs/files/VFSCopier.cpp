@@ -1,23 +1,26 @@
 #include "VFSCopier.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
+#include "VFSItemIdentity.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/TextRules.h"
+#include "rtl/VfsPathMap.h"
 #include "vfs/VFS.h"
 #include "vfs/VFSMemoryStream.h"
-#include "rtl/TextRules.h"
 
 namespace qev {
 namespace {
 
 constexpr std::int32_t kFailed = 2;
 constexpr std::int32_t kEveryAttribute = 63;
-
-bool IsOsFileSystem(IVirtualFileSystem* fs) {
-    const char* kind = fs ? fs->GetKind() : nullptr;
-    return kind && std::string_view(kind) == "OSFS";
-}
 
 // Paths of the default file system arrive in either form; the copier works in the "\" form.
 std::string NormalisedPath(const std::string& path) {
@@ -30,6 +33,36 @@ std::string NormalisedPath(const std::string& path) {
 std::string WithoutSlashes(std::string s) {
     s.erase(std::remove(s.begin(), s.end(), '/'), s.end());
     return s;
+}
+
+bool IsOsLink(const std::string& posix) {
+    struct stat st {};
+    return !posix.empty() && ::lstat(posix.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::optional<std::string> LinkText(const std::string& posix) {
+    std::string text(4096, '\0');
+    const ssize_t n = ::readlink(posix.c_str(), text.data(), text.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= text.size()) return std::nullopt;
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
+// The full names of an operating-system folder, in name order. Listings cut names to what their
+// record holds; a folder's copy must try every item by its real name. Names holding "\" cannot
+// be written in a path of this system and are left out, as listings leave them out.
+std::optional<std::vector<std::string>> OsFolderNames(const std::string& posix) {
+    DIR* dir = posix.empty() ? nullptr : ::opendir(posix.c_str());
+    if (!dir) return std::nullopt;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == ".." || name.find('\\') != std::string_view::npos) continue;
+        names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace
@@ -45,11 +78,6 @@ TVFSCopier::TVFSCopier(bool isMove, bool makeLink, bool import, bool copyFlag,
       targetFolder_(NormalisedPath(targetFolder)),
       targetName_(WithoutSlashes(targetName)) {
     if (!targetFolder_.empty() && targetFolder_.back() != '\\') targetFolder_ += '\\';
-}
-
-bool TVFSCopier::SameFolderText(const std::string& a, const std::string& b) const {
-    // Operating-system folders differ by case on this system; design databases ignore it.
-    return targetIsOs_ ? a == b : SameTextNoCase(a, b);
 }
 
 bool TVFSCopier::ResolveSource() {
@@ -70,6 +98,14 @@ bool TVFSCopier::ResolveSource() {
     (void)sourceFS_->GetFileInfo(sourcePath_.c_str(), &info, kVfsMaskAttributes, 0);
     isFolder_ = (info.Attributes & kVfsAttrFolder) != 0;
     isSystem_ = (info.Attributes & kVfsAttrSystem) != 0;
+    // A link is taken for what it is, never for what it points at: an operating-system link is
+    // seen without following it, a shortcut by its attribute.
+    isLink_ = (info.Attributes & kVfsAttrShortcut) != 0;
+    if (IsOsFileSystem(sourceFS_.get()) && IsOsLink(PosixPathOf(sourcePath_))) {
+        isLink_ = true;
+        isSystem_ = false;
+    }
+    if (isLink_) isFolder_ = false;
     isRoot_ = isFolder_ && VFS_IsNullAddress(sourcePath_);
     return true;
 }
@@ -79,7 +115,10 @@ void TVFSCopier::ChooseTargetName() {
     const std::string base = WithoutSlashes(baseName_);
     const std::string sourceFolder = VFS_ExtractFilePath(sourcePath_);
     nameFromSource_ = targetName_.empty();
-    if (isMove_ && SameFolderText(sourceFolder, targetFolder_)) {
+    // One folder has many spellings: "in its own folder" is asked of the storage.
+    const bool sameFolder =
+        !isRoot_ && SameFolder(sourceFS_.get(), sourceFolder, targetFS_.get(), targetFolder_);
+    if (isMove_ && sameFolder) {
         targetName_ = base;
         alreadyInPlace_ = true;
         return;
@@ -88,7 +127,7 @@ void TVFSCopier::ChooseTargetName() {
     if (targetName_.empty() && makeLink_) {
         prefix = "Shortcut ";
         middle = "to ";
-    } else if (targetName_.empty() && SameFolderText(sourceFolder, targetFolder_)) {
+    } else if (targetName_.empty() && sameFolder) {
         prefix = "Copy ";
         middle = "of ";
     }
@@ -126,8 +165,14 @@ bool TVFSCopier::Execute(const void*) {
     if (!ResolveSource()) return false;
 
     if (isFolder_ && makeLink_) return false;
-    if (isSystem_) return false;
-    if (isFolder_ && StartsWithNoCase(targetFolder_, IncludeTrailingBackslashVFS(sourcePath_)))
+    if (isSystem_) {
+        refusedAsSystemItem_ = true;
+        return false;
+    }
+    // Refused before anything is written: a folder never goes into itself or below itself,
+    // however either path is spelled.
+    if (isFolder_ &&
+        FolderIsOrLiesBelow(targetFS_.get(), targetFolder_, sourceFS_.get(), sourcePath_))
         return false;
     // A root cannot be given up after its copy.
     if (isRoot_ && isMove_) return false;
@@ -142,19 +187,71 @@ bool TVFSCopier::Execute(const void*) {
         VFS_MakeShortCut(TargetPath(), source_);
         return true;
     }
-    if (!CopyItem()) {
-        if (VFS_PeekIOResult() == 0) VFS_SetIOResult(kFailed);
-        return false;
-    }
     bool complete = true;
-    if (isFolder_) complete = CopyFolderItems();
+    if (isLink_) {
+        // A link the target cannot hold is skipped: the job fails, the code stays clear, so the
+        // walk through a folder goes on.
+        if (!CopyLink()) return false;
+    } else {
+        if (!CopyItem()) {
+            if (VFS_PeekIOResult() == 0) VFS_SetIOResult(kFailed);
+            return false;
+        }
+        if (isFolder_) complete = CopyFolderItems();
+    }
     if (VFS_PeekIOResult() != 0) return false;
+    // An item that did not arrive fails the job, and a move then keeps its source.
+    if (!complete) return false;
     if (isMove_) {
-        // Only a move whose every item arrived gives up its source.
-        if (!complete) return false;
+        // Only a move whose target was made gives up its source.
+        if (!VFS_IsValidPath(TargetPath())) return false;
         (void)sourceFS_->DeleteToRecycleBin(sourcePath_.c_str());
     }
     return true;
+}
+
+bool TVFSCopier::CopyLink() {
+    const std::string targetPath = TargetPath();
+    // A link never takes the place of an item that is there.
+    if (VFS_IsValidPath(targetPath)) return false;
+    std::string connection, path;
+    const bool osLink = IsOsFileSystem(sourceFS_.get());
+    if (osLink) {
+        const std::string posix = PosixPathOf(sourcePath_);
+        const std::optional<std::string> text = LinkText(posix);
+        if (!text) return false;
+        path = *text;
+        // A database keeps no folder to resolve a relative link against.
+        if (!targetIsOs_ && !path.empty() && path.front() != '/') {
+            path = (std::filesystem::path(PosixParent(posix)) / path).lexically_normal().string();
+            if (path.size() > 1 && path.back() == '/') path.pop_back();
+        }
+    } else if (!VFS_GetShortcutInfo(sourcePath_, connection, path)) {
+        (void)VFS_IOResult();
+        return false;
+    }
+    if (targetIsOs_) {
+        // An operating-system folder holds links to operating-system paths only.
+        return connection.empty() &&
+               targetFS_->MakeShortcut(targetPath.c_str(), nullptr, path.c_str()) != 0;
+    }
+    TVFSFileInfo info{};
+    (void)sourceFS_->GetFileInfo(sourcePath_.c_str(), &info, kVfsMaskAllButData, 0);
+    VfsSetString(info.Name, targetName_);
+    info.Attributes = kVfsAttrShortcut;
+    if (osLink || import_) VfsSetString(info.EditorName, import_ ? "Text" : "TEXT");
+    if (!targetFS_->CreateFile(targetPath.c_str(), &info)) return false;
+    const char* targetConnection = connection.empty() ? nullptr : connection.c_str();
+    std::string madeConnection, madePath;
+    const bool made = targetFS_->MakeShortcut(targetPath.c_str(), targetConnection, path.c_str());
+    // The shortcut must lead where the source led; one the target could only keep changed is
+    // not made.
+    if (made && VFS_GetShortcutInfo(targetPath, madeConnection, madePath) &&
+        madeConnection == connection && madePath == path)
+        return true;
+    (void)VFS_IOResult();
+    (void)targetFS_->DeleteFile(targetPath.c_str());
+    return false;
 }
 
 bool TVFSCopier::CopyItem() {
@@ -164,9 +261,7 @@ bool TVFSCopier::CopyItem() {
     VfsSetString(target.Name, targetName_);
     const std::string targetPath = TargetPath();
 
-    if (info.Attributes & kVfsAttrShortcut) {
-        VFS_MakeShortCut(targetPath, source_);
-    } else {
+    {
         if (import_) VfsSetString(target.EditorName, "Text");
         // A design database knows a folder by its editor name: a folder stays a folder there,
         // whatever editor name its source reported or an import would give.
@@ -198,21 +293,28 @@ bool TVFSCopier::CopyItem() {
 }
 
 bool TVFSCopier::CopyFolderItems() {
-    TVFS_SearchRec rec{};
     const std::string folder = IncludeTrailingBackslashVFS(sourcePath_);
+    std::vector<std::string> names;
+    if (IsOsFileSystem(sourceFS_.get())) {
+        std::optional<std::vector<std::string>> listed = OsFolderNames(PosixPathOf(sourcePath_));
+        if (!listed) return false;
+        names = std::move(*listed);
+    } else {
+        TVFS_SearchRec rec{};
+        for (std::int32_t found = VFS_FindFirst(folder + "*", kEveryAttribute, rec); found == 0;
+             found = VFS_FindNext(rec))
+            names.emplace_back(VfsGetString(rec.Info.Name));
+        VFS_FindClose(rec);
+    }
     const std::string into = TargetPath();
     bool complete = true;
-    std::int32_t found = VFS_FindFirst(folder + "*", kEveryAttribute, rec);
-    while (found == 0) {
-        bool failed = false;
-        std::string newName;
-        VFS_CopyFileEx(folder + std::string(VfsGetString(rec.Info.Name)), into, nullptr, copyFlag_,
-                       failed, newName);
-        if (failed) complete = false;
+    for (const std::string& name : names) {
+        // Each item is a plain copy, also when this job is a move or an import.
+        TVFSCopier item(false, false, false, copyFlag_, folder + name, into, std::string());
+        // System items stay behind by design; anything else that did not arrive counts.
+        if (!item.Execute() && !item.refusedAsSystemItem_) complete = false;
         if (VFS_PeekIOResult() != 0) break;
-        found = VFS_FindNext(rec);
     }
-    VFS_FindClose(rec);
     return complete;
 }
 

@@ -1,6 +1,10 @@
 // One copy, move, link, import or export of a file or folder between any two drives (the
 // default file system included). Content goes through memory; a folder's items are copied one by
-// one; a move sends its source to the recycle bin only once everything arrived.
+// one (an operating-system folder by the full names of its entries); a move sends its source to
+// the recycle bin only once its target was made and everything arrived. Whether two paths name
+// one folder is asked of the storage (VFSItemIdentity.h), never read from their texts. Links and
+// shortcuts inside are never followed: each is copied as a link where the target can hold it
+// with the same target, and otherwise skipped, which fails the job.
 #pragma once
 
 #include <string>
@@ -19,10 +23,12 @@ public:
                const std::string& targetFolder, const std::string& targetName);
 
     // Runs the job once. A drive's root ("D:\") is copied as the target folder itself: the
-    // drive's items land in targetFolder. false when it was refused (folder link, system item,
-    // folder into itself, a root into its own drive or moved, empty target folder, an item name
-    // that cannot be a file name) or failed; failures of drives, reads and writes also set
-    // code 2. options has no effect.
+    // drive's items land in targetFolder. A move into the folder the source is in does nothing
+    // and succeeds. false when it was refused (folder link, system item, folder into itself, a
+    // root into its own drive or moved, empty target folder, an item name that cannot be a file
+    // name) or failed, also when an item of a folder did not arrive (system items stay behind
+    // without failing it); failures of drives, reads and writes also set code 2. options has no
+    // effect.
     [[nodiscard]] bool Execute(const void* options = nullptr);
 
     // TargetFolder + TargetName.
@@ -36,8 +42,8 @@ private:
     void ChooseTargetName();
     bool TargetNameIsValid() const;
     bool CopyItem();
+    bool CopyLink();
     bool CopyFolderItems();
-    bool SameFolderText(const std::string& a, const std::string& b) const;
 
     bool isMove_;
     bool makeLink_;
@@ -45,6 +51,8 @@ private:
     bool copyFlag_;
     bool isFolder_ = false;
     bool isSystem_ = false;
+    bool isLink_ = false;  // an operating-system link or a shortcut: copied as what it is
+    bool refusedAsSystemItem_ = false;
     bool isRoot_ = false;  // the source is a drive's root ("D:\" or "D:")
     bool alreadyInPlace_ = false;
     bool targetIsOs_ = false;

@@ -394,8 +394,18 @@ Bool32 TOSFileSystem::SetFileInfo(const char* name, const TVFSFileInfo* info, st
 }
 
 Bool32 TOSFileSystem::Reserved21() noexcept { return kFalse32; }
-Bool32 TOSFileSystem::MakeShortcut(const char*, const char*, const char*) noexcept {
-    return kFalse32;
+Bool32 TOSFileSystem::MakeShortcut(const char* name, const char* targetConnection,
+                                   const char* targetPath) noexcept {
+    return Guarded(kFalse32, [&] {
+        // A link of the operating system leads to an operating-system path only; it is made
+        // where nothing stands yet, and its text is kept as given (a relative one stays so).
+        if (targetConnection && *targetConnection) return kFalse32;
+        const auto path = PosixOf(name);
+        if (!path || !targetPath || !*targetPath) return kFalse32;
+        std::string text = targetPath;
+        std::replace(text.begin(), text.end(), '\\', '/');
+        return ToBool32(::symlink(text.c_str(), path->c_str()) == 0);
+    });
 }
 Bool32 TOSFileSystem::IsConnected() noexcept { return kTrue32; }
 

@@ -1,7 +1,8 @@
 // TOSFileSystem: IVirtualFileSystem over the operating system's files and folders. Every path
 // it gets is an operating-system path written the virtual file system's way (see OsPathMap.h);
-// the folder of its connection string is not put in front of paths. No recycle bin, no
-// shortcuts, no fields beyond what the operating system keeps.
+// the folder of its connection string is not put in front of paths. No recycle bin and no fields
+// beyond what the operating system keeps; MakeShortcut makes a link of the operating system to
+// an operating-system path (no connection) where nothing stands yet.
 #pragma once
 
 #include <cstdint>
