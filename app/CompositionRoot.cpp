@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "gui/model/actions/HelpTrace.h"
+#include "gui/widgets/bars/BarRegistry.h"
 #include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/docform/DocumentForm.h"
 #include "gui/widgets/docform/StatusPanel.h"
@@ -18,8 +20,11 @@
 #include "host/registry/RegistryServerDirectory.h"
 #include "host/startup/HostWindows.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/help/CommandHelpViewer.h"
 #include "platform/loader/DlLibraryLoader.h"
+#include "platform/registry/RegistryStore.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/help/HelpServices.h"
 #include "vfs/VFS.h"
 
 namespace qev {
@@ -52,6 +57,9 @@ AboutTexts ClientAboutTexts(ServerDirectory& servers) {
     return texts;
 }
 
+// The user's help viewer: the value "Viewer" of the registry section "Help".
+std::string HelpViewerCommand() { return UserRegistry().ReadString("Help", "Viewer").value_or(""); }
+
 }  // namespace
 
 struct CompositionRoot::Parts {
@@ -75,6 +83,8 @@ struct CompositionRoot::Parts {
     // Owner of dialogs until a document window takes that role; never shown.
     QWidget applicationWindow;
     ShutdownSaveLog saveFailures;
+    CommandHelpViewer helpViewer{HelpViewerCommand(),
+                                 [](const std::string& text) { SetStatusBarText(1, text); }};
 };
 
 CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::string> arguments,
@@ -92,9 +102,17 @@ CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::stri
     SetClientApiStartupWindows(&parts_->windows.Startup());
     SetProgramFileServices(&parts_->files);
     SetModuleRemover(MakeServerModuleRemover(parts_->servers, parts_->loader));
+    SetHelpViewer(&parts_->helpViewer);
+    bars::SetCommandHelpHandler([](bars::BarItem& item) {
+        bool handled = false;
+        ShowCommandHelp(item, handled);
+        return handled;
+    });
 }
 
 CompositionRoot::~CompositionRoot() {
+    bars::SetCommandHelpHandler({});
+    SetHelpViewer(nullptr);
     SetModuleRemover(nullptr);
     SetProgramFileServices(nullptr);
     SetClientApiStartupWindows(nullptr);

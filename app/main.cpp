@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     qev::WatchTerminationSignals();
     const bool headless = qev::TestSeamHeadless();
     if (!headless) qev::InstallQtPromptService();
+    qev::InstallDialogHooks();
 
     // The first instance takes the files later starts hand over.
     qev::InstanceServer instanceServer(instance.Paths().socket,
@@ -111,5 +112,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qev: %s\n", text.c_str());
         if (status == 0) status = kSaveFailedStatus;
     }
+    qev::RemoveDialogHooks();
     return status;
 }

@@ -27,8 +27,8 @@ QLabel* PlainLabel(QWidget* parent, const QString& text) {
 
 TExceptionIgnore::TExceptionIgnore(const std::string& exceptionMessage, const std::string& message,
                                    QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+    : TFormWithHelp(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint),
       information_(exceptionMessage + "\r\r" + message) {
     setObjectName("ExceptionIgnore");
     setWindowTitle("Error");

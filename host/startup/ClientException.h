@@ -3,7 +3,7 @@
 // first step of closing the application.
 #pragma once
 
-#include <QDialog>
+#include "rtl/dialogs/Rt_forms.h"
 
 #include <functional>
 #include <string>
@@ -20,7 +20,7 @@ namespace qev {
 // The longest stored message, in bytes (cut at a character boundary).
 inline constexpr std::size_t kExceptionMessageLimit = 255;
 
-class TExceptionIgnore final : public QDialog {
+class TExceptionIgnore final : public TFormWithHelp {
     Q_OBJECT
 public:
     // exceptionMessage: the message of the exception being handled, shown whole.

@@ -43,8 +43,7 @@ QLabel* CentredLabel(QWidget* parent, const std::string& text, const char* name)
 
 TAboutBox::TAboutBox(const AboutTexts& texts, std::function<void(QWidget* owner)> systemInfo,
                      QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+    : TServerDialog(owner) {
     setObjectName("AboutBox");
     setWindowTitle("About Veltrana");
     setFixedSize(469, 436);

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include <QDialog>
+#include "rtl/dialogs/Rt_forms.h"
 
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ struct AboutTexts {
     std::string aboutInfo;
 };
 
-class TAboutBox final : public QDialog {
+class TAboutBox final : public TServerDialog {
     Q_OBJECT
 public:
     // systemInfo: runs the servers dialog over the box; empty: the button does nothing.

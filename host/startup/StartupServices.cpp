@@ -51,16 +51,18 @@ QString QtNameFilters(const std::string& filter) {
 }
 
 FileOpenPrompt QtFileOpenPrompt() {
+    // Qt's own dialog, so that it can be placed on the monitor of the calling window.
+    static constexpr QFileDialog::Options kOptions = QFileDialog::DontUseNativeDialog;
     return [](const std::string& filter, bool multiSelect) {
         std::vector<std::string> files;
         QWidget* owner = QApplication::activeWindow();
         if (multiSelect) {
-            for (const QString& f :
-                 QFileDialog::getOpenFileNames(owner, QString(), QString(), QtNameFilters(filter)))
+            for (const QString& f : QFileDialog::getOpenFileNames(
+                     owner, QString(), QString(), QtNameFilters(filter), nullptr, kOptions))
                 files.push_back(f.toStdString());
         } else {
-            const QString f =
-                QFileDialog::getOpenFileName(owner, QString(), QString(), QtNameFilters(filter));
+            const QString f = QFileDialog::getOpenFileName(
+                owner, QString(), QString(), QtNameFilters(filter), nullptr, kOptions);
             if (!f.isEmpty()) files.push_back(f.toStdString());
         }
         return files;

@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <cstdlib>
 
+#include "rtl/help/HelpViewer.h"
+
 namespace qev {
 
 namespace {
@@ -79,18 +81,12 @@ QStyle::StandardPixmap IconOf(TMsgDlgType kind, bool& has) {
     }
 }
 
-QScreen* ActiveScreen() {
-    if (QWidget* active = QApplication::activeWindow())
-        if (QScreen* s = active->screen()) return s;
-    return QGuiApplication::primaryScreen();
-}
-
 }  // namespace
 
 TZelvinMessageForm::TZelvinMessageForm(const std::string& text, TMsgDlgType kind, unsigned buttons,
                                        QWidget* owner, QSize screenSize)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+    : TFormWithHelp(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                               Qt::WindowCloseButtonHint) {
     setFont(QApplication::font("QMessageBox"));
     if (!screenSize.isValid()) {
         const QScreen* primary = QGuiApplication::primaryScreen();
@@ -176,8 +172,12 @@ TZelvinMessageForm::TZelvinMessageForm(const std::string& text, TMsgDlgType kind
         const int result = b.result;
         if (b.bit == mbHelp) {
             connect(button, &QPushButton::clicked, this, [this] {
+                const std::string file = property("helpFile").toString().toStdString();
                 if (HelpHandler())
-                    HelpHandler()(helpContext_, property("helpFile").toString().toStdString());
+                    HelpHandler()(helpContext_, file);
+                else
+                    CurrentHelpViewer().ShowTopic(file.empty() ? GetFormHelpFile() : file,
+                                                  helpContext_);
             });
         } else {
             connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
@@ -236,9 +236,8 @@ int MessageDlgPosHelp(const std::string& text, const std::string& caption, TMsgD
     form->setProperty("helpFile", QString::fromStdString(helpFile));
     if (x >= 0 || y >= 0) {
         form->move(x >= 0 ? x : form->x(), y >= 0 ? y : form->y());
-    } else if (QScreen* screen = ActiveScreen()) {
-        const QRect area = screen->availableGeometry();
-        form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
+    } else {
+        CentreOnActiveMonitor(*form);
     }
     form->setWindowTitle(QString::fromStdString(caption));
     return form->exec();

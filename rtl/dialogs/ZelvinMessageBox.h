@@ -17,13 +17,14 @@
 #include <string>
 
 #include "rtl/Prompt.h"
+#include "rtl/dialogs/Rt_forms.h"
 
 class QLabel;
 class QPushButton;
 
 namespace qev {
 
-class TZelvinMessageForm : public QDialog {
+class TZelvinMessageForm : public TFormWithHelp {
     Q_OBJECT
 
 public:
