@@ -49,6 +49,19 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+// Desktops set a left-handed mouse up in the server's pointer map: the first physical button
+// sends the third logical one.
+bool X11ButtonsSwapped(xcb_connection_t* connection) {
+    xcb_get_pointer_mapping_reply_t* reply =
+        xcb_get_pointer_mapping_reply(connection, xcb_get_pointer_mapping(connection), nullptr);
+    if (!reply) return false;
+    const std::uint8_t* map = xcb_get_pointer_mapping_map(reply);
+    const bool swapped =
+        xcb_get_pointer_mapping_map_length(reply) >= 3 && map[0] == 3 && map[2] == 1;
+    std::free(reply);
+    return swapped;
+}
+
 xcb_connection_t* X11Connection() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -105,6 +118,14 @@ bool SetX11WindowState(QWindow* window, const char* flag, bool on) {
     (void)on;
     return false;
 #endif
+}
+
+std::int32_t GetPrimaryMouseButton() {
+#ifdef QEV_HAVE_XCB
+    if (xcb_connection_t* connection = X11Connection())
+        return X11ButtonsSwapped(connection) ? 2 : 1;
+#endif
+    return 1;
 }
 
 bool WindowSystemMaximizesWindows() {

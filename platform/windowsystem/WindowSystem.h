@@ -1,6 +1,8 @@
 // What the window system does for the program's top-level windows.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 
@@ -12,6 +14,12 @@ namespace qev {
 // does that (none runs under a bare X server such as Xvfb); the other platforms always do.
 // Needs a QGuiApplication; asked again on every call.
 [[nodiscard]] bool WindowSystemMaximizesWindows();
+
+// The primary mouse button as the user has set it up: 2 when the window system reports the
+// buttons swapped for the left hand, else 1. On X11 that is the server's pointer map sending the
+// first physical button to the third logical one (what desktops set for a left-handed mouse);
+// other platforms, and no display, answer 1. Needs a QGuiApplication; asked again on every call.
+[[nodiscard]] std::int32_t GetPrimaryMouseButton();
 
 // Sets or clears one flag of a top-level window's state as the desktop conventions name it
 // ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_DEMANDS_ATTENTION"): asked of the window manager

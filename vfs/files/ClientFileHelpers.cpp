@@ -234,6 +234,4 @@ std::string StripButtonsFolder(const std::string& path) {
                                                               : path;
 }
 
-std::int32_t GetPrimaryMouseButton() { return 1; }
-
 }  // namespace qev

@@ -59,8 +59,5 @@ std::string GetButtonsFolder();
 std::string FindButtonBitmapFile(const std::string& name);
 // The last part when the folder part is GetButtonsFolder(); else path.
 std::string StripButtonsFolder(const std::string& path);
-// 2 when the primary mouse button is the right one, else 1. The window system already delivers
-// logical buttons here, so this is 1.
-std::int32_t GetPrimaryMouseButton();
 
 }  // namespace qev
