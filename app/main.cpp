@@ -22,6 +22,7 @@
 #include "platform/instance/InstanceServer.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/Prompt.h"
+#include "platform/layered/GUITransparentWindow.h"
 #include "rtl/dialogs/ZelvinMessageBox.h"
 
 namespace {
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     const bool headless = qev::TestSeamHeadless();
     if (!headless) qev::InstallQtPromptService();
     qev::InstallDialogHooks();
+    qev::BindLayeredWindowFunctions();
 
     // The first instance takes the files later starts hand over.
     qev::InstanceServer instanceServer(instance.Paths().socket,

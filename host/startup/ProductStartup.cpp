@@ -8,28 +8,22 @@
 
 namespace qev {
 
-TProductStartupForm::TProductStartupForm(const QPixmap& bitmap)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
-      bitmap_(bitmap) {
+TProductStartupForm::TProductStartupForm(const QPixmap& bitmap) : bitmap_(bitmap) {
     setObjectName("ProductStartupForm");
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(bitmap.size());
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    RenderImage();
 }
 
-void TProductStartupForm::SetAlpha(int alpha) {
-    alpha_ = std::clamp(alpha, 0, 255);
-    update();
-}
-
-void TProductStartupForm::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(rect(), Qt::transparent);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setOpacity(alpha_ / 255.0);
+void TProductStartupForm::PaintImage(QImage& image) {
+    image = QImage(bitmap_.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.drawPixmap(0, 0, bitmap_);
+}
+
+void TProductStartupForm::InitBlendFunction(BlendFunction& blend) {
+    blend.constantAlpha = 0;
+    blend.perPixelAlpha = false;
 }
 
 QPoint ProductStartupTopLeft(const std::optional<StartupAnchor>& anchor, const QSize& bitmap) {

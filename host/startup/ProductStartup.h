@@ -13,25 +13,29 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/layered/GUITransparentWindow.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace qev {
 
-class TProductStartupForm final : public QWidget {
+// A layered window showing the bitmap with one constant alpha (0 when created).
+class TProductStartupForm final : public TTransparentWindow {
     Q_OBJECT
 public:
     explicit TProductStartupForm(const QPixmap& bitmap);
-    [[nodiscard]] int Alpha() const { return alpha_; }
-    void SetAlpha(int alpha);
+    [[nodiscard]] int Alpha() const { return Blend().constantAlpha; }
+    void SetAlpha(int alpha) { SetConstantAlpha(alpha); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void PaintImage(QImage& image) override;
+    [[nodiscard]] bool UsePerPixelAlpha() const override { return false; }
+    void InitBlendFunction(BlendFunction& blend) override;
 
 private:
     QPixmap bitmap_;
-    int alpha_ = 0;
 };
 
 // Where the bitmap goes: the active document window's outer rectangle, its frame sizes and the
