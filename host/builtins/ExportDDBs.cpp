@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "rtl/Prompt.h"
 #include "rtl/Rt_Util.h"
 #include "vfs/VFS.h"
 #include "vfs/files/VFSCopier.h"
@@ -20,6 +21,27 @@ struct MappedDrive {
         if (!name.empty()) VFS_UnMapVirtualDrive(name);
     }
 };
+
+// "\a\b" of "Temp:\a\b": the path inside the database, as the user knows it.
+std::string InsideDatabase(const std::string& path) {
+    const auto colon = path.find(':');
+    const std::string inside = colon == std::string::npos ? path : path.substr(colon + 1);
+    return inside.empty() ? std::string("\\") : inside;
+}
+
+std::string FailureText(const std::string& file, const CopyFailures& failures) {
+    std::string text = std::to_string(failures.count) + (failures.count == 1 ? " item" : " items") +
+                       " of " + file + " could not be exported:";
+    for (const std::string& path : failures.first) text += "\r" + InsideDatabase(path);
+    const int more = failures.count - static_cast<int>(failures.first.size());
+    if (more > 0) text += "\r... and " + std::to_string(more) + " more.";
+    return text;
+}
+
+bool IsLink(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+}
 
 }  // namespace
 
@@ -45,6 +67,12 @@ int ExportDesignDatabases(const std::vector<std::string>& databaseFiles,
         status(kPopStatus, "");
     }};
 
+    auto tell = [&](const std::string& text) {
+        if (hooks.tell)
+            hooks.tell(text);
+        else
+            (void)MessageBoxEx(text, "Export", mtError, mbOK);
+    };
     int exported = 0;
     for (const std::string& file : databaseFiles) {
         MappedDrive drive;
@@ -57,15 +85,27 @@ int ExportDesignDatabases(const std::vector<std::string>& databaseFiles,
         if (hooks.processEvents) hooks.processEvents();
 
         const std::string target = ExportFolderFor(file);
+        const std::string folderPath = target.substr(0, target.size() - 1);
+        // A link would lead every item into the folder it points to.
+        if (IsLink(folderPath)) {
+            tell("The export folder " + folderPath + " is a link; " + file + " was not exported.");
+            continue;
+        }
         std::error_code ec;
         const std::filesystem::path folder(target);
         if (!std::filesystem::is_directory(folder, ec))
             std::filesystem::create_directory(folder, ec);
 
-        // The whole drive, named by its root, into the folder; the copier reports its errors.
+        // The whole drive, named by its root, into the folder.
         bool failed = true;
         std::string newName;
-        VFS_CopyFileEx(drive.name + ":\\", target, nullptr, false, failed, newName);
+        CopyFailures failures;
+        VFS_CopyFileReport(drive.name + ":\\", target, failed, newName, failures);
+        (void)VFS_IOResult();
+        if (failures.count > 0)
+            tell(FailureText(file, failures));
+        else if (failed)
+            tell(file + " could not be exported into " + folderPath + ".");
         if (!failed) ++exported;
     }
     return exported;

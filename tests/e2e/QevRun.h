@@ -166,6 +166,11 @@ public:
         extraEnvironment_.emplace_back("DISPLAY", display);
     }
 
+    // A variable the program's runs get besides the usual ones.
+    void SetEnvironment(const std::string& name, const std::string& value) {
+        extraEnvironment_.emplace_back(name, value);
+    }
+
 private:
     QTemporaryDir dir_;
     std::string root_;

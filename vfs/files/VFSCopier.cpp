@@ -191,13 +191,17 @@ bool TVFSCopier::Execute(const void*) {
     if (isLink_) {
         // A link the target cannot hold is skipped: the job fails, the code stays clear, so the
         // walk through a folder goes on.
-        if (!CopyLink()) return false;
+        if (!CopyLink()) {
+            failures_.Note(sourcePath_);
+            return false;
+        }
     } else {
         if (!CopyItem()) {
+            failures_.Note(sourcePath_);
             if (VFS_PeekIOResult() == 0) VFS_SetIOResult(kFailed);
             return false;
         }
-        if (isFolder_) complete = CopyFolderItems();
+        if (isFolder_ && !itemOnly_) complete = CopyFolderItems();
     }
     if (VFS_PeekIOResult() != 0) return false;
     // An item that did not arrive fails the job, and a move then keeps its source.
@@ -266,20 +270,24 @@ bool TVFSCopier::CopyItem() {
         // A design database knows a folder by its editor name: a folder stays a folder there,
         // whatever editor name its source reported or an import would give.
         if (isFolder_) VfsSetString(target.EditorName, "Folder");
+        // The copy of a root is the target folder, named without its trailing "\".
+        const std::string createPath = ExcludeTrailingBackslashVFS(targetPath);
+        // A link where the item is to go would lead the write, or the folder's items, elsewhere.
+        if (StandsOnLink(createPath)) return false;
+        // The content is read before anything is made: an item that cannot be read leaves no
+        // empty stand-in behind.
+        std::string content;
+        TVFSMemoryStream stream(content);
+        if (!isFolder_ && !sourceFS_->ReadFile(sourcePath_.c_str(), &stream)) return false;
         const bool exists = VFS_IsValidPath(targetPath);
         // An existing file of an operating-system folder is replaced whole by the write below, so
         // that a failed copy leaves it as it was.
         const bool create =
             isFolder_ ? !exists : !(exists && targetIsOs_ && !VFS_IsDirectory(targetPath));
         (void)VFS_IOResult();
-        // The copy of a root is the target folder, named without its trailing "\".
-        const std::string createPath = ExcludeTrailingBackslashVFS(targetPath);
         VfsSetString(target.Name, VFS_ExtractFileName(createPath));
         if (create && !targetFS_->CreateFile(createPath.c_str(), &target)) return false;
         if (!isFolder_) {
-            std::string content;
-            TVFSMemoryStream stream(content);
-            if (!sourceFS_->ReadFile(sourcePath_.c_str(), &stream)) return false;
             (void)stream.Seek(0, kVfsSeekSet, nullptr);
             if (!targetFS_->WriteFile(targetPath.c_str(), &stream)) return false;
         }
@@ -292,30 +300,70 @@ bool TVFSCopier::CopyItem() {
     return true;
 }
 
-bool TVFSCopier::CopyFolderItems() {
-    const std::string folder = IncludeTrailingBackslashVFS(sourcePath_);
+bool TVFSCopier::StandsOnLink(const std::string& targetPath) const {
+    return targetIsOs_ && IsOsLink(PosixPathOf(targetPath));
+}
+
+bool TVFSCopier::ExecuteItem() {
+    itemOnly_ = true;
+    return Execute();
+}
+
+namespace {
+
+// The names of a folder's items: an operating-system folder by the full names of its entries,
+// any other through the file system's listing. Nothing when the folder cannot be listed.
+std::optional<std::vector<std::string>> ItemNames(IVirtualFileSystem* fs,
+                                                  const std::string& folder) {
+    if (IsOsFileSystem(fs)) return OsFolderNames(PosixPathOf(folder));
     std::vector<std::string> names;
-    if (IsOsFileSystem(sourceFS_.get())) {
-        std::optional<std::vector<std::string>> listed = OsFolderNames(PosixPathOf(sourcePath_));
-        if (!listed) return false;
-        names = std::move(*listed);
-    } else {
-        TVFS_SearchRec rec{};
-        for (std::int32_t found = VFS_FindFirst(folder + "*", kEveryAttribute, rec); found == 0;
-             found = VFS_FindNext(rec))
-            names.emplace_back(VfsGetString(rec.Info.Name));
-        VFS_FindClose(rec);
+    TVFS_SearchRec rec{};
+    for (std::int32_t found = VFS_FindFirst(folder + "*", kEveryAttribute, rec); found == 0;
+         found = VFS_FindNext(rec))
+        names.emplace_back(VfsGetString(rec.Info.Name));
+    VFS_FindClose(rec);
+    return names;
+}
+
+}  // namespace
+
+bool TVFSCopier::CopyFolderItems() {
+    // The folders still to copy, each with the folder its copy went to. A list, not a recursion:
+    // a tree of any depth is walked with the same stack.
+    struct Pending {
+        std::string source;  // with a trailing "\"
+        std::string target;
+    };
+    std::vector<Pending> pending{{IncludeTrailingBackslashVFS(sourcePath_), TargetPath()}};
+    while (!pending.empty()) {
+        const Pending at = std::move(pending.back());
+        pending.pop_back();
+        const std::optional<std::vector<std::string>> names = ItemNames(sourceFS_.get(), at.source);
+        if (!names) {
+            failures_.Note(at.source);
+            continue;
+        }
+        // Kept in listing order: the last pushed is walked first, so push in reverse.
+        std::vector<Pending> folders;
+        for (const std::string& name : *names) {
+            // Each item is a plain copy, also when this job is a move or an import.
+            TVFSCopier item(false, false, false, copyFlag_, at.source + name, at.target,
+                            std::string());
+            const bool arrived = item.ExecuteItem();
+            // A failed item is counted and the walk goes on with the next one.
+            (void)VFS_IOResult();
+            if (!arrived) {
+                // System items stay behind by design.
+                if (!item.refusedAsSystemItem_) failures_.Note(at.source + name);
+                continue;
+            }
+            if (item.isFolder_ && !item.isLink_)
+                folders.push_back(
+                    {IncludeTrailingBackslashVFS(item.sourcePath_), item.TargetPath()});
+        }
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) pending.push_back(*it);
     }
-    const std::string into = TargetPath();
-    bool complete = true;
-    for (const std::string& name : names) {
-        // Each item is a plain copy, also when this job is a move or an import.
-        TVFSCopier item(false, false, false, copyFlag_, folder + name, into, std::string());
-        // System items stay behind by design; anything else that did not arrive counts.
-        if (!item.Execute() && !item.refusedAsSystemItem_) complete = false;
-        if (VFS_PeekIOResult() != 0) break;
-    }
-    return complete;
+    return failures_.count == 0;
 }
 
 namespace {
@@ -350,6 +398,13 @@ void VFS_ImportFileEx(const std::string& source, const std::string& destFolder, 
                       std::string& newName) {
     TVFSCopier job(false, makeLink, import, copyFlag, source, destFolder, std::string());
     Run(job, failed, newName);
+}
+
+void VFS_CopyFileReport(const std::string& source, const std::string& destFolder, bool& failed,
+                        std::string& newName, CopyFailures& failures) {
+    TVFSCopier job(false, false, false, false, source, destFolder, std::string());
+    Run(job, failed, newName);
+    failures = job.Failures();
 }
 
 void VFS_ExportToFileEx(const std::string& source, const std::string& targetFile, const void*,

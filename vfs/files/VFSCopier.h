@@ -4,15 +4,29 @@
 // the recycle bin only once its target was made and everything arrived. Whether two paths name
 // one folder is asked of the storage (VFSItemIdentity.h), never read from their texts. Links and
 // shortcuts inside are never followed: each is copied as a link where the target can hold it
-// with the same target, and otherwise skipped, which fails the job.
+// with the same target, and otherwise skipped, which fails the job. A folder is walked without
+// recursion, however deep; an item that cannot be read or written is counted and the walk goes
+// on. Nothing is written through a link that stands in an operating-system target.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "rtl/abi/ComPtr.h"
 #include "vfs/abi/VirtualFileSystem.h"
 
 namespace qev {
+
+// The items of one job that did not arrive: how many, and the source paths of the first few.
+struct CopyFailures {
+    static constexpr std::size_t kNamed = 5;
+    int count = 0;
+    std::vector<std::string> first;
+    void Note(const std::string& sourcePath) {
+        ++count;
+        if (first.size() < kNamed) first.push_back(sourcePath);
+    }
+};
 
 class TVFSCopier {
 public:
@@ -36,6 +50,9 @@ public:
 
     bool IsMove() const { return isMove_; }
     bool MakeLink() const { return makeLink_; }
+    // After Execute: the items below a folder (or the item itself) that did not arrive. System
+    // items, which stay behind by design, are not among them.
+    const CopyFailures& Failures() const { return failures_; }
 
 private:
     bool ResolveSource();
@@ -44,6 +61,9 @@ private:
     bool CopyItem();
     bool CopyLink();
     bool CopyFolderItems();
+    // Runs the job for one item of a folder walk: the item alone, never what a folder holds.
+    bool ExecuteItem();
+    bool StandsOnLink(const std::string& targetPath) const;
 
     bool isMove_;
     bool makeLink_;
@@ -57,6 +77,8 @@ private:
     bool alreadyInPlace_ = false;
     bool targetIsOs_ = false;
     bool nameFromSource_ = false;
+    bool itemOnly_ = false;  // one item of a folder walk: a folder's items are walked by the job
+    CopyFailures failures_;
     std::string source_;
     std::string sourcePath_;
     std::string baseName_;  // the source's last part as read, before any "/" is removed
@@ -77,6 +99,9 @@ void VFS_MoveFileEx(const std::string& source, const std::string& destFolder, co
 void VFS_ImportFileEx(const std::string& source, const std::string& destFolder, const void* options,
                       bool copyFlag, bool import, bool makeLink, bool& failed,
                       std::string& newName);
+// As VFS_CopyFileEx, and failures gets the items that did not arrive.
+void VFS_CopyFileReport(const std::string& source, const std::string& destFolder, bool& failed,
+                        std::string& newName, CopyFailures& failures);
 // Copies source to the folder part of targetFile under targetFile's last part.
 void VFS_ExportToFileEx(const std::string& source, const std::string& targetFile,
                         const void* options, bool copyFlag, bool& failed, std::string& newName);
