@@ -3,6 +3,7 @@
 #include "TestSeam.h"
 #include "OwnedService.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "gui/model/actions/HelpTrace.h"
@@ -10,6 +11,7 @@
 #include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/docform/DocumentForm.h"
 #include "gui/widgets/docform/StatusPanel.h"
+#include "gui/widgets/images/IconLibrary.h"
 #include "gui/widgets/wm/GUIManager.h"
 #include "host/core/Termination.h"
 #include "host/exports/ClientApiServices.h"
@@ -64,13 +66,17 @@ std::string HelpViewerCommand() { return UserRegistry().ReadString("Help", "View
 
 struct CompositionRoot::Parts {
     Parts(std::string systemFolder, bool headless)
-        : systemFolder(systemFolder), headless(headless), servers(std::move(systemFolder)) {
+        : systemFolder(systemFolder),
+          headless(headless),
+          servers(std::move(systemFolder), {}, nullptr, nullptr, &icons) {
         // A table that cannot be read leaves every file the default kind.
         (void)extensions.LoadFromFile(TFileExtensionManager::TablePath(this->systemFolder));
     }
 
     std::string systemFolder;
     bool headless;
+    // Filled with every installed server's kinds as the registry loads.
+    TIconLibrary icons{systemFolder, QCoreApplication::applicationFilePath().toStdString()};
     DlLibraryLoader loader;
     RegistryServerDirectory servers;
     TVFSFileServices vfsFiles;
@@ -130,12 +136,14 @@ ClientServiceSet CompositionRoot::Services() {
         windows->RegisterClientProcesses(launcher);
     };
     s.saveFailures = &parts_->saveFailures;
-    s.createWindowManager = [folder = parts_->systemFolder, log = &parts_->saveFailures] {
+    s.createWindowManager = [folder = parts_->systemFolder, log = &parts_->saveFailures,
+                             icons = &parts_->icons] {
         // Document windows build their bars and menus from the resource trees.
         InstallDocumentFormCommands();
         GUIManagerSetup setup;
         setup.systemFolder = folder;
         setup.saveFailed = [log](const std::string& text) { log->Note(text); };
+        setup.icons = icons;
         return CreateGUIManager(std::move(setup));
     };
     s.createFileSystemManager = [folder = parts_->systemFolder] {

@@ -52,6 +52,24 @@ class Canvas:
                 if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1.0:
                     self.set(x, y, c)
 
+    def palette_png(self, path):
+        """An indexed PNG: the colour table (with alpha) is what the program maps to its
+        system colours."""
+        colours = sorted({p for row in self.px for p in row})
+        index = {c: i for i, c in enumerate(colours)}
+        raw = b"".join(b"\0" + bytes(index[p] for p in row) for row in self.px)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        head = struct.pack(">IIBBBBB", self.w, self.h, 8, 3, 0, 0, 0)
+        plte = b"".join(bytes(c[:3]) for c in colours)
+        trns = bytes(c[3] for c in colours)
+        data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"PLTE", plte) +
+                chunk(b"tRNS", trns) + chunk(b"IDAT", zlib.compress(raw, 9)))
+        Path(path).write_bytes(data + chunk(b"IEND", b""))
+
     def png(self, path):
         raw = b"".join(b"\0" + b"".join(struct.pack("4B", *p) for p in row) for row in self.px)
 
@@ -162,21 +180,21 @@ def main_icon():
     return c
 
 
-# Shortcut arrows on magenta (the window colour when mapped) with light grey edges (the button
-# face) and a mid grey shadow, so they take the system colours.
+# Shortcut arrows: a white box with a black arrow, its bevel in light grey (the button face
+# once mapped) and mid grey (the button shadow). The box sits in the top-right of the bitmap,
+# where the overlay offset puts it over the bottom-left corner of an icon.
 def shortcut(size):
-    c = Canvas(size, size, (255, 0, 255, 255))
-    s = size // 16
-    x0, y0, n = 7 * s, 6 * s, 9 * s  # the box sits where the overlay lands on an icon
-    c.rect(x0, y0, x0 + n, y0 + n, (255, 255, 255, 255))
+    c = Canvas(size, size)
+    n = 9 if size == 16 else 12
+    x0, y0 = size - n, 0
+    c.rect(x0, y0, x0 + n, y0 + n + (size // 16) - 1, (255, 255, 255, 255))
     c.frame(x0, y0, x0 + n, y0 + n, (0, 0, 0, 255))
-    c.line(x0 + n, y0 + 1, x0 + n, y0 + n, (128, 128, 128, 255))
-    c.line(x0 + 1, y0 + n, x0 + n, y0 + n, (128, 128, 128, 255))
-    for k in range(s):
-        c.line(x0 + 2 * s + k, y0 + n - 2 * s, x0 + n - 3 * s + k, y0 + 2 * s, (0, 0, 0, 255))
-    c.rect(x0 + n - 5 * s, y0 + 2 * s, x0 + n - 2 * s, y0 + 2 * s + s, (0, 0, 0, 255))
-    c.rect(x0 + n - 3 * s, y0 + 2 * s, x0 + n - 2 * s, y0 + 5 * s, (0, 0, 0, 255))
     c.line(x0 + 1, y0 + 1, x0 + n - 2, y0 + 1, (192, 192, 192, 255))
+    c.line(x0 + 1, y0 + n - 2, x0 + n - 2, y0 + n - 2, (128, 128, 128, 255))
+    k = n // 3
+    c.line(x0 + 2, y0 + n - 3, x0 + n - 3, y0 + 2, (0, 0, 0, 255))
+    c.line(x0 + n - 2 - k, y0 + 2, x0 + n - 3, y0 + 2, (0, 0, 0, 255))
+    c.line(x0 + n - 3, y0 + 2, x0 + n - 3, y0 + 1 + k, (0, 0, 0, 255))
     return c
 
 
@@ -198,8 +216,8 @@ def main():
                        ("DESKTOP", desktop), ("DATABASE", database), ("WORKSTATION", workstation),
                        ("MAINICON", main_icon)):
         make().png(icons / f"{name}.png")
-    shortcut(16).png(icons / "VFS_SHORTCUT.png")
-    shortcut(32).png(icons / "VFS_LARGESHORTCUT.png")
+    shortcut(16).palette_png(icons / "VFS_SHORTCUT.png")
+    shortcut(32).palette_png(icons / "VFS_LARGESHORTCUT.png")
     arrow(True).png(glyphs / "ARROWUP.png")
     arrow(False).png(glyphs / "ARROWDOWN.png")
 

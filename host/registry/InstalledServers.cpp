@@ -18,8 +18,9 @@ std::string Key(std::string_view s) {
 
 }  // namespace
 
-TInstalledServers::TInstalledServers(ResourceStore* resources, PromptService* prompts)
-    : resources_(resources ? resources : &ProgramResources()), prompts_(prompts) {}
+TInstalledServers::TInstalledServers(ResourceStore* resources, PromptService* prompts,
+                                     IconRegistrar* icons)
+    : icons_(icons), resources_(resources ? resources : &ProgramResources()), prompts_(prompts) {}
 
 TInstalledServers::~TInstalledServers() = default;
 

@@ -15,15 +15,17 @@
 
 namespace qev {
 
+class IconRegistrar;
 class PromptService;
 class ResourceStore;
 
 class TInstalledServers {
 public:
     // resources: where server resource files are read (nullptr: the program's). prompts:
-    // answers the questions of the readers (nullptr: the program's prompt service).
-    explicit TInstalledServers(ResourceStore* resources = nullptr,
-                               PromptService* prompts = nullptr);
+    // answers the questions of the readers (nullptr: the program's prompt service). icons:
+    // takes the icons of the window kinds as records are added (nullptr: none are kept).
+    explicit TInstalledServers(ResourceStore* resources = nullptr, PromptService* prompts = nullptr,
+                               IconRegistrar* icons = nullptr);
     ~TInstalledServers();
     TInstalledServers(const TInstalledServers&) = delete;
     TInstalledServers& operator=(const TInstalledServers&) = delete;
@@ -52,7 +54,10 @@ public:
     [[nodiscard]] ResourceStore& Resources() const { return *resources_; }
     [[nodiscard]] PromptService* Prompts() const { return prompts_; }
 
+    [[nodiscard]] IconRegistrar* Icons() const { return icons_; }
+
 private:
+    IconRegistrar* icons_ = nullptr;
     ResourceStore* resources_;
     PromptService* prompts_;
     std::vector<std::unique_ptr<TServerRecord>> servers_;

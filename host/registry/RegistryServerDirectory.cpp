@@ -14,8 +14,9 @@ TInstalledServers* gCurrent = nullptr;
 TInstalledServers* CurrentInstalledServers() { return gCurrent; }
 
 RegistryServerDirectory::RegistryServerDirectory(std::string systemFolder, std::string userFolder,
-                                                 ResourceStore* resources, PromptService* prompts)
-    : servers_(resources, prompts),
+                                                 ResourceStore* resources, PromptService* prompts,
+                                                 IconRegistrar* icons)
+    : servers_(resources, prompts, icons),
       loader_(servers_, std::move(systemFolder), std::move(userFolder), prompts) {
     if (!gCurrent) gCurrent = &servers_;
 }

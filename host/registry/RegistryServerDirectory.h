@@ -14,10 +14,12 @@ namespace qev {
 class RegistryServerDirectory final : public ServerDirectory {
 public:
     // systemFolder: the System folder beside the program; userFolder: where QEV.RCS and QEV.RAF
-    // live (empty: the user folder of the system). resources: nullptr for the program's.
+    // live (empty: the user folder of the system). resources: nullptr for the program's. icons:
+    // the icon library the window kinds' icons go to as the registry loads (nullptr: none).
     explicit RegistryServerDirectory(std::string systemFolder, std::string userFolder = {},
                                      ResourceStore* resources = nullptr,
-                                     PromptService* prompts = nullptr);
+                                     PromptService* prompts = nullptr,
+                                     IconRegistrar* icons = nullptr);
     ~RegistryServerDirectory() override;
 
     bool Load() override;

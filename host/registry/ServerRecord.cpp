@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "host/registry/IconRegistrar.h"
 #include "host/registry/InstalledServers.h"
 #include "host/registry/SystemFiles.h"
 #include "host/resources/ProcessLauncherTree.h"
@@ -131,6 +132,13 @@ void TServerRecord::GetWindowKind(IServerWindowKind** out, std::int32_t index) {
 
 void TServerRecord::GetWindowKindByName(IServerWindowKind** out, const char* name) {
     if (out) *out = FindWindowKind(name ? name : "");
+}
+
+void TServerRecord::RegisterIcons() {
+    IconRegistrar* icons = servers_ ? servers_->Icons() : nullptr;
+    if (!icons) return;
+    const std::string module = Name == "Client" ? icons->ProgramFile() : ExePath;
+    for (const auto& kind : kinds_) icons->AddIcon(kind->Name, kind->IconName, true, module);
 }
 
 }  // namespace qev

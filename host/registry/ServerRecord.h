@@ -69,8 +69,9 @@ public:
     void LoadResources();
     // LoadResources and the system and user update passes, the first time only.
     void LoadResourcesAndApplyUpdates();
-    // Icons of the window kinds; the icon library registers them once it exists.
-    void RegisterIcons() {}
+    // Hands the icon of every window kind, in order, to the registry's icon library (with their
+    // variants, from the library file; the program's own file for "Client").
+    void RegisterIcons();
 
     // IServerRecord
     const char* GetVersion() override { return Version.c_str(); }

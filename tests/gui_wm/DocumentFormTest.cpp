@@ -6,9 +6,16 @@
 #include <QDropEvent>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTabBar>
+
+#include <fstream>
 
 #include "WindowHarness.h"
+#include "gui/widgets/docform/DocumentArea.h"
 #include "gui/widgets/docform/StatusPanel.h"
+#include "host/registry/InstalledServers.h"
+#include "support/IconFixture.h"
 #include "gui/widgets/views/ViewComponent.h"
 
 using namespace qev;
@@ -261,4 +268,51 @@ TEST(DocumentFormPlacement,
 }
 
 }  // namespace
+
+namespace {
+
+// The registry hands its kinds' icons to the icon library, and a document's tab shows the icon
+// of its kind; a kind nobody registered shows the "Unknown" icon.
+TEST(DocumentFormIcons, TabsShowTheIconsTheRegistryRegistered) {
+    QTemporaryDir install;
+    const QString system = install.path() + "/System";
+    QDir().mkpath(system + "/DocumentIcons");
+    const QRgb marker = qRgb(17, 201, 83);
+    ASSERT_TRUE(qevtest::WriteBytes(system + "/DocumentIcons/SKETCHICON.ICO",
+                                    qevtest::SolidIcon(32, marker)));
+    const std::string module = (system + "/Sketcher.so").toStdString();
+    std::ofstream(module) << "library";
+    qev::TIconLibrary icons(system.toStdString(), (install.path() + "/qev").toStdString());
+    qev::TInstalledServers servers(nullptr, nullptr, &icons);
+    auto record = std::make_unique<qev::TServerRecord>();
+    record->Name = "Sketcher";
+    record->ExePath = module;
+    auto kind = std::make_unique<qev::TServerWindowKind>();
+    kind->Name = "SKETCH";
+    kind->IconName = "SKETCHICON";
+    record->AddWindowKind(std::move(kind));
+    servers.AddServer(std::move(record));
+
+    WindowHarness h;
+    h.icons = &icons;
+    h.Start();
+    h.Activate(h.Forms().front());
+    ComPtr<FakeDocument> sketch(new FakeDocument("/tmp/plan.sk", "SKETCH"));
+    sketch->AddView("Editor");
+    ComPtr<FakeDocument> other(new FakeDocument("/tmp/notes.xyz", "NOBODY"));
+    other->AddView("Editor");
+    h.Manager().AddServerDocument(sketch.get());
+    h.Manager().AddServerDocument(other.get());
+    auto* tabs = h.Forms().front()->Binder()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->iconSize(), QSize(16, 16));
+    const QImage shown = tabs->tabIcon(0).pixmap(16, 16).toImage();
+    EXPECT_EQ(shown.pixel(8, 8) | 0xFF000000u, marker);
+    EXPECT_EQ(tabs->tabIcon(1).pixmap(16, 16).toImage(), icons.GetIcon(1, false).toImage());
+    h.Stop();
+}
+
+}  // namespace
+
 }  // namespace qevtest

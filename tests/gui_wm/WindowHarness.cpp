@@ -155,6 +155,7 @@ void WindowHarness::Start() {
         setup.workAreas = [this] { return workAreas; };
         setup.terminate = [this] { ++terminations; };
         setup.prompts = &prompts;
+        setup.icons = icons;
         return qev::CreateGUIManager(std::move(setup));
     };
     qev::CreateClient(std::move(s));

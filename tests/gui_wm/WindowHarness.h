@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/widgets/docform/DocumentForm.h"
+#include "gui/widgets/images/IconLibrary.h"
 #include "gui/widgets/wm/GUIManager.h"
 #include "host/core/ClientUnit.h"
 #include "platform/loader/DlLibraryLoader.h"
@@ -117,6 +118,8 @@ struct WindowHarness {
     // The monitors' work areas the window manager sees.
     std::vector<qev::TLayoutRect> workAreas{{0, 0, 1280, 1024}};
     int terminations = 0;
+    // The document-kind icons the windows show (borrowed); nullptr: none.
+    const qev::TIconLibrary* icons = nullptr;
     std::vector<std::string> filesAsked;  // file tests of opened files, in order
     ScriptedPrompts prompts;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RegistryFixture.h"
+#include "host/registry/IconRegistrar.h"
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ProcessLauncherTree.h"
 
@@ -187,6 +188,55 @@ TEST_F(ResourceLoading, BuiltInCopiesOfMenusAndToolbarsOnly) {
     ASSERT_EQ(trees.size(), 3u);
     EXPECT_EQ(trees[0].first, "MNA");
     EXPECT_EQ(k->GetMenuID(), "MNA");
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingIcons final : public qev::IconRegistrar {
+public:
+    bool AddIcon(std::string_view kind, std::string_view icon, bool variants,
+                 const std::string& module) override {
+        calls.push_back(std::string(kind) + "|" + std::string(icon) + "|" +
+                        (variants ? "variants" : "plain") + "|" + module);
+        return true;
+    }
+    std::string ProgramFile() const override { return "/opt/qev/bin/qev"; }
+    std::vector<std::string> calls;
+};
+
+std::unique_ptr<TServerRecord> WithKinds(
+    const std::string& name, const std::string& exe,
+    std::initializer_list<std::pair<const char*, const char*>> kinds) {
+    auto r = std::make_unique<TServerRecord>();
+    r->Name = name;
+    r->ExePath = exe;
+    for (const auto& [kindName, icon] : kinds) {
+        auto kind = std::make_unique<TServerWindowKind>();
+        kind->Name = kindName;
+        kind->IconName = icon;
+        r->AddWindowKind(std::move(kind));
+    }
+    return r;
+}
+
+// Every kind's icon goes to the icon library as its server is added, in order; the host's own
+// kinds come from the program's file.
+TEST(InstalledServers, AddingAServerRegistersTheIconsOfItsKinds) {
+    RecordingIcons icons;
+    TInstalledServers servers(nullptr, nullptr, &icons);
+    servers.AddServer(WithKinds("Client", "", {{"DefaultEditor", "MAINICON"}}));
+    servers.AddServer(WithKinds("Sketcher", "/opt/qev/bin/System/Sketcher.so",
+                                {{"SKETCH", "SKETCHICON"}, {"PLAN", "PLANICON"}}));
+    servers.AddServer(WithKinds("Plain", "", {}));
+    EXPECT_EQ(icons.calls, (std::vector<std::string>{
+                               "DefaultEditor|MAINICON|variants|/opt/qev/bin/qev",
+                               "SKETCH|SKETCHICON|variants|/opt/qev/bin/System/Sketcher.so",
+                               "PLAN|PLANICON|variants|/opt/qev/bin/System/Sketcher.so",
+                           }));
+    TInstalledServers without;  // no icon library: nothing to do
+    EXPECT_NE(without.AddServer(WithKinds("Sketcher", "", {{"SKETCH", "SKETCHICON"}})), nullptr);
 }
 
 }  // namespace

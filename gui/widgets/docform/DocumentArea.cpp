@@ -1,15 +1,18 @@
 #include "gui/widgets/docform/DocumentArea.h"
 
+#include <QIcon>
 #include <QTabBar>
 
 #include <algorithm>
 
+#include "gui/widgets/images/IconLibrary.h"
 #include "gui/widgets/views/ViewComponent.h"
 
 namespace qev {
 
-DocumentArea::DocumentArea(QWidget* parent)
-    : QWidget(parent), tabs_(new QTabBar(this)), page_(new QWidget(this)) {
+DocumentArea::DocumentArea(QWidget* parent, const TIconLibrary* icons)
+    : QWidget(parent), icons_(icons), tabs_(new QTabBar(this)), page_(new QWidget(this)) {
+    if (icons_) icons_->AttachImages(tabs_);
     tabs_->setDocumentMode(true);
     tabs_->setExpanding(false);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
@@ -28,12 +31,20 @@ int DocumentArea::IndexOf(const TViewComponent* view) const {
 
 bool DocumentArea::HasView(const TViewComponent* view) const { return view && IndexOf(view) >= 0; }
 
-void DocumentArea::AddView(TViewComponent* view, bool activate) {
+void DocumentArea::AddView(TViewComponent* view, bool activate, const char* documentKind) {
     if (!view || HasView(view)) return;
     views_.emplace_back(view);
     updatingTabs_ = true;
-    tabs_->addTab(
-        QString::fromStdString(view->Caption().empty() ? view->ViewName() : view->Caption()));
+    const QString text =
+        QString::fromStdString(view->Caption().empty() ? view->ViewName() : view->Caption());
+    if (icons_) {
+        const std::string kind =
+            documentKind && *documentKind ? documentKind : view->DocumentKind();
+        tabs_->addTab(QIcon(icons_->GetIcon(icons_->ImageIndexOf(kind, false, false), false)),
+                      text);
+    } else {
+        tabs_->addTab(text);
+    }
     updatingTabs_ = false;
     view->setParent(page_);
     view->hide();

@@ -12,16 +12,18 @@ class QTabBar;
 
 namespace qev {
 
+class TIconLibrary;
 class TViewComponent;
 
 class DocumentArea final : public QWidget {
     Q_OBJECT
 public:
-    explicit DocumentArea(QWidget* parent);
+    // icons: where the tabs take their documents' kind icons (borrowed; nullptr: no icons).
+    explicit DocumentArea(QWidget* parent, const TIconLibrary* icons = nullptr);
     ~DocumentArea() override;
 
-    // Appends a tab; activate: it becomes the active view.
-    void AddView(TViewComponent* view, bool activate);
+    // Appends a tab showing the icon of documentKind; activate: it becomes the active view.
+    void AddView(TViewComponent* view, bool activate, const char* documentKind = nullptr);
     // Takes the view out (hidden, unparented); nothing when it is not here.
     void RemoveView(TViewComponent* view);
     void SetActiveView(TViewComponent* view);
@@ -47,6 +49,7 @@ private:
     void ShowActive();
     void LayoutPage();
 
+    const TIconLibrary* icons_;
     QTabBar* tabs_;
     QWidget* page_;
     std::vector<QPointer<TViewComponent>> views_;

@@ -18,6 +18,7 @@
 #include "gui/widgets/bars/DockControl.h"
 #include "gui/model/bars/BarAction.h"
 #include "gui/model/bars/PopupMenu.h"
+#include "controls/buttons/XPPanels.h"
 #include "gui/widgets/docform/DocumentArea.h"
 #include "gui/widgets/docform/StatusPanel.h"
 #include "gui/model/layout/WindowFit.h"
@@ -130,7 +131,7 @@ void SetCustomizeDialogFactory(CustomizeDialogFactory factory) {
 }
 QWidget* CurrentCustomizeDialog() { return CustomizeDialogSlot().data(); }
 
-TDocumentForm::TDocumentForm(TaskBarList* taskBar)
+TDocumentForm::TDocumentForm(TaskBarList* taskBar, const TIconLibrary* icons)
     : TTaskBarForm(taskBar),
       barManager_(this),
       commandStates_(std::make_unique<CommandStateRefresher>(barManager_)) {
@@ -138,14 +139,12 @@ TDocumentForm::TDocumentForm(TaskBarList* taskBar)
     setWindowTitle("DocumentForm");
     setAcceptDrops(false);
 
-    startPage_ = new QWidget(this);
-    startPage_->setObjectName("WorkSpacePanel");
-    startPage_->setAutoFillBackground(true);
-    QPalette workspace = startPage_->palette();
-    workspace.setColor(QPalette::Window, QColor(0x9D, 0xB9, 0xEB));
-    startPage_->setPalette(workspace);
+    auto* workspace = new TXPBitmapPanel(this);
+    workspace->setObjectName("WorkSpacePanel");
+    workspace->Color = RGB(0x9D, 0xB9, 0xEB);
+    startPage_ = workspace;
 
-    area_ = new DocumentArea(this);
+    area_ = new DocumentArea(this, icons);
     area_->hide();
     connect(area_, &DocumentArea::ActiveViewChanged, this, [this] { ActiveViewChanged(); });
 
@@ -300,7 +299,8 @@ void TDocumentForm::AddDocument(IServerDocument* document) {
     if (!area_->isVisible()) area_->resize(startPage_->size());
     const int count = gui ? gui->DocumentViewCount(document) : 0;
     for (int i = 0; i < count; ++i)
-        if (TViewComponent* v = gui->DocumentViewByIndex(document, i)) area_->AddView(v, i == 0);
+        if (TViewComponent* v = gui->DocumentViewByIndex(document, i))
+            area_->AddView(v, i == 0, document->GetKind());
     UpdateStartPageVisibility();
 }
 

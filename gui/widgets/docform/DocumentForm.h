@@ -40,6 +40,7 @@ class PopupMenu;
 
 class CommandStateRefresher;
 class DocumentArea;
+class TIconLibrary;
 class StatusPanel;
 class TViewComponent;
 
@@ -47,7 +48,8 @@ class TDocumentForm final : public TTaskBarForm {
     Q_OBJECT
 public:
     // taskBar: as for TTaskBarForm.
-    explicit TDocumentForm(TaskBarList* taskBar = nullptr);
+    // icons: the document-kind icons of the binder's tabs (borrowed; nullptr: none).
+    explicit TDocumentForm(TaskBarList* taskBar = nullptr, const TIconLibrary* icons = nullptr);
     ~TDocumentForm() override;
 
     // ---- layout

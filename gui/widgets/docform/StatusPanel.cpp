@@ -5,7 +5,7 @@
 
 namespace qev {
 
-StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent) {
+StatusPanel::StatusPanel(QWidget* parent) : TXPGradientPanel(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 1, 4, 1);
     row->setSpacing(6);
@@ -15,7 +15,6 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent) {
         row->addWidget(labels_[static_cast<std::size_t>(i)], i == 0 ? 3 : 1);
     }
     setFixedHeight(22);
-    setAutoFillBackground(true);
 }
 
 void StatusPanel::SetText(int index, const std::string& text) {

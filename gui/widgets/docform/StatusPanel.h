@@ -1,7 +1,7 @@
-// The client status bar of a window in its plainest form: four texts side by side.
+// The client status bar of a window: four texts side by side on a flat gradient panel.
 #pragma once
 
-#include <QWidget>
+#include "controls/buttons/XPPanels.h"
 
 #include <array>
 #include <string>
@@ -10,7 +10,7 @@ class QLabel;
 
 namespace qev {
 
-class StatusPanel final : public QWidget {
+class StatusPanel final : public TXPGradientPanel {
     Q_OBJECT
 public:
     static constexpr int kTextCount = 4;

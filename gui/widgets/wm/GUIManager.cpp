@@ -123,7 +123,7 @@ void TGUIManager::OpenMainWindow() {
     if (!error.empty()) std::fprintf(stderr, "qev: %s", error.c_str());
     layout->MakeCurrent();
 
-    auto* form = new TDocumentForm(setup_.taskBar);
+    auto* form = new TDocumentForm(setup_.taskBar, setup_.icons);
     form->ApplyToolsLayout(std::move(layout));
     forms_.emplace_back(form);
     main_ = form;
@@ -178,7 +178,7 @@ TDocumentForm* TGUIManager::CreateDocumentForm() {
         if (TPanelLayout* panel = copy->PanelLayoutByName(view->ViewName()))
             panel->PanelVisible = false;
     copy->Placement.OffsetForNewWindow(WorkAreas());
-    auto* form = new TDocumentForm(setup_.taskBar);
+    auto* form = new TDocumentForm(setup_.taskBar, setup_.icons);
     form->ApplyToolsLayout(std::move(copy));
     forms_.emplace_back(form);
     if (!main_) main_ = form;

@@ -22,6 +22,7 @@ namespace qev {
 
 class PromptService;
 class TaskBarList;
+class TIconLibrary;
 class TDocumentForm;
 class TDocumentViewComponents;
 
@@ -44,6 +45,8 @@ struct GUIManagerSetup {
     // Told when the user's layout could not be saved at shut-down (what and why). Empty: the
     // failure is only logged.
     std::function<void(const std::string&)> saveFailed;
+    // The document-kind icons the windows show (borrowed); nullptr: documents show no icons.
+    const TIconLibrary* icons = nullptr;
 };
 
 class TGUIManager final : public NullGUIManager, public PanelViewSource {
