@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <functional>
@@ -248,3 +250,85 @@ TEST_F(CopierTest, AWholeDriveCopiesIntoAnOperatingSystemFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder tree of the given depth below folder, made level by level relative to the one above,
+// since its full path soon exceeds what the system takes.
+void MakeNestedFolders(const std::string& folder, int depth) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < depth; ++i) {
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0) << i;
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        ASSERT_GE(next, 0) << i;
+        fd = next;
+    }
+    ::close(fd);
+}
+
+// Removes such a tree from the top, one level at a time: the child's child takes the child's
+// place.
+void RemoveNestedFolders(const std::string& folder) {
+    const std::string child = folder + "/d", grandchild = folder + "/d/d", spare = folder + "/x";
+    struct stat st {};
+    while (::lstat(grandchild.c_str(), &st) == 0) {
+        ASSERT_EQ(::rename(grandchild.c_str(), spare.c_str()), 0);
+        ASSERT_EQ(::rmdir(child.c_str()), 0);
+        ASSERT_EQ(::rename(spare.c_str(), child.c_str()), 0);
+    }
+    ::rmdir(child.c_str());
+    ::rmdir(folder.c_str());
+}
+
+}  // namespace
+
+TEST_F(CopierTest, AFolderCopyGoesOnPastWhatItCannotWriteAndNeverWritesThroughALink) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Os("src/sub"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Os("outside/dir"))));
+    ASSERT_TRUE(WriteFileAtomically(Os("src/a.txt"), "a"));
+    ASSERT_TRUE(WriteFileAtomically(Os("src/b.txt"), "b"));
+    ASSERT_TRUE(WriteFileAtomically(Os("src/sub/c.txt"), "c"));
+    ASSERT_TRUE(WriteFileAtomically(Os("outside/precious.txt"), "keep"));
+    // The copy of src lands in dst/src, where links to outside already stand.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Os("dst/src"))));
+    ASSERT_EQ(::symlink(Os("outside/precious.txt").c_str(), Os("dst/src/a.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(Os("outside/dir").c_str(), Os("dst/src/sub").c_str()), 0);
+
+    bool failed = false;
+    std::string newName;
+    CopyFailures failures;
+    VFS_CopyFileReport(Host("src"), Host("dst"), failed, newName, failures);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(failures.count, 2);
+    EXPECT_EQ(failures.first,
+              (std::vector<std::string>{Host("src") + "\\a.txt", Host("src") + "\\sub"}));
+    EXPECT_EQ(OsText("dst/src/b.txt"), "b");
+    EXPECT_EQ(OsText("outside/precious.txt"), "keep");
+    EXPECT_TRUE(QDir(QString::fromStdString(Os("outside/dir"))).isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(Os("dst/src/a.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(CopierTest, ATreeDeeperThanAnyPathIsWalkedWithoutRecursion) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Os("deep"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Os("copy"))));
+    MakeNestedFolders(Os("deep"), 4500);
+
+    bool failed = false;
+    std::string newName;
+    CopyFailures failures;
+    VFS_CopyFileReport(Host("deep"), Host("copy"), failed, newName, failures);
+    // The levels whose paths the system can still name arrive; the first that it cannot is
+    // told, and what lies below it is not walked.
+    EXPECT_TRUE(failed);
+    EXPECT_GE(failures.count, 1);
+    std::string path = Os("copy/deep");
+    for (int i = 0; i < 100; ++i) path += "/d";
+    EXPECT_TRUE(QDir(QString::fromStdString(path)).exists());
+    // Both trees are deeper than a path reaches: removed level by level.
+    RemoveNestedFolders(Os("deep"));
+    RemoveNestedFolders(Os("copy/deep"));
+}
