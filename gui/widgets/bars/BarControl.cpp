@@ -10,6 +10,9 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
 #include <QWindow>
 
 #include <climits>
@@ -78,6 +81,23 @@ bool BarControl::HoldsFrame() const {
 
 bool BarControl::IsFloating() const {
     return dropDown_ || CurrentStyle() == int(DockingStyle::None);
+}
+
+void BarControl::SetLayered(bool on) {
+    if (on == layered_) return;
+    layered_ = on;
+    if (!IsFloating() || !isWindow()) return;
+    // Layered at full alpha, the window looks as before; unlayered it is opaque again.
+    if (on) alpha_ = 255;
+    setWindowOpacity(1.0);
+}
+
+void BarControl::SetAlpha(int alpha) {
+    if (!IsFloating() || !isWindow()) return;
+    alpha = std::clamp(alpha, 0, 255);
+    if (std::abs(alpha - alpha_) < 10) return;
+    alpha_ = alpha;
+    if (layered_) setWindowOpacity(alpha / 255.0);
 }
 
 bool BarControl::Vertical() const {

@@ -62,6 +62,14 @@ public:
     // Shows where a drop would go: -1 hides the mark.
     void SetInsertMark(int index);
 
+    // Layering: a floating bar window made layered shows with a constant alpha (0 until it is
+    // first layered). The state belongs to the window, so a recreated window starts unlayered.
+    [[nodiscard]] bool Layered() const { return layered_; }
+    [[nodiscard]] int Alpha() const { return alpha_; }
+    void SetLayered(bool on);
+    // Nothing for a docked window, or when the change is less than 10.
+    void SetAlpha(int alpha);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -94,6 +102,8 @@ private:
     int insertMark_ = -1;
     bool moving_ = false;
     QPoint moveOffset_;
+    bool layered_ = false;
+    int alpha_ = 0;
 };
 
 }  // namespace qev::bars

@@ -33,6 +33,14 @@ std::vector<QPointer<BarControl>> ListBarControls() {
 
 Bar* BarOfControl(const BarControl* control) { return control ? control->ModelBar() : nullptr; }
 
+void SetBarLayered(BarControl* control, bool on) {
+    if (control) control->SetLayered(on);
+}
+
+void SetBarControlAlpha(BarControl* control, int alpha) {
+    if (control) control->SetAlpha(alpha);
+}
+
 void SetCustomizationWindowProvider(std::function<QWidget*()> provider) {
     Provider() = std::move(provider);
 }

@@ -19,6 +19,11 @@ class BarItem;
 [[nodiscard]] std::vector<QPointer<BarControl>> ListBarControls();
 // The bar a bar window shows; nullptr when the window or its bar is gone.
 [[nodiscard]] Bar* BarOfControl(const BarControl* control);
+// Makes a floating bar window layered (full alpha) or opaque again; nothing for a docked one,
+// for nullptr, or when it already is.
+void SetBarLayered(BarControl* control, bool on);
+// The constant alpha of a layered floating bar window (0-255).
+void SetBarControlAlpha(BarControl* control, int alpha);
 
 // The open customisation window, or nullptr. A customising drop onto it counts as a drop
 // away from every bar; items dragged from it become new links.

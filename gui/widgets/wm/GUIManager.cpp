@@ -45,7 +45,35 @@ std::unique_ptr<ClientWindowManager> CreateGUIManager(GUIManagerSetup setup) {
 
 TDocumentForm* MainDocumentForm() { return gManager ? gManager->MainForm() : nullptr; }
 
-TGUIManager::TGUIManager(GUIManagerSetup setup) : setup_(std::move(setup)) {
+namespace {
+
+TransparencyPreferences ProgramTransparency() {
+    const TSystemPreferences& p = SystemPreferences();
+    TransparencyPreferences t;
+    t.autoTransparent = p.autoTransparentToolbars;
+    t.dynamic = p.dynamicAutoTransparency;
+    t.highestTransparency = p.highestTransparency;
+    t.lowestTransparency = p.lowestTransparency;
+    t.force = p.transparencyForce;
+    return t;
+}
+
+}  // namespace
+
+void TGUIManager::BeginAutoTransparency(const Rect32* rect) {
+    if (!rect) return;
+    transparency_.Begin({rect->left, rect->top, rect->right, rect->bottom});
+}
+
+void TGUIManager::EndAutoTransparency() { transparency_.End(); }
+
+void TGUIManager::UpdateAutoTransparency() { transparency_.Update(); }
+
+TGUIManager::TGUIManager(GUIManagerSetup setup)
+    : setup_(std::move(setup)),
+      transparency_(setup_.transparency
+                        ? setup_.transparency
+                        : std::function<TransparencyPreferences()>(ProgramTransparency)) {
     gManager = this;
     // Windows are placed into the same work areas the manager offsets new windows in.
     SetDocumentFormWorkAreas([this] { return WorkAreas(); });

@@ -16,6 +16,7 @@
 #include "gui/model/layout/PanelFrameLayout.h"
 #include "gui/model/layout/ToolsLayout.h"
 #include "gui/widgets/wm/WindowSystemHooks.h"
+#include "gui/widgets/wm/BarWindowTransparency.h"
 #include "host/core/NullGUIManager.h"
 
 namespace qev {
@@ -38,6 +39,8 @@ struct GUIManagerSetup {
     std::function<std::vector<TLayoutRect>()> workAreas;
     // Ends the program when the last window has closed; empty: RequestTermination.
     std::function<void()> terminate;
+    // The transparency preferences; empty: the program's preferences.
+    std::function<TransparencyPreferences()> transparency;
     // Answers the layout files' error questions; nullptr: the program's prompt service.
     PromptService* prompts = nullptr;
     // The taskbar list of the windows (borrowed); nullptr: the program's list.
@@ -60,6 +63,11 @@ public:
     Bool32 FindHotkey(std::int32_t key, Bool32 alt, Bool32 shift, Bool32 ctrl) override;
     Bool32 HandleKeyMessage(KeyMessage* message) override;
     void PopupMenuByName(const char* name) override;
+
+    // ---- IGUIManager (transparency of the bar windows)
+    void BeginAutoTransparency(const Rect32* rect) override;
+    void EndAutoTransparency() override;
+    void UpdateAutoTransparency() override;
 
     // ---- IGUIManager (status texts of the active window)
     const char* GetStatusText(std::int32_t index) override;
@@ -98,8 +106,8 @@ public:
     bool IsStatusBarVisible(bool which) override;
     void SetStatusBarVisible(bool which, bool visible) override;
     void SwitchEditorView(bool forward) override;
-    void SetForcedTransparency(bool on) override { forcedTransparency_ = on; }
-    bool GetForcedTransparency() override { return forcedTransparency_; }
+    void SetForcedTransparency(bool on) override { transparency_.SetForced(on); }
+    bool GetForcedTransparency() override { return transparency_.Forced(); }
     void ShowDocumentForm(TDocumentForm* form) override;
     void TileDocumentWindows(bool horizontally) override;
 
@@ -132,7 +140,7 @@ private:
     std::vector<QPointer<TDocumentForm>> forms_;
     QPointer<TDocumentForm> active_;
     QPointer<TDocumentForm> main_;
-    bool forcedTransparency_ = false;
+    BarWindowTransparency transparency_;
     // The user's layout file did not load whole: it is kept as a backup before it is replaced.
     bool userLayoutDamaged_ = false;
     std::string statusText_;
