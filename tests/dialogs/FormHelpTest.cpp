@@ -172,6 +172,21 @@ TEST(FormContextHelp, TheKeysOfAUserReachTheViewer) {
     EXPECT_EQ(help.viewer.requests[0].file, help.File("Formswth.hlp"));
 }
 
+TEST(FormContextHelp, FormHelpFilesAreNamedAfterTheModuleHoldingTheDialog) {
+    // The module is the program or library this code is linked into, here the test program.
+    EXPECT_EQ(qev::ThisModuleName(), "dialogs_tests");
+    qev::SetFormHelpServices({});
+    qev::FormHelpServices s;
+    s.env.programFolder = "/opt/prog";
+    s.moduleName = qev::ThisModuleName();
+    qev::SetFormHelpServices(s);
+    qev::TFormWithHelp form;
+    EXPECT_EQ(form.GetFormHelpFile(), "/opt/prog/Help/dialogs_tests.hlp");
+    EXPECT_EQ(form.GetControlHelpFile(), "/opt/prog/Help/dialogs_testswth.hlp");
+    EXPECT_EQ(qev::MasterHelpFile(), "/opt/prog/Help/qevmaster.hlp");
+    qev::SetFormHelpServices({});
+}
+
 }  // namespace
 }  // namespace qevtest
 
