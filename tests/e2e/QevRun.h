@@ -201,13 +201,18 @@ public:
 
     // Runs xdotool with the arguments on this display; its standard output.
     std::string Xdotool(const std::vector<std::string>& arguments) const {
+        return Run("xdotool", arguments);
+    }
+    // Runs an X client (xdotool, xprop, xwininfo) with the arguments on this display; its
+    // standard output.
+    std::string Run(const char* tool, const std::vector<std::string>& arguments) const {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", QString::fromStdString(display_));
         p.setProcessEnvironment(env);
         QStringList args;
         for (const std::string& a : arguments) args << QString::fromStdString(a);
-        p.start("xdotool", args);
+        p.start(tool, args);
         p.waitForFinished(10000);
         return p.readAllStandardOutput().toStdString();
     }

@@ -103,6 +103,11 @@ void TTaskBarForm::changeEvent(QEvent* event) {
     if (IsModalBlocked()) PostRepair();
 }
 
+void TTaskBarForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    gLastActivated = this;
+}
+
 void TTaskBarForm::PostRepair() {
     if (repairPosted_) return;
     repairPosted_ = true;

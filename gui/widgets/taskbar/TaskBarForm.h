@@ -9,8 +9,8 @@
 // blocked window straight to the dialog, so the arrival of the focus is watched below it.
 //
 // While any such window lives, dialogs and modal windows shown without a parent are made
-// transient for the window they belong to (the last activated one), so the window system keeps
-// them above it and gives them no taskbar entry of their own.
+// transient for the window they belong to (the one shown or activated last), so the window system
+// keeps them above it and gives them no taskbar entry of their own.
 #pragma once
 
 #include <QWidget>
@@ -33,11 +33,12 @@ public:
     void RepairZOrder();
     [[nodiscard]] TaskBarList& TaskBar() const { return *taskBar_; }
 
-    // The window of this kind that was activated last, nullptr when none lives.
+    // The window of this kind that was shown or activated last, nullptr when none lives.
     [[nodiscard]] static TTaskBarForm* LastActivated();
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class TaskBarHook;
