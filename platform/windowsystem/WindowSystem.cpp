@@ -128,6 +128,21 @@ std::int32_t GetPrimaryMouseButton() {
     return 1;
 }
 
+void GiveWindowFocus(QWindow* window) {
+    if (!window) return;
+#ifdef QEV_HAVE_XCB
+    xcb_connection_t* connection = X11Connection();
+    if (connection && window->handle() && window->isVisible() &&
+        !X11WindowManagerRuns(connection)) {
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT,
+                            static_cast<xcb_window_t>(window->winId()), XCB_CURRENT_TIME);
+        xcb_flush(connection);
+        return;
+    }
+#endif
+    window->requestActivate();
+}
+
 bool WindowSystemMaximizesWindows() {
 #ifdef QEV_HAVE_XCB
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {

@@ -27,6 +27,11 @@ namespace qev {
 // window manager reads when the window is shown. False off X11, or before the window exists.
 bool SetX11WindowState(QWindow* window, const char* flag, bool on);
 
+// Gives a top-level window of the program the input focus: through the toolkit, except on X11
+// without a window manager, where the focus is set at once (the toolkit stamps its request with
+// the time of the last event it saw, which the X server ignores when the focus moved since).
+void GiveWindowFocus(QWindow* window);
+
 // Tells of every top-level window of the program that the X server gives the input focus to,
 // also when the toolkit passes that focus straight on (a window blocked by a modal dialog hands
 // it to the dialog, and hears of no activation itself). Watches while the object lives; never

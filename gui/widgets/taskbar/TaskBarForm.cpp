@@ -137,7 +137,8 @@ void TTaskBarForm::RepairZOrder() {
     }
     for (const QPointer<QWidget>& w : chain)
         if (w && w->isVisible()) w->raise();
-    if (QWidget* top = modal->window(); top && top->isVisible()) top->activateWindow();
+    if (QWidget* top = modal->window(); top && top->isVisible())
+        GiveWindowFocus(top->windowHandle());
     QMetaObject::invokeMethod(
         this, [this] { RefreshTaskBar(); }, Qt::QueuedConnection);
 }
