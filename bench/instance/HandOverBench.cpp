@@ -95,7 +95,7 @@ public:
 
     // A start with a new file while the running program takes it, to the start's end.
     Clock::duration HandOver() {
-        const std::string file = root_ + "/docs/Board" + std::to_string(++runs_) + ".Tst";
+        const std::string file = root_ + "/docs/Sketch" + std::to_string(++runs_) + ".Tst";
         std::ofstream(file) << "text";
         QProcess p;
         const Clock::time_point start = Clock::now();

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(Instances, ASecondStartWithAFileHandsItToTheFirstAndEndsAtOnce) {
     StartFirst();
-    const std::string document = Document("Board.Tst");
+    const std::string document = Document("Sketch.Tst");
     QElapsedTimer timer;
     timer.start();
     const qevtest::RunResult r = qev.Run({document}, 20000);

@@ -99,9 +99,9 @@ TEST(InstanceControl, ASingleFileGoesToTheFreeInstanceWhichOpensItBeforeTheStart
     Listener listener(first);
     InstanceControl later(runtime.Path());
     const bool handed =
-        WhileLoopRuns([&] { return later.HandOverToRunningInstance({"/data/board one.Tst"}); });
+        WhileLoopRuns([&] { return later.HandOverToRunningInstance({"/data/sketch one.Tst"}); });
     EXPECT_TRUE(handed);
-    EXPECT_EQ(listener.opened, std::vector<std::string>{"/data/board one.Tst"});
+    EXPECT_EQ(listener.opened, std::vector<std::string>{"/data/sketch one.Tst"});
 
     // Busy: the start runs on its own and nothing is opened.
     listener.free = false;
@@ -144,7 +144,7 @@ TEST(InstanceControl, TheHandedOverTextIsAbsoluteAndCutToWholeCharactersWithinTh
         std::string folder;
         std::string expected;
     } rows[] = {
-        {"relative, against the start's folder", "boards/../x.Tst", "/home/u/work",
+        {"relative, against the start's folder", "sketches/../x.Tst", "/home/u/work",
          "/home/u/work/x.Tst"},
         {"absolute, made normal", "/a//b/./c.Tst", "/elsewhere", "/a/b/c.Tst"},
         {"exactly the limit", "/" + std::string(1022, 'a'), "/", "/" + std::string(1022, 'a')},
