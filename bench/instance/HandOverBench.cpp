@@ -49,7 +49,7 @@ public:
     void Start(QProcess& p, const QStringList& arguments, const std::string& runtime) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QEV_TEST_MODE", "1");
+        env.insert("LD_PRELOAD", QEV_TEST_SEAM);  // a headless run
         env.insert("HOME", QString::fromStdString(root_));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(root_ + "/config"));
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
