@@ -3,8 +3,6 @@
 // servers log each program's process id, which tells the instances apart.
 #include <signal.h>
 
-#include <QElapsedTimer>
-
 #include "QevRun.h"
 
 namespace {
@@ -53,8 +51,6 @@ protected:
 TEST_F(Instances, ASecondStartWithAFileHandsItToTheFirstAndEndsAtOnce) {
     StartFirst();
     const std::string document = Document("Sketch.Tst");
-    QElapsedTimer timer;
-    timer.start();
     const qevtest::RunResult r = qev.Run({document}, 20000);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err;
