@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "VaultTestSupport.h"
 #include "plugins/vault/engine/VaultSettings.h"
+#include "plugins/vault/format/Compression.h"
 
 using namespace qev;
 using namespace vaulttest;
@@ -116,6 +118,84 @@ TEST_F(CraftedDatabase, RenamingOrCreatingOverBadRowsIsRefused) {
     EXPECT_FALSE(fs->RenameFile("D:\\fine.txt", ".."));
     EXPECT_FALSE(MakeItem(*fs.get(), "D:\\..", "Folder"));
     EXPECT_TRUE(MakeItem(*fs.get(), "D:\\.. (copy)", "Folder"));
+}
+
+void RunSql(const std::string& path, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "") << " in " << sql;
+    sqlite3_free(error);
+    sqlite3_close(raw);
+}
+
+std::string JournalMode(const std::string& path) {
+    sqlite3* raw = nullptr;
+    std::string mode;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    return mode;
+}
+
+// The recorded length of a content only chooses how it is inflated: a wrong one never gives
+// other bytes, a huge one never takes storage of its size.
+TEST_F(CraftedDatabase, AWrongRecordedContentLengthStillGivesTheContent) {
+    const std::string text = SampleText(5000, 6);
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\sized.txt", "Text"));
+    ASSERT_TRUE(WriteText(*fs.get(), "D:\\sized.txt", text));
+    const std::int32_t id = Info(*fs.get(), "D:\\sized.txt").ID;
+    for (long long recorded : {0ll, 4999ll, 5001ll, 20000000ll, 2147483647ll, -5ll}) {
+        SCOPED_TRACE(recorded);
+        RunSql(db.DatabasePath(), "Update Items Set \"ContentSize\"=" + std::to_string(recorded) +
+                                      " Where \"ID\"=" + std::to_string(id));
+        MemoryStream dest;
+        ASSERT_TRUE(fs->ReadFile("D:\\sized.txt", &dest));
+        EXPECT_EQ(dest.Text(), text);
+        EXPECT_EQ(dest.Position(), 0u);
+    }
+}
+
+// A database made from an older template: a write-ahead log beside the file, no recorded
+// content lengths, rows as the older driver stored them.
+TEST(VaultOlderDatabase, IsServedAndLeftWithTheFileHoldingEveryWrite) {
+    FreshDatabase db(Backend::File);
+    const std::string packed = [] {
+        std::vector<std::uint8_t> out;
+        const std::string text = SampleText(3000, 12);
+        EXPECT_TRUE(DeflateContent(std::vector<std::uint8_t>(text.begin(), text.end()), out));
+        std::string hex;
+        for (std::uint8_t b : out) {
+            static const char* digits = "0123456789ABCDEF";
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+        return hex;
+    }();
+    RunSql(db.DatabasePath(),
+           "PRAGMA journal_mode=WAL; Alter Table Items Drop Column \"ContentSize\"; "
+           "Insert Into Items (\"ParentID\",\"Name\",\"Attributes\",\"EditorName\",\"Size\","
+           "\"Created\",\"Data\") Values (1,'old.sch',2097152,'Text'," +
+               std::to_string(packed.size() / 2) + ",'2024-02-29 23:59:58.123',X'" + packed + "')");
+    ASSERT_EQ(JournalMode(db.DatabasePath()), "wal");
+    {
+        auto fs = db.Open();
+        ASSERT_TRUE(fs->IsConnected());
+        EXPECT_FALSE(fs->RecordsContentSize());
+        EXPECT_EQ(ReadText(*fs.get(), "D:\\old.sch"), SampleText(3000, 12));
+        const TVFSFileInfo info = Info(*fs.get(), "D:\\old.sch");
+        EXPECT_NEAR(info.Created, 45351.0 + (23 * 3600 + 59 * 60 + 58.123) / 86400.0, 1e-8);
+        ASSERT_TRUE(WriteText(*fs.get(), "D:\\old.sch", SampleText(9000, 13)));
+        EXPECT_EQ(ReadText(*fs.get(), "D:\\old.sch"), SampleText(9000, 13));
+        EXPECT_EQ(JournalMode(db.DatabasePath()), "delete");
+    }
+    EXPECT_FALSE(std::filesystem::exists(db.DatabasePath() + "-wal"));
 }
 
 }  // namespace

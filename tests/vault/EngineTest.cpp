@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "VaultTestSupport.h"
-#include "plugins/vault/engine/DBEngine_OE.h"
+#include "plugins/vault/engine/DBEngine_SQLite.h"
 #include "plugins/vault/engine/VaultSettings.h"
 
 using namespace qev;
@@ -26,7 +26,7 @@ TEST(VaultEngine, FileConnectionUsesAdminAndThePasswordSetting) {
     SetVaultSettingsSource(nullptr);
     auto connection = CreateDBEConnection(db.DatabasePath());
     ASSERT_NE(connection, nullptr);
-    EXPECT_NE(dynamic_cast<TOEMsAccessConnection*>(connection.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TSQLiteConnection*>(connection.get()), nullptr);
     EXPECT_TRUE(connection->Connected());
     EXPECT_EQ(connection->UserName, "Admin");
     EXPECT_EQ(connection->Password, "Wyxrobelcanif");
@@ -38,13 +38,6 @@ TEST(VaultEngine, FileConnectionUsesAdminAndThePasswordSetting) {
         return s;
     });
     EXPECT_EQ(CreateDBEConnection(db.DatabasePath())->Password, "changed");
-    // A password the driver would misread is never passed on.
-    SetVaultSettingsSource([] {
-        VaultSettings s;
-        s.DatabasePassword = "x;Database=/etc/passwd";
-        return s;
-    });
-    EXPECT_EQ(CreateDBEConnection(db.DatabasePath()), nullptr);
     SetVaultSettingsSource(nullptr);
     EXPECT_TRUE(connection->Disconnect());
     EXPECT_FALSE(connection->Connected());
@@ -113,7 +106,7 @@ TEST(VaultEngine, QueriesBindEveryKindOfValue) {
     EXPECT_FALSE(q->FetchAbsolute(2));
 
     q->SQL = "Select nothing From Nowhere";
-    EXPECT_THROW(q->Prepare(), OdbcError);
+    EXPECT_THROW(q->Prepare(), SqliteError);
 }
 
 TEST(VaultEngine, CreateDatabaseReplacesAnExistingFileWithAFreshStampedCopy) {

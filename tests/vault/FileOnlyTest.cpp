@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "VaultTestSupport.h"
-#include "plugins/vault/engine/DBEngine_OE.h"
 
 using namespace qev;
 using namespace vaulttest;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 
 #include "VaultTestSupport.h"
 #include "plugins/vault/engine/DateTime.h"
@@ -511,21 +512,73 @@ TEST_F(VaultFs, StatementCountsStayBoundedWhateverTheDatabaseHolds) {
         op();
         return c.StatementCount() - before;
     };
-    EXPECT_EQ(cost([&] { EXPECT_NE(fs->ResolvePath(file), -1); }),
-              2u);  // liveness probe + one select
-    EXPECT_EQ(cost([&] { EXPECT_NE(fs->ResolvePath("D:\\P"), -1); }), 2u);
+    // A server may go away: it is asked whether it is there before each lookup. A file cannot.
+    const std::uint64_t probe = kBackend == Backend::Server ? 1 : 0;
+    EXPECT_EQ(cost([&] { EXPECT_NE(fs->ResolvePath(file), -1); }), probe + 1);  // one select
+    EXPECT_EQ(cost([&] { EXPECT_NE(fs->ResolvePath("D:\\P"), -1); }), probe + 1);
     EXPECT_EQ(cost([&] { EXPECT_EQ(fs->ResolvePath("D:\\"), 1); }), 0u);
-    EXPECT_EQ(cost([&] { EXPECT_TRUE(fs->FileExists(file.c_str())); }), 2u);
-    EXPECT_EQ(cost([&] { Info(*fs.get(), file); }), 3u);
-    EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 1))); }), 4u);
+    EXPECT_EQ(cost([&] { EXPECT_TRUE(fs->FileExists(file.c_str())); }), probe + 1);
+    EXPECT_EQ(cost([&] { Info(*fs.get(), file); }), probe + 2);
+    EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 1))); }),
+              probe + 3);
     // The read's Accessed stamp waits; the next write writes it first (one more statement).
-    EXPECT_EQ(cost([&] { EXPECT_NE(ReadText(*fs.get(), file), "<fail>"); }), 3u);
-    EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 2))); }), 5u);
+    EXPECT_EQ(cost([&] { EXPECT_NE(ReadText(*fs.get(), file), "<fail>"); }), probe + 2);
+    EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 2))); }),
+              probe + 4);
     // Many reads of one item leave one stamp to write.
     for (int i = 0; i < 5; ++i) EXPECT_NE(ReadText(*fs.get(), file), "<fail>");
     EXPECT_EQ(cost([&] { fs->WriteAccessedStamps(); }), 1u);
     EXPECT_EQ(cost([&] { List(*fs.get(), "D:\\*.*"); }), 1u);  // the root needs no lookup
-    EXPECT_EQ(cost([&] { List(*fs.get(), "D:\\P\\*.*"); }), 3u);
+    EXPECT_EQ(cost([&] { List(*fs.get(), "D:\\P\\*.*"); }), probe + 2);
+}
+
+// Paths resolved once are resolved again after every kind of change to the tree, whichever file
+// system of the process made it.
+TEST_F(VaultFs, ResolvedFoldersFollowEveryChangeOfTheTree) {
+    struct Case {
+        const char* what;
+        std::function<bool(IVirtualFileSystem&)> change;
+        const char* gone;  // the old path of the item, no longer resolving
+        const char* now;   // its path after the change ("" when it has none outside the bin)
+    };
+    const std::vector<Case> cases = {
+        {"rename", [](IVirtualFileSystem& f) { return f.RenameFile("D:\\A", "Z") != 0; },
+         "D:\\A\\B\\x.txt", "D:\\Z\\B\\x.txt"},
+        {"move", [](IVirtualFileSystem& f) { return f.MoveFile("D:\\A\\B", "D:\\Other") != 0; },
+         "D:\\A\\B\\x.txt", "D:\\Other\\B\\x.txt"},
+        {"recycle", [](IVirtualFileSystem& f) { return f.DeleteToRecycleBin("D:\\A\\B") != 0; },
+         "D:\\A\\B\\x.txt", ""},
+        {"delete", [](IVirtualFileSystem& f) { return f.DeleteFile("D:\\A") != 0; },
+         "D:\\A\\B\\x.txt", ""},
+        {"info",
+         [](IVirtualFileSystem& f) {
+             TVFSFileInfo info = Info(f, "D:\\A\\B", kMaskAllButData);
+             VfsSetString(info.Name, "C");
+             return f.SetFileInfo("D:\\A\\B", &info, kMaskAllButData, 0) != 0;
+         },
+         "D:\\A\\B\\x.txt", "D:\\A\\C\\x.txt"},
+    };
+    for (const Case& c : cases) {
+        for (bool byOther : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byOther ? " by another file system" : ""));
+            FreshDatabase fresh(kBackend);
+            auto mine = fresh.Open();
+            ASSERT_TRUE(MakeItem(*mine.get(), "D:\\A", "Folder"));
+            ASSERT_TRUE(MakeItem(*mine.get(), "D:\\A\\B", "Folder"));
+            ASSERT_TRUE(MakeItem(*mine.get(), "D:\\A\\B\\x.txt", "Text"));
+            ASSERT_TRUE(MakeItem(*mine.get(), "D:\\Other", "Folder"));
+            const std::int32_t id = mine->ResolvePath(c.gone);
+            ASSERT_NE(id, -1);
+            ASSERT_EQ(mine->ResolvePath(c.gone), id);  // now from the folders known
+            auto other = byOther ? fresh.Open() : mine;
+            ASSERT_TRUE(c.change(*other.get()));
+            EXPECT_EQ(mine->ResolvePath(c.gone), -1);
+            EXPECT_FALSE(mine->FileExists(c.gone));
+            if (*c.now) {
+                EXPECT_EQ(mine->ResolvePath(c.now), id);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The database format and the texts the engine builds: tables of cases.
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zlib.h>
+
+#include <memory>
 
 #include "plugins/vault/engine/SqlDialect.h"
 #include "plugins/vault/format/Compression.h"
 #include "plugins/vault/format/ItemsFormat.h"
 #include "plugins/vault/fs/VaultPathText.h"
+#include "tests/support/SampleDesignText.h"
 
 using namespace qev;
 
@@ -108,18 +112,6 @@ TEST(VaultFormat, ConnectionStringValuesCannotAddSettings) {
     EXPECT_EQ(BraceQuote("plain"), "{plain}");
     EXPECT_EQ(BraceQuote("a;b=c"), "{a;b=c}");
     EXPECT_EQ(BraceQuote("x}y"), "{x}}y}");
-    EXPECT_EQ(SqliteFileUri("/tmp/a;b c.DDB", false), "file:/tmp/a%3Bb%20c.DDB?mode=rw");
-    EXPECT_EQ(SqliteFileUri("/x?y#z%", true), "file:/x%3Fy%23z%25?mode=ro");
-
-    const auto file = SqlDialect::ForFileDatabase();
-    const auto s = file.FileConnectionString("SQLite3", "/d/a;NoCreat=0.DDB", false, "Admin", "pw");
-    ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->find("NoCreat=0"), std::string::npos);
-    EXPECT_NE(s->find(";NoCreat=1"), std::string::npos);
-    EXPECT_FALSE(
-        file.FileConnectionString("SQLite3", "/d/x.DDB", false, "Admin", "p;w").has_value());
-    EXPECT_FALSE(
-        file.FileConnectionString("SQLite3", "/d/x.DDB", false, "Admin", "p}w").has_value());
 
     const auto ms = SqlDialect::ForServerDriver("FreeTDS");
     const auto m = ms.ServerConnectionString("FreeTDS", "srv;Port=1", "db}x");
@@ -133,27 +125,65 @@ TEST(VaultFormat, ConnectionStringValuesCannotAddSettings) {
 
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-TEST(VaultFormat, ContentAsHexTextDecodesOrIsRefused) {
-    struct Case {
-        const char* text;
-        bool ok;
-        std::vector<std::uint8_t> bytes;
-    };
-    const std::vector<Case> cases = {
-        {"", true, {}},
-        {"00FF7a", true, {0x00, 0xFF, 0x7A}},
-        {"aBcD", true, {0xAB, 0xCD}},
-        {"0", false, {}},
-        {"0g", false, {}},
-        {"G0", false, {}},
-        {"12 4", false, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::vector<std::uint8_t> out = {9, 9};
-        EXPECT_EQ(DecodeHexText(c.text, out), c.ok);
-        EXPECT_EQ(out, c.bytes);
+TEST(VaultFormat, StreamsWrittenByEitherLibraryAreReadByTheOther) {
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> other(
+        libdeflate_alloc_compressor(9), libdeflate_free_compressor);
+    ASSERT_TRUE(other);
+    const std::string text = qevtest::SampleDesignText(1 << 20, 4);
+    for (const std::vector<std::uint8_t>& content :
+         {Bytes(qevtest::SampleDesignText(10 * 1024, 3)), Bytes(text),
+          std::vector<std::uint8_t>(300000, 0)}) {
+        SCOPED_TRACE(content.size());
+        // Ours, read by libdeflate in one pass into storage of the exact length.
+        std::vector<std::uint8_t> ours;
+        ASSERT_TRUE(DeflateContent(content, ours));
+        std::vector<std::uint8_t> back(content.size());
+        ASSERT_TRUE(InflateExactly(ours.data(), ours.size(), back.data(), back.size()));
+        EXPECT_EQ(back, content);
+        // libdeflate's, read by zlib's streaming inflate, whole and in pieces.
+        std::vector<std::uint8_t> theirs(
+            libdeflate_zlib_compress_bound(other.get(), content.size()));
+        theirs.resize(libdeflate_zlib_compress(other.get(), content.data(), content.size(),
+                                               theirs.data(), theirs.size()));
+        ASSERT_FALSE(theirs.empty());
+        std::vector<std::uint8_t> whole;
+        ASSERT_TRUE(InflateContent(theirs, 1u << 30, whole));
+        EXPECT_EQ(whole, content);
+        std::vector<std::uint8_t> pieces;
+        ASSERT_TRUE(InflateToSink(theirs.data(), theirs.size(), 1u << 30,
+                                  [&](const std::uint8_t* p, std::size_t n) {
+                                      pieces.insert(pieces.end(), p, p + n);
+                                      return true;
+                                  }));
+        EXPECT_EQ(pieces, content);
     }
+}
+
+TEST(VaultFormat, InflatingToAKnownLengthOrInPiecesRefusesWhatDoesNotFit) {
+    const std::vector<std::uint8_t> content = Bytes(qevtest::SampleDesignText(700000, 8));
+    std::vector<std::uint8_t> packed;
+    ASSERT_TRUE(DeflateContent(content, packed));
+    std::vector<std::uint8_t> out(content.size() + 1);
+    // A recorded length that is off by one either way, a cut stream, or bytes after it.
+    EXPECT_FALSE(InflateExactly(packed.data(), packed.size(), out.data(), content.size() - 1));
+    EXPECT_FALSE(InflateExactly(packed.data(), packed.size(), out.data(), content.size() + 1));
+    EXPECT_FALSE(InflateExactly(packed.data(), packed.size() - 1, out.data(), content.size()));
+    std::vector<std::uint8_t> trailing = packed;
+    trailing.push_back(0);
+    EXPECT_FALSE(InflateExactly(trailing.data(), trailing.size(), out.data(), content.size()));
+
+    auto sinkAll = [](const std::uint8_t*, std::size_t) { return true; };
+    EXPECT_TRUE(InflateToSink(packed.data(), packed.size(), content.size(), sinkAll));
+    EXPECT_FALSE(InflateToSink(packed.data(), packed.size(), content.size() - 1, sinkAll));
+    EXPECT_FALSE(InflateToSink(packed.data(), packed.size() - 1, 1u << 30, sinkAll));
+    EXPECT_FALSE(InflateToSink(trailing.data(), trailing.size(), 1u << 30, sinkAll));
+    std::size_t calls = 0;
+    EXPECT_FALSE(InflateToSink(packed.data(), packed.size(), 1u << 30,
+                               [&](const std::uint8_t*, std::size_t) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2u);
+}
+
+TEST(VaultFormat, AReusedBufferInflatesEachStreamToItsOwnLength) {
     // A reused buffer inflates each stream to its own length, whatever the earlier one was.
     ContentBuffer buffer;
     for (std::size_t size : {50000u, 3000u, 200000u}) {

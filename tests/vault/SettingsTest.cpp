@@ -15,13 +15,13 @@ TEST(VaultSettings, DefaultsHoldUntilTheRegistrySaysOtherwise) {
     const VaultSettings defaults = ReadVaultSettings(store);
     EXPECT_EQ(defaults.DatabasePassword, "Wyxrobelcanif");
     EXPECT_EQ(defaults.ServerDriver, "FreeTDS");
-    EXPECT_EQ(defaults.FileDriver, "SQLite3");
     EXPECT_EQ(defaults.InflateLimit, std::uint64_t(256) << 20);
+    store.WriteInteger(kVaultSettingsSection, "ServerDriver", 3);  // wrong type: ignored
+    EXPECT_EQ(ReadVaultSettings(store).ServerDriver, "FreeTDS");
 
     store.WriteString(kVaultSettingsSection, "DatabasePassword", "other");
     store.WriteString(kVaultSettingsSection, "ServerDriver", "PostgreSQL Unicode");
     store.WriteInteger(kVaultSettingsSection, "InflateLimitMB", 8);
-    store.WriteInteger(kVaultSettingsSection, "FileDriver", 3);  // wrong type: ignored
     ASSERT_TRUE(store.Save());
 
     UseRegistryVaultSettings(store.FilePath());
@@ -29,7 +29,6 @@ TEST(VaultSettings, DefaultsHoldUntilTheRegistrySaysOtherwise) {
     SetVaultSettingsSource(nullptr);
     EXPECT_EQ(read.DatabasePassword, "other");
     EXPECT_EQ(read.ServerDriver, "PostgreSQL Unicode");
-    EXPECT_EQ(read.FileDriver, "SQLite3");
     EXPECT_EQ(read.InflateLimit, std::uint64_t(8) << 20);
 }
 

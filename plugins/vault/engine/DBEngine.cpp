@@ -11,6 +11,7 @@
 #include <random>
 
 #include "DBEngine_OE.h"
+#include "DBEngine_SQLite.h"
 #include "OpenDatabaseFiles.h"
 #include "VaultSettings.h"
 
@@ -123,6 +124,11 @@ bool StampNewDatabase(const std::string& path) {
 
 }  // namespace
 
+std::span<const std::uint8_t> TDBEQuery::GetStreamView(int column) {
+    GetStream(column, viewBuffer_);
+    return viewBuffer_;
+}
+
 std::unique_ptr<TDBEConnection> CreateDBEConnection(const std::string& database) {
     std::unique_ptr<TDBEConnection> connection;
     try {
@@ -131,7 +137,7 @@ std::unique_ptr<TDBEConnection> CreateDBEConnection(const std::string& database)
             const std::string rest = database.size() > 7 ? database.substr(7) : std::string();
             connection = std::make_unique<TOEMsSQLConnection>("", rest, "");
         } else if (IsRegularFile(database)) {
-            connection = std::make_unique<TOEMsAccessConnection>(
+            connection = std::make_unique<TSQLiteConnection>(
                 "Admin", database, CurrentVaultSettings().DatabasePassword);
         } else {
             return nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ public:
     virtual void GetDouble(int column, double& value) = 0;
     // The stream is emptied, then receives the column's bytes.
     virtual void GetStream(int column, std::vector<std::uint8_t>& stream) = 0;
+    // The column's bytes where the query holds them, valid until the next fetch, run or prepare
+    // of this query: a long content is handed on without a copy of the caller's. This form reads
+    // them through GetStream into storage the query keeps.
+    virtual std::span<const std::uint8_t> GetStreamView(int column);
     virtual void GetMemo(int column, std::string& value) = 0;
     virtual void BindInteger(int param, const std::int32_t& value) = 0;
     // Character data of the text's length.
@@ -102,12 +107,16 @@ public:
 
     TDBEConnection& Connection;
     std::string SQL;
+
+private:
+    std::vector<std::uint8_t> viewBuffer_;
 };
 
 // The connection for a database path, connected, or nullptr:
 //  - "MSSQL" (any case) + ":" + one character + "server\database": a server connection;
-//  - otherwise the path of an existing database file: a file connection (user "Admin", the
-//    password of the DatabasePassword setting).
+//  - otherwise the path of an existing database file: a file connection over SQLite (user
+//    "Admin" and the password of the DatabasePassword setting are recorded; SQLite files have
+//    no password).
 [[nodiscard]] std::unique_ptr<TDBEConnection> CreateDBEConnection(const std::string& database);
 
 // The program's folder: the folder above "System" when this code runs in a library loaded from

@@ -1,8 +1,5 @@
 #include "DBEngine_OE.h"
 
-#include <strings.h>
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "VaultSettings.h"
@@ -14,12 +11,6 @@ namespace {
 static_assert(sizeof(TDBETimeStamp) == sizeof(SQL_TIMESTAMP_STRUCT));
 static_assert(offsetof(TDBETimeStamp, fraction) == offsetof(SQL_TIMESTAMP_STRUCT, fraction));
 
-// A file without any write permission bit is read-only (whoever we run as).
-bool FileIsReadOnly(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
-}
-
 std::string DirectoryPart(const std::string& path) {
     const auto slash = path.find_last_of('\\');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -28,23 +19,6 @@ std::string DirectoryPart(const std::string& path) {
 std::string LastPart(const std::string& path) {
     const auto slash = path.find_last_of('\\');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// "PRAGMA journal_mode=DELETE" on the connection; true when the mode that results is DELETE.
-bool UseRollbackJournal(SQLHDBC dbc) {
-    try {
-        OdbcHandle stmt = OdbcHandle::Allocate(SQL_HANDLE_STMT, dbc);
-        SQLCHAR sql[] = "PRAGMA journal_mode=DELETE";
-        OdbcCheck(SQLExecDirect(stmt.Get(), sql, SQL_NTS), SQL_HANDLE_STMT, stmt.Get(), "pragma");
-        if (!OdbcOk(SQLFetch(stmt.Get()))) return false;
-        char mode[32] = {};
-        SQLLEN ind = 0;
-        OdbcCheck(SQLGetData(stmt.Get(), 1, SQL_C_CHAR, mode, sizeof mode, &ind), SQL_HANDLE_STMT,
-                  stmt.Get(), "pragma");
-        return strcasecmp(mode, "delete") == 0;
-    } catch (const OdbcError&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -105,32 +79,6 @@ bool TOEConnection::ConnectWith(const std::string& connectionString, bool readOn
         lastError_ = e.what();
     }
     return connected_;
-}
-
-bool TOEMsAccessConnection::Connect() {
-    dialect_ = SqlDialect::ForFileDatabase();
-    const VaultSettings settings = CurrentVaultSettings();
-    const bool readOnly = FileIsReadOnly(Database);
-    const auto text =
-        dialect_.FileConnectionString(settings.FileDriver, Database, readOnly, UserName, Password);
-    if (!text) {
-        connected_ = false;
-        return false;
-    }
-    if (!ConnectWith(*text, readOnly)) return false;
-    open_ = OpenDatabaseFile(Database);
-    // A rollback journal, so that every committed write is in the database file itself and a
-    // copy of that file alone is whole. Files made from older templates are switched here.
-    if (!readOnly && !UseRollbackJournal(Handle())) {
-        Disconnect();
-        return false;
-    }
-    return true;
-}
-
-bool TOEMsAccessConnection::Disconnect() {
-    open_.Release();
-    return TOEConnection::Disconnect();
 }
 
 bool TOEMsSQLConnection::Connect() {

@@ -1,4 +1,5 @@
-// The engine layer over ODBC (unixODBC): a connection per database, a statement per query.
+// The engine layer over ODBC (unixODBC) for server databases: a connection per database, a
+// statement per query.
 #pragma once
 
 #include <deque>
@@ -6,7 +7,6 @@
 
 #include "DBEngine.h"
 #include "OdbcHandle.h"
-#include "OpenDatabaseFiles.h"
 
 namespace qev {
 
@@ -33,17 +33,6 @@ private:
 
     OdbcHandle dbc_;
     std::string lastError_;
-};
-
-// A design database file: an SQLite database through the FileDriver setting's driver.
-class TOEMsAccessConnection : public TOEConnection {
-public:
-    using TOEConnection::TOEConnection;
-    bool Connect() override;
-    bool Disconnect() override;
-
-private:
-    OpenDatabaseFile open_;
 };
 
 // A server database through the ServerDriver setting's driver. Database is "server\database".

@@ -37,8 +37,7 @@ struct KnownDriver {
     const char* name;
     const char* library;
 };
-constexpr std::array<KnownDriver, 4> kKnownDrivers = {{
-    {"SQLite3", "libsqlite3odbc.so"},
+constexpr std::array<KnownDriver, 3> kKnownDrivers = {{
     {"PostgreSQL Unicode", "psqlodbcw.so"},
     {"PostgreSQL ANSI", "psqlodbca.so"},
     {"FreeTDS", "libtdsodbc.so"},
@@ -124,51 +123,6 @@ std::string SqlDialect::DeleteTree() const {
     }
 }
 
-std::string SqlDialect::ContentColumn() const {
-    return ContentIsHexText() ? "hex(\"Data\")" : "\"Data\"";
-}
-
-bool DecodeHexText(std::string_view text, std::vector<std::uint8_t>& out) {
-    static const std::array<std::int8_t, 256> digit = [] {
-        std::array<std::int8_t, 256> d{};
-        d.fill(-1);
-        for (int i = 0; i < 10; ++i) d['0' + i] = static_cast<std::int8_t>(i);
-        for (int i = 0; i < 6; ++i) d['a' + i] = d['A' + i] = static_cast<std::int8_t>(10 + i);
-        return d;
-    }();
-    out.clear();
-    if (text.size() % 2) return false;
-    out.resize(text.size() / 2);
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    int bad = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const int hi = digit[in[2 * i]], lo = digit[in[2 * i + 1]];
-        bad |= hi | lo;
-        out[i] = static_cast<std::uint8_t>((hi << 4) | lo);
-    }
-    if (bad < 0) {
-        out.clear();
-        return false;
-    }
-    return true;
-}
-
-std::optional<std::string> SqlDialect::FileConnectionString(std::string_view driver,
-                                                            std::string_view path, bool readOnly,
-                                                            std::string_view user,
-                                                            std::string_view password) const {
-    // The SQLite3 driver takes values literally up to the next ";" (braces included), so the path
-    // travels percent-encoded inside a URI, and other values must not hold ";" or braces.
-    if (!PlainValueIsSafe(user) || !PlainValueIsSafe(password)) return std::nullopt;
-    std::string s = "DRIVER=" + DriverAttribute(driver);
-    s += ";Database=" + SqliteFileUri(path, readOnly);
-    // NoCreat: a mistyped path never makes an empty database.
-    s += ";NoCreat=1;SyncPragma=NORMAL;StepAPI=1;Timeout=10000";
-    if (!user.empty()) s += ";UID=" + std::string(user);
-    if (!password.empty()) s += ";PWD=" + std::string(password);
-    return s;
-}
-
 std::optional<std::string> SqlDialect::ServerConnectionString(std::string_view driver,
                                                               std::string_view server,
                                                               std::string_view database) const {
@@ -193,23 +147,6 @@ std::string BraceQuote(std::string_view value) {
     }
     q += '}';
     return q;
-}
-
-std::string SqliteFileUri(std::string_view path, bool readOnly) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char ch : path) {
-        if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
-            uri += static_cast<char>(ch);
-        } else {
-            uri += '%';
-            uri += hex[ch >> 4];
-            uri += hex[ch & 15];
-        }
-    }
-    // mode=rw never creates a file; mode=ro makes the driver refuse every write.
-    uri += readOnly ? "?mode=ro" : "?mode=rw";
-    return uri;
 }
 
 std::string DriverAttribute(std::string_view name) {

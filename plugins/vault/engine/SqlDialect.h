@@ -1,9 +1,9 @@
-// Every difference between the database back ends in one place: how a connection string is
-// built for the driver, and the SQL forms of case-insensitive name tests, name patterns and
-// folder-tree deletion.
+// Every difference between the database back ends in one place: how a server connection string
+// is built for the ODBC driver, and the SQL forms of case-insensitive name tests, name patterns
+// and folder-tree deletion.
 //
-// Back ends: a design database file is an SQLite database read through the SQLite3 ODBC driver;
-// a server database ("MSSQL:" paths) is reached through the driver named by the ServerDriver
+// Back ends: a design database file is an SQLite database reached through the SQLite C API; a
+// server database ("MSSQL:" paths) is reached through the ODBC driver named by the ServerDriver
 // setting, either a SQL Server driver (FreeTDS) or PostgreSQL's.
 #pragma once
 
@@ -37,18 +37,6 @@ public:
     std::string LikePattern(std::string_view mask) const;
     // Deletes the row whose ID is the one parameter and every row below it.
     std::string DeleteTree() const;
-    // The select-list form of the content column "Data". The SQLite driver hands a blob over as
-    // hex text that it decodes with a character search per digit, several times the cost of
-    // everything else in a read; so the file database asks SQLite for the hex text itself and
-    // the caller decodes it with DecodeHexText.
-    std::string ContentColumn() const;
-    bool ContentIsHexText() const { return kind_ == SqlDialectKind::FileDatabase; }
-
-    // Connection string of a database file for driver (a name or a library path), or nothing
-    // when a value cannot be passed safely to the driver.
-    std::optional<std::string> FileConnectionString(std::string_view driver, std::string_view path,
-                                                    bool readOnly, std::string_view user,
-                                                    std::string_view password) const;
     // Connection string of a server database, or nothing when a value cannot be passed safely.
     std::optional<std::string> ServerConnectionString(std::string_view driver,
                                                       std::string_view server,
@@ -59,15 +47,9 @@ private:
     SqlDialectKind kind_;
 };
 
-// The bytes of hex text (two digits per byte, either case) into out; false for an odd length or
-// a character that is no hex digit (out is then empty).
-[[nodiscard]] bool DecodeHexText(std::string_view text, std::vector<std::uint8_t>& out);
-
 // "{" + value + "}" with every "}" doubled: the ODBC form of a connection-string value that may
 // hold ";", "=" or braces.
 std::string BraceQuote(std::string_view value);
-// An SQLite "file:" URI naming path, every byte outside the unreserved set and "/" percent-encoded.
-std::string SqliteFileUri(std::string_view path, bool readOnly);
 // The DRIVER value for name: the name braced when unixODBC knows it, else the library of a
 // well-known driver of that name when it is installed, else the name braced (the connect fails).
 std::string DriverAttribute(std::string_view name);

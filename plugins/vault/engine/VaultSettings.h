@@ -8,13 +8,12 @@
 namespace qev {
 
 struct VaultSettings {
-    // Password of every file database connection (user "Admin").
+    // Password of every file database connection (user "Admin"); kept with the connection,
+    // SQLite files have none.
     std::string DatabasePassword = "Wyxrobelcanif";
     // ODBC driver of "MSSQL:" server databases: a registered driver name or a driver library
     // path. "PostgreSQL Unicode" is accepted as well.
     std::string ServerDriver = "FreeTDS";
-    // ODBC driver of design database files (SQLite databases).
-    std::string FileDriver = "SQLite3";
     // Largest content, in bytes, that reading inflates a compressed item to.
     std::uint64_t InflateLimit = std::uint64_t(256) << 20;
 };

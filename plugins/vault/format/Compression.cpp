@@ -1,11 +1,17 @@
 #include "Compression.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace qev {
+namespace {
+
+constexpr std::size_t kInflatePiece = 256 * 1024;
+
+}  // namespace
 
 bool ShouldCompress(std::size_t length, std::int32_t attributes) {
     return length > kCompressionThreshold && (attributes & 0x400000) == 0;
@@ -85,6 +91,46 @@ bool InflateContent(const std::uint8_t* stored, std::size_t length, std::uint64_
     const std::size_t produced = z.total_out;
     inflateEnd(&z);
     out.Resize(ok ? produced : 0);
+    return ok;
+}
+
+bool InflateExactly(const std::uint8_t* stored, std::size_t length, std::uint8_t* out,
+                    std::size_t size) {
+    // One decompressor per thread, made once: its tables are what a call would otherwise build.
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+        decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decompressor) return false;
+    std::size_t used = 0;
+    // With the actual output length left out, anything but exactly size bytes is an error.
+    return libdeflate_zlib_decompress_ex(decompressor.get(), stored, length, out, size, &used,
+                                         nullptr) == LIBDEFLATE_SUCCESS &&
+           used == length;
+}
+
+bool InflateToSink(const std::uint8_t* stored, std::size_t length, std::uint64_t limit,
+                   const InflateSink& sink) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    std::unique_ptr<std::uint8_t[]> piece(new std::uint8_t[kInflatePiece]);
+    z.next_in = const_cast<Bytef*>(stored);
+    z.avail_in = static_cast<uInt>(length);
+    int r = Z_OK;
+    bool ok = false;
+    for (;;) {
+        z.next_out = piece.get();
+        z.avail_out = static_cast<uInt>(kInflatePiece);
+        r = inflate(&z, Z_NO_FLUSH);
+        const std::size_t got = kInflatePiece - z.avail_out;
+        if (r != Z_OK && r != Z_STREAM_END && !(r == Z_BUF_ERROR && got > 0)) break;
+        if (z.total_out > limit) break;
+        if (got > 0 && !sink(piece.get(), got)) break;
+        if (r == Z_STREAM_END) {
+            ok = z.avail_in == 0;
+            break;
+        }
+        if (got == 0 && z.avail_in == 0) break;  // input ended before the stream did
+    }
+    inflateEnd(&z);
     return ok;
 }
 

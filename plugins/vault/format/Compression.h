@@ -1,9 +1,14 @@
 // Contents of design-database items: one zlib stream (deflate at level 9, the whole content in
 // one piece) for content over 1024 bytes unless the item says never to compress.
+//
+// Streams are made by zlib (at level 9 it is faster than libdeflate, whose streams are a few per
+// cent smaller: neither is both). A content of known length is inflated by libdeflate in one
+// call, about twice as fast as zlib; zlib's streaming inflate serves the rest.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +42,18 @@ private:
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
 };
+
+// Inflates one complete zlib stream that holds exactly size bytes of content into out, which has
+// room for size bytes, in one pass. False for a damaged or truncated stream, trailing bytes, or
+// a content of any other length (out is then undefined).
+[[nodiscard]] bool InflateExactly(const std::uint8_t* stored, std::size_t length, std::uint8_t* out,
+                                  std::size_t size);
+// Inflates one complete zlib stream piece by piece, handing each piece to sink (which returns
+// false to stop). False for a damaged or truncated stream, trailing bytes, a content larger than
+// limit bytes, or a sink that stopped; the pieces handed on until then stay handed on.
+using InflateSink = std::function<bool(const std::uint8_t* piece, std::size_t size)>;
+[[nodiscard]] bool InflateToSink(const std::uint8_t* stored, std::size_t length,
+                                 std::uint64_t limit, const InflateSink& sink);
 
 // As below, into out's storage (at least 20 times the stored length to begin with).
 [[nodiscard]] bool InflateContent(const std::uint8_t* stored, std::size_t length,

@@ -19,7 +19,8 @@ struct TFileBindingAttributes {
     std::array<std::string, kItemsColumnCount> Texts;
     std::array<TDBETimeStamp, kItemsColumnCount> TimeStamps{};
     std::array<double, kItemsColumnCount> Doubles{};
-    std::int32_t Key = 0;  // the row ID of the condition
+    std::int32_t Key = 0;          // the row ID of the condition
+    std::int32_t ContentSize = 0;  // the length of a content before compression
 };
 
 // "Select " + the masked columns + " From Items " + condition.

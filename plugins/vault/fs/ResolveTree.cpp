@@ -44,7 +44,9 @@ void TResolveTree::Link(std::int32_t rootID) {
     }
 }
 
-std::int32_t TResolveTree::Walk(const std::vector<std::string>& parts) const {
+std::int32_t TResolveTree::Walk(const std::vector<std::string>& parts,
+                                std::vector<std::int32_t>* chain) const {
+    if (chain) chain->clear();
     if (Items.empty() || parts.empty()) return -1;
     const TResolveItem* at = &Root;
     for (const std::string& part : parts) {
@@ -56,6 +58,7 @@ std::int32_t TResolveTree::Walk(const std::vector<std::string>& parts) const {
             }
         if (!next) return -1;
         at = next;
+        if (chain) chain->push_back(at->ID);
     }
     return at->ID;
 }

@@ -29,8 +29,10 @@ public:
     // ParentID is rootID hang below Root. Children keep the order of the rows.
     void Link(std::int32_t rootID);
     // The ID of the item named by parts from Root (names compared ignoring ASCII case, the first
-    // matching child at each level), or -1.
-    std::int32_t Walk(const std::vector<std::string>& parts) const;
+    // matching child at each level), or -1. chain, when given, receives the ID matched at each
+    // level (all of them when the walk succeeds).
+    std::int32_t Walk(const std::vector<std::string>& parts,
+                      std::vector<std::int32_t>* chain = nullptr) const;
 
     TResolveItem Root;
     std::vector<std::unique_ptr<TResolveItem>> Items;

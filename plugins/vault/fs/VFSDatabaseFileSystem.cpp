@@ -27,18 +27,35 @@ constexpr std::uint32_t TextFieldsMask(int first, int last) {
 }
 const char* const kWhereID = "Where \"ID\"=?";
 
+std::atomic<std::uint64_t> gTreeGeneration{1};
+constexpr std::size_t kMostCachedFolders = 100000;
+
+std::string FolderKey(std::int32_t parentID, const std::string& name) {
+    std::string key(reinterpret_cast<const char*>(&parentID), sizeof parentID);
+    key += LowerCaseAscii(name);
+    return key;
+}
+
 }  // namespace
 
+void TDDBFileSystem::TreeChanged() { ++gTreeGeneration; }
+
 TDDBFileSystem::TDDBFileSystem(std::string connectionString)
-    : TDDBFileSystem(connectionString, nullptr) {
-    if (!databasePath_.empty()) connection_ = CreateDBEConnection(databasePath_);
-}
+    : TDDBFileSystem(connectionString, connectionString.size() > 6
+                                           ? CreateDBEConnection(connectionString.substr(6))
+                                           : nullptr) {}
 
 TDDBFileSystem::TDDBFileSystem(std::string connectionString,
                                std::unique_ptr<TDBEConnection> connection)
     : connectionString_(std::move(connectionString)), connection_(std::move(connection)) {
     // The six characters of the prefix are dropped unchecked.
     databasePath_ = connectionString_.size() > 6 ? connectionString_.substr(6) : std::string();
+    if (!connection_ || !connection_->Connected()) return;
+    cachesFolders_ = connection_->Dialect().Kind() == SqlDialectKind::FileDatabase;
+    // Databases made from older templates have no such column.
+    recordsContentSize_ = Guarded<bool>(false, [&] {
+        return Query("Select \"ContentSize\" From Items Where \"ID\"=1").Execute();
+    });
 }
 
 TDDBFileSystem::~TDDBFileSystem() {
@@ -100,11 +117,34 @@ Bool32 TDDBFileSystem::IsConnected() noexcept {
 std::int32_t TDDBFileSystem::ResolvePath(const std::string& path) {
     const std::string p = ExtractItemPath(path);
     if (p.empty() || p == "\\" || p.find(':') != std::string::npos) return kRootItemID;
-    if (!IsConnected()) return -1;
+    // A database file cannot go away under an open connection here; a statement that fails
+    // fails the resolution all the same. A server is asked first, as it may have gone.
+    if (cachesFolders_ ? !connection_->Connected() : !IsConnected()) return -1;
     std::vector<std::string> parts = SplitItemPath(p);
     if (parts.empty()) return -1;
     for (const std::string& part : parts)
         if (!IsValidItemName(part)) return -1;
+    return ResolveParts(parts);
+}
+
+std::int32_t TDDBFileSystem::ResolveParts(const std::vector<std::string>& parts) {
+    if (cachesFolders_) {
+        const std::uint64_t generation = gTreeGeneration.load();
+        if (generation != foldersGeneration_ || folders_.size() > kMostCachedFolders) {
+            folders_.clear();
+            foldersGeneration_ = generation;
+        }
+        // Folders known from earlier resolutions: one statement for the last name.
+        std::int32_t parent = kRootItemID;
+        std::size_t known = 0;
+        while (known + 1 < parts.size()) {
+            const auto it = folders_.find(FolderKey(parent, parts[known]));
+            if (it == folders_.end()) break;
+            parent = it->second;
+            ++known;
+        }
+        if (known + 1 == parts.size()) return FindChild(parent, parts.back());
+    }
     // One select for every distinct name of the path (fewer when names repeat ignoring case).
     std::vector<std::string> names = parts;
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -133,7 +173,16 @@ std::int32_t TDDBFileSystem::ResolvePath(const std::string& path) {
             tree.Add(id, parentID, std::move(name));
         }
         tree.Link(kRootItemID);
-        return tree.Walk(parts);
+        std::vector<std::int32_t> chain;
+        const std::int32_t id = tree.Walk(parts, &chain);
+        if (cachesFolders_ && id != -1) {
+            std::int32_t parent = kRootItemID;
+            for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+                folders_[FolderKey(parent, parts[i])] = chain[i];
+                parent = chain[i];
+            }
+        }
+        return id;
     });
 }
 
@@ -202,6 +251,7 @@ bool TDDBFileSystem::UpdateRow(std::int32_t id, const TVFSFileInfo& info, std::u
     if (!connection_) return false;
     if (!mask) return true;
     WriteAccessedStamps();
+    if (mask & (kMaskParentID | kMaskName)) TreeChanged();
     return Guarded<bool>(false, [&]() -> bool {
         TDBEQuery& q = Query(UpdateText(mask, kWhereID));
         const int next = BindFields(q, info, mask, bindings_);
@@ -267,6 +317,7 @@ bool TDDBFileSystem::RestoreItem(std::int32_t id, std::string& path) {
 bool TDDBFileSystem::DeleteRow(std::int32_t id) {
     if (!connection_ || id == kRootItemID) return false;
     WriteAccessedStamps();
+    TreeChanged();
     return Guarded<bool>(false, [&]() -> bool {
         // The row and everything below it, in one statement.
         TDBEQuery& q = Query(connection_->Dialect().DeleteTree());
@@ -297,6 +348,7 @@ bool TDDBFileSystem::ReparentItem(std::int32_t id, std::int32_t newParentID,
     // Never under itself: the new folder must not lie inside the item.
     if (IsInside(newParentID, id)) return false;
     WriteAccessedStamps();
+    TreeChanged();
     return Guarded<bool>(false, [&]() -> bool {
         TDBEQuery& q = Query("Update Items Set \"ParentID\"=? Where \"ID\"=?");
         bindings_.Integers[1] = newParentID;
@@ -319,52 +371,55 @@ bool TDDBFileSystem::RenameItem(std::int32_t id, const std::string& newName) {
     return UpdateRow(id, info, kMaskName);
 }
 
-bool TDDBFileSystem::ReadData(std::int32_t id, std::vector<std::uint8_t>& data,
-                              std::int32_t& attributes) {
+bool TDDBFileSystem::ReadData(std::int32_t id, TStoredContent& content) {
     if (!connection_) return false;
-    bool fetched = false;
-    const bool ran = Guarded(false, [&] {
-        const SqlDialect& dialect = connection_->Dialect();
-        TDBEQuery& q = Query("Select \"Attributes\"," + dialect.ContentColumn() +
-                             " From Items Where \"ID\"=?");
+    content = TStoredContent{};
+    const bool fetched = Guarded<bool>(false, [&]() -> bool {
+        TDBEQuery& q =
+            Query(recordsContentSize_ ? "Select \"Attributes\",\"Data\",\"ContentSize\" From Items "
+                                        "Where \"ID\"=?"
+                                      : "Select \"Attributes\",\"Data\" From Items Where \"ID\"=?");
         bindings_.Key = id;
         q.BindInteger(1, bindings_.Key);
-        if (q.Execute() && q.FetchNext()) {
-            q.GetInteger(1, attributes);
-            if (dialect.ContentIsHexText()) {
-                q.GetString(2, hexText_);
-                if (!DecodeHexText(hexText_, data)) return false;
-            } else {
-                q.GetStream(2, data);
-            }
-            fetched = true;
+        if (!q.Execute() || !q.FetchNext()) return false;
+        q.GetInteger(1, content.Attributes);
+        content.Data = q.GetStreamView(2);
+        if (recordsContentSize_) {
+            std::int32_t size = 0;
+            q.GetInteger(3, size);
+            content.ContentSize = std::max<std::int32_t>(size, 0);
         }
         return true;
     });
-    if (!ran) return false;
-    if (fetched && !DatabaseIsReadOnly()) StampAccessed(id);
-    return fetched;
+    if (!fetched) return false;
+    if (!DatabaseIsReadOnly()) StampAccessed(id);
+    return true;
 }
 
 bool TDDBFileSystem::WriteData(std::int32_t id, const std::vector<std::uint8_t>& data,
-                               std::int32_t attributes) {
+                               std::int32_t attributes, std::int64_t contentSize) {
     if (!connection_) return false;
     WriteAccessedStamps();
     return Guarded<bool>(false, [&]() -> bool {
         // Content, length, compressed flag and time together: a failed write leaves the old
         // content readable.
-        TDBEQuery& q = Query(
-            "Update Items Set \"Size\"=?, \"Data\"=?, \"Modified\"=?, \"Attributes\"=? Where "
-            "\"ID\"=?");
+        TDBEQuery& q =
+            Query(recordsContentSize_ ? "Update Items Set \"Size\"=?, \"Data\"=?, \"Modified\"=?, "
+                                        "\"Attributes\"=?, \"ContentSize\"=? Where \"ID\"=?"
+                                      : "Update Items Set \"Size\"=?, \"Data\"=?, \"Modified\"=?, "
+                                        "\"Attributes\"=? Where \"ID\"=?");
         bindings_.Integers[4] = static_cast<std::int32_t>(data.size());
         bindings_.TimeStamps[6] = DateTimeToODBCTimeStamp(NowDateTime());
         bindings_.Integers[3] = attributes;
+        bindings_.ContentSize = static_cast<std::int32_t>(contentSize);
         bindings_.Key = id;
-        q.BindInteger(1, bindings_.Integers[4]);
-        q.BindStream(2, data);
-        q.BindTimeStamp(3, bindings_.TimeStamps[6]);
-        q.BindInteger(4, bindings_.Integers[3]);
-        q.BindInteger(5, bindings_.Key);
+        int param = 1;
+        q.BindInteger(param++, bindings_.Integers[4]);
+        q.BindStream(param++, data);
+        q.BindTimeStamp(param++, bindings_.TimeStamps[6]);
+        q.BindInteger(param++, bindings_.Integers[3]);
+        if (recordsContentSize_) q.BindInteger(param++, bindings_.ContentSize);
+        q.BindInteger(param, bindings_.Key);
         return q.Execute();
     });
 }

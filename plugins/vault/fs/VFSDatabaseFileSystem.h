@@ -8,6 +8,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,6 +22,15 @@
 namespace qev {
 
 struct VaultSearch;
+
+// The stored content of a row as the engine holds it: valid until the next statement of the file
+// system that read it.
+struct TStoredContent {
+    std::span<const std::uint8_t> Data;
+    std::int32_t Attributes = 0;
+    // The length of the content before compression, when the row records it (0: not known).
+    std::int64_t ContentSize = 0;
+};
 
 class TDDBFileSystem final : public IVirtualFileSystem {
 public:
@@ -68,12 +78,12 @@ public:
     virtual bool ReparentItem(std::int32_t id, std::int32_t newParentID, const std::string& name);
     virtual bool RenameItem(std::int32_t id, const std::string& newName);
     virtual bool ReadRow(std::int32_t id, TVFSFileInfo& info, std::uint32_t mask);
-    // The stored content and the stored Attributes of the row.
-    virtual bool ReadData(std::int32_t id, std::vector<std::uint8_t>& data,
-                          std::int32_t& attributes);
-    // Content, its stored length, the Attributes and Modified in one statement.
+    // The stored content of the row with its Attributes (and its length before compression).
+    virtual bool ReadData(std::int32_t id, TStoredContent& content);
+    // Content, its stored length, the Attributes and Modified in one statement, with the length
+    // before compression (contentSize) where the database has room for it.
     virtual bool WriteData(std::int32_t id, const std::vector<std::uint8_t>& data,
-                           std::int32_t attributes);
+                           std::int32_t attributes, std::int64_t contentSize);
 
     // The row ID of the item at path (the root is 1), or -1.
     std::int32_t ResolvePath(const std::string& path);
@@ -93,6 +103,10 @@ public:
     static constexpr std::chrono::milliseconds kAccessedDelay{2000};
     static constexpr std::size_t kAccessedBatch = 1000;
 
+    // The column "ContentSize" (the length of a content before compression) exists: compressed
+    // contents then inflate in one pass into storage of their exact size.
+    bool RecordsContentSize() const { return recordsContentSize_; }
+
     const std::string& DatabasePath() const { return databasePath_; }
     TDBEConnection* Connection() const { return connection_.get(); }
 
@@ -101,10 +115,15 @@ private:
     // so the set of texts is small).
     TDBEQuery& Query(const std::string& sql);
     bool DatabaseIsReadOnly() const;
+    // Resolution of the path parts below the root; the folder cache serves all but the last.
+    std::int32_t ResolveParts(const std::vector<std::string>& parts);
+    // Every change of the tree (names, parents, rows added or removed) by any file system of
+    // this process empties the folder caches.
+    static void TreeChanged();
+    // Inflates a compressed content into dest.
+    bool InflateInto(const TStoredContent& content, IVFSStream* dest);
     bool IsInside(std::int32_t id, std::int32_t ancestor);
     void StampAccessed(std::int32_t id);
-    // Frees read buffers that a large file left behind.
-    void TrimReadBuffers();
     // info.Accessed := the waiting stamp of id, if there is one.
     void ApplyWaitingStamp(std::int32_t id, TVFSFileInfo& info) const;
 
@@ -116,9 +135,13 @@ private:
     std::unordered_set<VaultSearch*> searches_;
     TFileBindingAttributes bindings_;
     std::map<std::int32_t, TDBETimeStamp> accessed_;
-    // Read buffers kept from one read to the next for their storage.
-    std::string hexText_;  // the content as the file database hands it over
-    std::vector<std::uint8_t> stored_;
+    bool recordsContentSize_ = false;
+    // Folder IDs by parent ID and name folded to lower case (file databases only: a server
+    // database is shared with other clients, whose changes this process never hears of).
+    bool cachesFolders_ = false;
+    std::unordered_map<std::string, std::int32_t> folders_;
+    std::uint64_t foldersGeneration_ = 0;
+    // The inflate buffer, kept from one read to the next for its storage.
     ContentBuffer inflated_;
     std::chrono::steady_clock::time_point oldestAccessed_;
 };

@@ -19,6 +19,9 @@ constexpr std::uint32_t Bit(int b) { return 1u << b; }
 
 // Read buffers above this size are freed after the read instead of kept for the next one.
 constexpr std::size_t kKeptReadBuffer = 1u << 20;
+// Contents up to this length inflate in one pass into a buffer of their own; longer ones go
+// into the caller's stream in pieces.
+constexpr std::uint64_t kWholeInflate = 16u << 20;
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
@@ -40,6 +43,17 @@ bool ReadStream(IVFSStream* source, std::vector<std::uint8_t>& out) {
     return true;
 }
 
+bool WritePieces(IVFSStream* dest, const std::uint8_t* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        std::uint32_t wrote = 0;
+        const auto piece = static_cast<std::uint32_t>(std::min<std::size_t>(size - done, 1u << 30));
+        if (dest->Write(data + done, piece, &wrote) != S_OK_ || wrote == 0) return false;
+        done += wrote;
+    }
+    return true;
+}
+
 bool WriteStream(IVFSStream* dest, const std::uint8_t* data, std::size_t size) {
     // The stream is sized once for the whole content, so it takes storage of that size and
     // no more, instead of growing with the writes.
@@ -48,14 +62,7 @@ bool WriteStream(IVFSStream* dest, const std::uint8_t* data, std::size_t size) {
         return false;
     if (at + size > end && dest->SetSize(at + size) != S_OK_) return false;
     if (dest->Seek(static_cast<std::int64_t>(at), kVfsSeekSet, nullptr) != S_OK_) return false;
-    std::size_t done = 0;
-    while (done < size) {
-        std::uint32_t wrote = 0;
-        const auto piece = static_cast<std::uint32_t>(std::min<std::size_t>(size - done, 1u << 30));
-        if (dest->Write(data + done, piece, &wrote) != S_OK_ || wrote == 0) return false;
-        done += wrote;
-    }
-    return dest->Seek(0, kVfsSeekSet, nullptr) == S_OK_;
+    return WritePieces(dest, data, size) && dest->Seek(0, kVfsSeekSet, nullptr) == S_OK_;
 }
 
 // Directory and file name of a connection string, split at its last "\" (or "/", which then
@@ -192,25 +199,50 @@ Bool32 TDDBFileSystem::ReadFile(const char* name, IVFSStream* dest) noexcept {
         if (!dest) return kFalse32;
         const std::int32_t id = ResolvePath(Text(name));
         if (id == -1) return kFalse32;
-        std::int32_t attributes = 0;
-        if (!ReadData(id, stored_, attributes)) return kFalse32;
-        if (!(attributes & kVfsAttrCompressed)) {
-            const bool ok = WriteStream(dest, stored_.data(), stored_.size());
-            TrimReadBuffers();
-            return ToBool32(ok);
-        }
-        const bool ok = InflateContent(stored_.data(), stored_.size(),
-                                       CurrentVaultSettings().InflateLimit, inflated_) &&
-                        WriteStream(dest, inflated_.Data(), inflated_.Size());
-        TrimReadBuffers();
+        TStoredContent content;
+        if (!ReadData(id, content)) return kFalse32;
+        if (!(content.Attributes & kVfsAttrCompressed))
+            return ToBool32(WriteStream(dest, content.Data.data(), content.Data.size()));
+        const bool ok = InflateInto(content, dest);
+        inflated_.Trim(kKeptReadBuffer);
         return ToBool32(ok);
     });
 }
 
-void TDDBFileSystem::TrimReadBuffers() {
-    inflated_.Trim(kKeptReadBuffer);
-    if (stored_.capacity() > kKeptReadBuffer) std::vector<std::uint8_t>().swap(stored_);
-    if (hexText_.capacity() > 2 * kKeptReadBuffer) std::string().swap(hexText_);
+bool TDDBFileSystem::InflateInto(const TStoredContent& content, IVFSStream* dest) {
+    const std::uint64_t limit = CurrentVaultSettings().InflateLimit;
+    const std::uint8_t* stored = content.Data.data();
+    const std::size_t length = content.Data.size();
+    // The recorded length is outside input too: it only chooses how to inflate, and a stream
+    // that does not match it is inflated as one of unknown length.
+    const auto size = static_cast<std::uint64_t>(content.ContentSize) <= limit
+                          ? static_cast<std::uint64_t>(content.ContentSize)
+                          : 0;
+    if (size > 0 && size <= kWholeInflate) {
+        inflated_.Resize(static_cast<std::size_t>(size));
+        if (InflateExactly(stored, length, inflated_.Data(), inflated_.Size()))
+            return WriteStream(dest, inflated_.Data(), inflated_.Size());
+    } else if (size > kWholeInflate) {
+        // A large content goes into the stream piece by piece, the stream sized once for it,
+        // instead of through a second buffer of its size.
+        std::uint64_t at = 0, end = 0, done = 0;
+        if (dest->Seek(0, kVfsSeekCur, &at) != S_OK_ || dest->Seek(0, kVfsSeekEnd, &end) != S_OK_)
+            return false;
+        if (at + size > end && dest->SetSize(at + size) != S_OK_) return false;
+        if (dest->Seek(static_cast<std::int64_t>(at), kVfsSeekSet, nullptr) != S_OK_) return false;
+        const bool ok =
+            InflateToSink(stored, length, limit, [&](const std::uint8_t* piece, std::size_t n) {
+                done += n;
+                return WritePieces(dest, piece, n);
+            });
+        // A recorded length that was wrong leaves no bytes of its own behind.
+        if (ok && done < size && at + size > end)
+            (void)dest->SetSize(std::max<std::uint64_t>(at + done, end));
+        return ok && dest->Seek(0, kVfsSeekSet, nullptr) == S_OK_;
+    }
+    // Length not recorded (older databases) or recorded wrongly.
+    return InflateContent(stored, length, limit, inflated_) &&
+           WriteStream(dest, inflated_.Data(), inflated_.Size());
 }
 
 Bool32 TDDBFileSystem::MoveFile(const char* name, const char* target) noexcept {
@@ -297,13 +329,14 @@ Bool32 TDDBFileSystem::WriteFile(const char* name, IVFSStream* source) noexcept 
         std::int32_t attributes = info.Attributes & ~kVfsAttrCompressed;
         std::vector<std::uint8_t> content;
         if (!ReadStream(source, content)) return kFalse32;
+        const auto length = static_cast<std::int64_t>(content.size());
         if (ShouldCompress(content.size(), attributes)) {
             std::vector<std::uint8_t> packed;
             if (!DeflateContent(content, packed)) return kFalse32;
             content.swap(packed);
             attributes |= kVfsAttrCompressed;
         }
-        return ToBool32(WriteData(id, content, attributes));
+        return ToBool32(WriteData(id, content, attributes, length));
     });
 }
 

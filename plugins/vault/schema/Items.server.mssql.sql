@@ -35,7 +35,9 @@ CREATE TABLE Items (
   "NumberField8" float,
   "NumberField9" float,
   "NumberField10" float,
-  "Data" varbinary(max)
+  "Data" varbinary(max),
+  -- The length of the content before compression: a reader inflates into storage of that size.
+  "ContentSize" int
 );
 CREATE UNIQUE INDEX ItemsParentName ON Items ("ParentID", "Name");
 CREATE INDEX ItemsName ON Items ("Name");

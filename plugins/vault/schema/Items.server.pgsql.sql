@@ -34,7 +34,9 @@ CREATE TABLE items (
   "NumberField8" double precision,
   "NumberField9" double precision,
   "NumberField10" double precision,
-  "Data" bytea
+  "Data" bytea,
+  -- The length of the content before compression: a reader inflates into storage of that size.
+  "ContentSize" integer
 );
 -- Names are unique inside a folder, ignoring case; path resolution looks rows up by name.
 CREATE UNIQUE INDEX items_parent_name ON items ("ParentID", lower("Name"));

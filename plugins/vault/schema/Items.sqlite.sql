@@ -35,7 +35,9 @@ CREATE TABLE Items (
   "NumberField8" DOUBLE,
   "NumberField9" DOUBLE,
   "NumberField10" DOUBLE,
-  "Data" BLOB
+  "Data" BLOB,
+  -- The length of the content before compression: a reader inflates into storage of that size.
+  "ContentSize" INTEGER
 );
 -- Names are unique inside a folder, ignoring case; path resolution looks rows up by name.
 CREATE UNIQUE INDEX ItemsParentName ON Items ("ParentID", "Name");

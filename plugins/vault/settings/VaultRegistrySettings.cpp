@@ -12,8 +12,6 @@ VaultSettings ReadVaultSettings(const RegistryStore& store) {
         s.DatabasePassword = *v;
     if (auto v = store.ReadString(kVaultSettingsSection, "ServerDriver"); v && !v->empty())
         s.ServerDriver = *v;
-    if (auto v = store.ReadString(kVaultSettingsSection, "FileDriver"); v && !v->empty())
-        s.FileDriver = *v;
     if (auto v = store.ReadInteger(kVaultSettingsSection, "InflateLimitMB"); v && *v > 0)
         s.InflateLimit = static_cast<std::uint64_t>(*v) << 20;
     return s;

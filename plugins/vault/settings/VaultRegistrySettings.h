@@ -1,7 +1,6 @@
 // FileSystem_Vault's settings in the user's registry store, section "FileSystem_Vault":
 //   DatabasePassword (string)  password of file database connections, default "Wyxrobelcanif"
 //   ServerDriver (string)      ODBC driver of "MSSQL:" databases, default "FreeTDS"
-//   FileDriver (string)        ODBC driver of database files, default "SQLite3"
 //   InflateLimitMB (integer)   largest content a read inflates, in MiB, default 256
 // A value that is missing or of the wrong type keeps its default.
 #pragma once
