@@ -58,8 +58,8 @@ TEST(VaultMapping, AFileIsOneDriveByAnySpellingAndFilesDifferingInCaseAreTwo) {
     ASSERT_TRUE(drives.MapDrive(upper, "Upper", a));
     ASSERT_TRUE(drives.MapDrive(lower, "Lower", b));
     EXPECT_NE(a, b);
-    ASSERT_TRUE(MakeItem(*drives.ResolvePath(a + ":").get(), a + ":\only-in-A.sch", "Text"));
-    EXPECT_FALSE(drives.ResolvePath(b + ":")->FileExists((b + ":\only-in-A.sch").c_str()));
+    ASSERT_TRUE(MakeItem(*drives.ResolvePath(a + ":").get(), a + ":\\only-in-A.sch", "Text"));
+    EXPECT_FALSE(drives.ResolvePath(b + ":")->FileExists((b + ":\\only-in-A.sch").c_str()));
 
     for (const std::string& spelling :
          {"DDBFS>" + folder.File("link.ddb"), "DDBFS>" + folder.Path() + "/./A.ddb",
@@ -85,8 +85,8 @@ TEST(VaultMapping, ReCreatingAMappedDatabaseIsRefusedAndLosesNothing) {
         std::string drive;
         ASSERT_TRUE(drives.MapDrive(cs, "Board", drive));
         ComPtr<IVirtualFileSystem> fs = drives.ResolvePath(drive + ":");
-        ASSERT_TRUE(MakeItem(*fs.get(), drive + ":\top.sch", "Text"));
-        ASSERT_TRUE(WriteText(*fs.get(), drive + ":\top.sch", text));
+        ASSERT_TRUE(MakeItem(*fs.get(), drive + ":\\top.sch", "Text"));
+        ASSERT_TRUE(WriteText(*fs.get(), drive + ":\\top.sch", text));
 
         for (const std::string& spelling :
              {cs, "DDBFS>" + folder.File("alias.DDB"), "DDBFS>" + folder.Path() + "/./Board.DDB"}) {
@@ -94,10 +94,10 @@ TEST(VaultMapping, ReCreatingAMappedDatabaseIsRefusedAndLosesNothing) {
             EXPECT_FALSE(plugins.CreateStorage(spelling));
         }
         // The drive still writes to the file that has the name.
-        ASSERT_TRUE(WriteText(*fs.get(), drive + ":\top.sch", text + "more"));
+        ASSERT_TRUE(WriteText(*fs.get(), drive + ":\\top.sch", text + "more"));
         std::string check;
         ASSERT_TRUE(drives.MapDrive("DDBFS>" + folder.File("alias.DDB"), "Check", check));
-        EXPECT_EQ(ReadText(*drives.ResolvePath(check + ":").get(), check + ":\top.sch"),
+        EXPECT_EQ(ReadText(*drives.ResolvePath(check + ":").get(), check + ":\\top.sch"),
                   text + "more");
     }
     // Once nothing has it open, the file is replaced by a fresh database.
@@ -105,7 +105,7 @@ TEST(VaultMapping, ReCreatingAMappedDatabaseIsRefusedAndLosesNothing) {
     TVFSDriveManager drives(plugins);
     std::string drive;
     ASSERT_TRUE(drives.MapDrive(cs, "Board", drive));
-    EXPECT_FALSE(drives.ResolvePath(drive + ":")->FileExists((drive + ":\top.sch").c_str()));
+    EXPECT_FALSE(drives.ResolvePath(drive + ":")->FileExists((drive + ":\\top.sch").c_str()));
 }
 
 // Backing up the one file while the drive is mapped: the copy holds every acknowledged write.
@@ -118,13 +118,13 @@ TEST(VaultMapping, ACopyOfTheFileTakenWhileMappedHoldsTheLastWrite) {
     std::string drive;
     ASSERT_TRUE(drives.MapDrive("DDBFS>" + path, "Live", drive));
     ComPtr<IVirtualFileSystem> fs = drives.ResolvePath(drive + ":");
-    ASSERT_TRUE(MakeItem(*fs.get(), drive + ":\Sheets", "Folder"));
-    ASSERT_TRUE(MakeItem(*fs.get(), drive + ":\Sheets\s1.sch", "Text"));
-    ASSERT_TRUE(WriteText(*fs.get(), drive + ":\Sheets\s1.sch", SampleText(5000, 1)));
+    ASSERT_TRUE(MakeItem(*fs.get(), drive + ":\\Sheets", "Folder"));
+    ASSERT_TRUE(MakeItem(*fs.get(), drive + ":\\Sheets\\s1.sch", "Text"));
+    ASSERT_TRUE(WriteText(*fs.get(), drive + ":\\Sheets\\s1.sch", SampleText(5000, 1)));
     const std::string last = SampleText(7000, 2);
-    ASSERT_TRUE(WriteText(*fs.get(), drive + ":\Sheets\s1.sch", last));
+    ASSERT_TRUE(WriteText(*fs.get(), drive + ":\\Sheets\\s1.sch", last));
     // A read leaves its Accessed stamp waiting; the copy must be whole all the same.
-    EXPECT_EQ(ReadText(*fs.get(), drive + ":\Sheets\s1.sch"), last);
+    EXPECT_EQ(ReadText(*fs.get(), drive + ":\\Sheets\\s1.sch"), last);
 
     const std::string copy = folder.File("Copy.DDB");
     std::filesystem::copy_file(path, copy);
@@ -132,7 +132,8 @@ TEST(VaultMapping, ACopyOfTheFileTakenWhileMappedHoldsTheLastWrite) {
     std::string backup;
     ASSERT_TRUE(drives.MapDrive("DDBFS>" + copy, "Backup", backup));
     ASSERT_NE(backup, drive);
-    EXPECT_EQ(ReadText(*drives.ResolvePath(backup + ":").get(), backup + ":\Sheets\s1.sch"), last);
+    EXPECT_EQ(ReadText(*drives.ResolvePath(backup + ":").get(), backup + ":\\Sheets\\s1.sch"),
+              last);
 }
 
 }  // namespace

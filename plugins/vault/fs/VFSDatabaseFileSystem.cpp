@@ -53,9 +53,8 @@ TDDBFileSystem::TDDBFileSystem(std::string connectionString,
     if (!connection_ || !connection_->Connected()) return;
     cachesFolders_ = connection_->Dialect().Kind() == SqlDialectKind::FileDatabase;
     // Databases made from older templates have no such column.
-    recordsContentSize_ = Guarded<bool>(false, [&] {
-        return Query("Select \"ContentSize\" From Items Where \"ID\"=1").Execute();
-    });
+    recordsContentSize_ = Guarded<bool>(
+        false, [&] { return Query("Select \"ContentSize\" From Items Where \"ID\"=1").Execute(); });
 }
 
 TDDBFileSystem::~TDDBFileSystem() {
