@@ -9,7 +9,7 @@
 #include "plugins/vault/format/Compression.h"
 #include "plugins/vault/format/ItemsFormat.h"
 #include "plugins/vault/fs/VaultPathText.h"
-#include "tests/support/SampleDesignText.h"
+#include "support/SampleDesignText.h"
 
 using namespace qev;
 
