@@ -72,7 +72,6 @@ TClient::~TClient() {
     if (GetClient() == this) SetClient(nullptr);
     queue_.clear();
     recorded_.reset();
-    starting_.clear();
 }
 
 // ---------------------------------------------------------------- modules
@@ -103,30 +102,45 @@ Bool32 TClient::StartServer(const char* name) {
 bool TClient::StartServerByName(std::string_view name) {
     if (destroying_) return false;
     if (FindModule(name)) return true;
-    if (std::any_of(starting_.begin(), starting_.end(),
-                    [&](const std::string& s) { return SameTextNoCase(s, name); }))
-        return false;
-    starting_.emplace_back(name);
-    struct Leave {
-        std::vector<std::string>& list;
+    // Loading (a start that re-enters itself), or failed with the same library: no new attempt.
+    if (!lifecycle_.BeginStart(name, LibraryStamp(name))) return false;
+    // Whatever leaves the attempt without a verdict (an exception) leaves it not loaded.
+    struct Settle {
+        TServerLifecycle& lifecycle;
         std::string_view name;
-        ~Leave() {
-            auto it = std::find_if(list.begin(), list.end(),
-                                   [&](const std::string& s) { return SameTextNoCase(s, name); });
-            if (it != list.end()) list.erase(it);
+        ~Settle() {
+            if (lifecycle.State(name) == ServerState::Loading) lifecycle.MarkNotLoaded(name);
         }
-    } leave{starting_, name};
+    } settle{lifecycle_, name};
 
-    void* handle = LoadServerModule(name);
+    std::string reason;
+    if (!StartModule(name, reason)) {
+        // A server without a library (the host's own, or no installed server of that name), or
+        // one whose factory declined, is simply not started.
+        if (reason.empty()) return false;
+        lifecycle_.MarkFailed(name, reason);
+        ReportStartFailure(name, reason);
+        return false;
+    }
+    lifecycle_.MarkRunning(name);
+    return true;
+}
+
+bool TClient::StartModule(std::string_view name, std::string& reason) {
+    void* handle = LoadServerModule(name, reason);
     if (!handle) return false;
-    // Without the entry the library stays loaded under its record; a later start fails alike.
+    // Without the entry the library stays loaded under its record.
     auto factory = reinterpret_cast<ServerFactoryFunc>(FindServerFactory(handle));
-    if (!factory) return false;
+    if (!factory) {
+        reason = "the library has no ServerFactory entry";
+        return false;
+    }
 
     IServerModule* raw = nullptr;
     try {
         factory(&raw, this);
     } catch (...) {
+        reason = "its ServerFactory failed: " + CurrentExceptionText();
         LogServerFailure("ServerFactory of " + std::string(name), CurrentExceptionText());
         raw = nullptr;
     }
@@ -141,10 +155,14 @@ bool TClient::StartServerByName(std::string_view name) {
             reported = nullptr;
         }
         if (!reported || !SameTextNoCase(reported, name)) {
-            std::fprintf(stderr, "qev: server \"%.*s\" gave a module named \"%s\"; not started\n",
-                         static_cast<int>(name.size()), name.data(), reported ? reported : "");
+            reason =
+                "its module answers to the name \"" + std::string(reported ? reported : "") + "\"";
             module.reset();
         }
+    } else if (reason.empty()) {
+        // The server declined this time; its library is unloaded and a later start asks again.
+        std::fprintf(stderr, "qev: server \"%.*s\" declined to start\n",
+                     static_cast<int>(name.size()), name.data());
     }
     if (!module) {
         UnloadServerModule(name);
@@ -153,6 +171,11 @@ bool TClient::StartServerByName(std::string_view name) {
     byName_.emplace(std::string(name), module.get());
     modules_.push_back(std::move(module));
     return true;
+}
+
+void TClient::ReportStartFailure(std::string_view name, const std::string& reason) {
+    std::fprintf(stderr, "qev: server \"%.*s\" not started: %s\n", static_cast<int>(name.size()),
+                 name.data(), reason.c_str());
 }
 
 Bool32 TClient::StopServer(const char* name) {
@@ -171,6 +194,7 @@ Bool32 TClient::StopServer(const char* name) {
                                 [&](const auto& m) { return m.get() == module.get(); }));
     module.reset();
     UnloadServerModule(key);
+    lifecycle_.MarkNotLoaded(key);
     return kTrue32;
 }
 

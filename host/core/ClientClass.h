@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MessageHolder.h"
+#include "ServerLifecycle.h"
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/abi/ComPtr.h"
 
@@ -92,16 +93,24 @@ public:
     [[nodiscard]] bool HasQueuedMessages() const { return !queue_.empty(); }
     // The started module of that name (borrowed), ignoring case; nullptr when not started.
     [[nodiscard]] IServerModule* FindModule(std::string_view name) const;
-    // Start by name, for callers inside the host.
+    // Start by name, for callers inside the host. A start that failed is not tried again until
+    // the server's library changes (see TServerLifecycle).
     virtual bool StartServerByName(std::string_view name);
+    // Where each server stands: not loaded, loading, running or failed (with the reason).
+    [[nodiscard]] const TServerLifecycle& Lifecycle() const { return lifecycle_; }
     // The started modules in start order (each with a reference of the copy).
     [[nodiscard]] std::vector<ComPtr<IServerModule>> ModulesSnapshot() const;
 
 protected:
     // Hooks filled in by TClient2001.
     virtual void ShowException(const std::string& exceptionMessage, const std::string& hostText);
-    // Handle of the server's library, loading it when needed; nullptr when there is none.
-    virtual void* LoadServerModule(std::string_view name) { return nullptr; }
+    // Handle of the server's library, loading it when needed; nullptr when there is none, and
+    // then error says why when a library was there to load (empty when there is no library).
+    virtual void* LoadServerModule(std::string_view name, std::string& error) { return nullptr; }
+    // Identifies the server's library file as it is now (changes when the file is replaced).
+    virtual std::string LibraryStamp(std::string_view name) { return {}; }
+    // Tells that the server did not start and why; called once per failure.
+    virtual void ReportStartFailure(std::string_view name, const std::string& reason);
     virtual bool UnloadServerModule(std::string_view name) { return false; }
     virtual void* FindServerFactory(void* libraryHandle) { return nullptr; }
     virtual std::string GetServerNameForKind(std::string_view kind) { return {}; }
@@ -131,13 +140,15 @@ private:
     };
 
     [[nodiscard]] bool IsStillOpen(IServerDocument* document) const;
+    // Loads the library and makes the module; false with reason when that failed.
+    bool StartModule(std::string_view name, std::string& reason);
 
     std::deque<TMessageHolder> queue_;
     std::optional<std::vector<ComPtr<IServerDocument>>> recorded_;
     std::vector<ComPtr<IServerModule>> modules_;  // start order
     std::unordered_map<std::string, IServerModule*, FoldedHash, FoldedEqual>
         byName_;  // server name -> module
-    std::vector<std::string> starting_;
+    TServerLifecycle lifecycle_;
     bool destroying_ = false;
 };
 

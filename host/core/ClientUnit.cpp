@@ -1,5 +1,7 @@
 #include "ClientUnit.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -160,15 +162,17 @@ bool TClient2001::StartServerByName(std::string_view name) {
     return TClient::StartServerByName(name);
 }
 
-void* TClient2001::LoadServerModule(std::string_view name) {
+void* TClient2001::LoadServerModule(std::string_view name, std::string& error) {
     // The host's own server has no library; its factory must never be looked up.
     if (SameTextNoCase(name, "Client")) return nullptr;
     if (void* handle = services_.servers->LibraryHandle(name)) return handle;
     const std::string path = services_.servers->LibraryPath(name);
     if (path.empty()) return nullptr;
-    std::string error;
     void* handle = services_.loader->Load(path, error);
-    if (!handle) return nullptr;
+    if (!handle) {
+        if (error.empty()) error = "the library " + path + " did not load";
+        return nullptr;
+    }
     services_.servers->SetLibraryHandle(name, handle);
     BroadcastModuleNotification(0, std::string(name));
     return handle;
@@ -183,6 +187,21 @@ bool TClient2001::UnloadServerModule(std::string_view name) {
     BroadcastModuleNotification(1, server);
     services_.servers->SetLibraryHandle(server, nullptr);
     return true;
+}
+
+std::string TClient2001::LibraryStamp(std::string_view name) {
+    if (SameTextNoCase(name, "Client")) return {};
+    const std::string path = services_.servers->LibraryPath(name);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return path.empty() ? "" : "missing";
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+void TClient2001::ReportStartFailure(std::string_view name, const std::string& reason) {
+    TClient::ReportStartFailure(name, reason);
+    ShowErrorMessage("The server \"" + std::string(name) + "\" could not be started:\n" + reason);
 }
 
 void* TClient2001::FindServerFactory(void* libraryHandle) {

@@ -68,7 +68,10 @@ public:
 
 protected:
     void ShowException(const std::string& exceptionMessage, const std::string& hostText) override;
-    void* LoadServerModule(std::string_view name) override;
+    void* LoadServerModule(std::string_view name, std::string& error) override;
+    std::string LibraryStamp(std::string_view name) override;
+    // Also shows the reason to the user.
+    void ReportStartFailure(std::string_view name, const std::string& reason) override;
     bool UnloadServerModule(std::string_view name) override;
     void* FindServerFactory(void* libraryHandle) override;
     std::string GetServerNameForKind(std::string_view kind) override;

@@ -4,8 +4,10 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "ClientFakes.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TestSupport.h"
 #include "platform/loader/DlLibraryLoader.h"
 
@@ -109,6 +111,61 @@ TEST_F(RealServers, LibraryWithoutFactoryStaysStoppedAndIsLoadedOnce) {
     EXPECT_EQ(client.GetServerModuleCount(), 0);
     // The host goes on with other servers.
     EXPECT_EQ(client.SendMessage("TestServer:Echo", buffer, sizeof buffer, nullptr), 1);
+}
+
+// A start that failed is not tried again, by any way of starting, until the library file
+// changes; the loader's own text says why, once, to the user and stays with the server.
+TEST_F(RealServers, AFailedStartIsNotRetriedAndKeepsTheLoadersReason) {
+    const std::string missing = dir_.filePath("Late.so").toStdString();
+    h_.servers.AddServer("Late", {missing, "Late server", "", {}});
+    ScriptedPrompts prompts;
+    qev::TClient2001& client = h_.Start();
+    char buffer[64] = "";
+    EXPECT_FALSE(client.StartServer("Late"));
+    EXPECT_FALSE(client.StartServer("late"));
+    EXPECT_EQ(client.SendMessage("Late:Echo", buffer, sizeof buffer, nullptr), 0);
+    EXPECT_EQ(counting_.loads, 1);
+
+    EXPECT_EQ(client.Lifecycle().State("Late"), qev::ServerState::Failed);
+    const std::string reason = client.Lifecycle().FailureReason("Late");
+    EXPECT_NE(reason.find("Late.so"), std::string::npos) << reason;  // dlerror names the file
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].caption, "Veltrana Error");
+    EXPECT_NE(prompts.Calls()[0].text.find(reason), std::string::npos) << prompts.Calls()[0].text;
+
+    // The library arrives: the next start loads it and the server runs.
+    std::filesystem::copy_file(std::string(QEV_SYSTEM_DIR) + "/Plenorin.so", missing);
+    h_.servers.AddServer("Late", {missing, "Late server", "", {}});
+    EXPECT_FALSE(client.StartServer("Late")) << "a module of another name still fails";
+    EXPECT_EQ(counting_.loads, 2);
+    EXPECT_NE(client.Lifecycle().FailureReason("Late").find("Plenorin"), std::string::npos);
+}
+
+TEST_F(RealServers, FailuresOfEveryKindStayUntilTheLibraryChanges) {
+    struct Case {
+        const char* server;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"NoFactory", "no ServerFactory entry"},
+        {"Nameless", "Plenorin"},  // a library whose module answers to another name
+    };
+    h_.servers.AddServer("Nameless",
+                         {std::string(QEV_SYSTEM_DIR) + "/Plenorin.so", "Nameless", "", {}});
+    ScriptedPrompts prompts;
+    qev::TClient2001& client = h_.Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        const int before = counting_.loads;
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(client.StartServer(c.server));
+        EXPECT_LE(counting_.loads - before, 1);
+        EXPECT_EQ(client.Lifecycle().State(c.server), qev::ServerState::Failed);
+        EXPECT_NE(client.Lifecycle().FailureReason(c.server).find(c.reason), std::string::npos)
+            << client.Lifecycle().FailureReason(c.server);
+    }
+    EXPECT_EQ(prompts.Calls().size(), 2u);  // one message per failed server
+    EXPECT_TRUE(client.StartServer("TestServer"));
+    EXPECT_EQ(client.Lifecycle().State("TestServer"), qev::ServerState::Running);
 }
 
 TEST_F(RealServers, RefusingFactoryUnloadsTheLibraryAndTellsTheOtherModules) {
