@@ -30,6 +30,17 @@ as_server() {
   fi
 }
 
+# The server outlives this script, so it must not keep the descriptors the script inherited: a
+# lock held by whoever runs the tests (for example around a landing) would stay held for as long
+# as the server runs.
+close_inherited_fds() {
+  local fd
+  for fd in /proc/$BASHPID/fd/*; do
+    fd=${fd##*/}
+    if [[ $fd =~ ^[0-9]+$ && $fd -gt 2 ]]; then eval "exec $fd>&-" 2>/dev/null || true; fi
+  done
+}
+
 stop_cluster() {
   local dir
   dir=$(cat "$state/socket" 2>/dev/null || true)
@@ -55,8 +66,9 @@ case "$cmd" in
     fi
     as_server "$bindir/initdb" -D "$dir/data" -U "$user" --auth=trust -E UTF8 --locale=C -N >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; rm -rf -- "$dir"; exit 1; }
-    as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses='' -k $dir -c fsync=off -c full_page_writes=off -p 5432" start >/dev/null \
+    ( close_inherited_fds
+      as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+        -o "-c listen_addresses='' -k $dir -c fsync=off -c full_page_writes=off -p 5432" start >/dev/null ) \
       || { cat "$dir/server.log" >&2; rm -rf -- "$dir"; exit 1; }
     echo "$dir" >"$state/socket"
     echo "qev_test" >"$state/database"
