@@ -11,9 +11,6 @@ namespace qev {
 
 namespace {
 
-constexpr std::int32_t kPushStatus = -3;
-constexpr std::int32_t kPopStatus = -4;
-
 // Unmaps the temporary drive however the copy ends.
 struct MappedDrive {
     std::string name;
@@ -58,13 +55,13 @@ int ExportDesignDatabases(const std::vector<std::string>& databaseFiles,
         if (hooks.statusText) hooks.statusText(code, text);
     };
     BeginWaitCursor();
-    status(kPushStatus, "");
+    status(kStatusPush, "");
     struct Restore {
         std::function<void()> undo;
         ~Restore() { undo(); }
     } restore{[&] {
         EndWaitCursor();
-        status(kPopStatus, "");
+        status(kStatusPop, "");
     }};
 
     auto tell = [&](const std::string& text) {

@@ -74,8 +74,6 @@ TClient::~TClient() {
     recorded_.reset();
 }
 
-// ---------------------------------------------------------------- modules
-
 IServerModule* TClient::FindModule(std::string_view name) const {
     const auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
@@ -207,8 +205,6 @@ void TClient::StopAllServers() {
     for (const std::string& n : names) StopServer(n.c_str());
 }
 
-// ---------------------------------------------------------------- process calls
-
 std::int32_t TClient::SendMessage(const char* process, char* parameters,
                                   std::int32_t parametersSize, IInterface* view) {
     const std::string_view id = process ? process : "";
@@ -339,8 +335,6 @@ void TClient::ApplicationIdle() {
     }
 }
 
-// ---------------------------------------------------------------- notifications
-
 void TClient::SendNotification(IServerModule* module, IInterface* notification) {
     if (module) {
         try {
@@ -377,8 +371,6 @@ void TClient::BroadcastModuleNotification(std::int32_t code, const std::string& 
         static_cast<IModuleNotification*>(new TModuleNotification(moduleName, code)));
     TClient::SendNotification(nullptr, n.get());
 }
-
-// ---------------------------------------------------------------- documents
 
 void TClient::BeginRecordOpenedDocuments() { recorded_.emplace(); }
 
@@ -454,7 +446,7 @@ void TClient::OpenDocument(IServerDocument** out, const char* kind, const char* 
         return;
     }
     if (recorded_) recorded_->push_back(document);
-    BroadcastDocumentNotification(0, document.get());
+    BroadcastDocumentNotification(kDocumentOpened, document.get());
     *out = document.detach();
 }
 
@@ -480,15 +472,13 @@ void TClient::CloseDocument(IServerDocument* document) {
         LogServerFailure("CloseDocument", CurrentExceptionText());
         return;
     }
-    BroadcastDocumentNotification(2, document);
+    BroadcastDocumentNotification(kDocumentClosing, document);
     try {
         module->DestroyDocument(document);
     } catch (...) {
         LogServerFailure("DestroyDocument", CurrentExceptionText());
     }
 }
-
-// ---------------------------------------------------------------- hooks
 
 void TClient::ShowException(const std::string& exceptionMessage, const std::string& hostText) {
     MessageBoxEx(exceptionMessage + "\r\r" + hostText, "Error", mtError, mbOK);

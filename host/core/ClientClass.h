@@ -34,7 +34,7 @@ public:
     TClient();
     ~TClient() override;
 
-    // ---- IClient
+    // IClient
     void BeginRecordOpenedDocuments() override;
     void BroadcastNotification(IInterface* notification) override;
     void CloseDocument(IServerDocument* document) override;
@@ -78,7 +78,7 @@ public:
     Bool32 Reserved40() override { return kFalse32; }
     Bool32 Reserved41() override { return kFalse32; }
 
-    // ---- IClientMessaging
+    // IClientMessaging
     void PostMessage(const char* process, const char* parameters, std::int32_t parametersSize,
                      IInterface* view) override;
     std::int32_t SendMessage(const char* process, char* parameters, std::int32_t parametersSize,
@@ -86,7 +86,6 @@ public:
     void GetProcessState(const char* process, char* parameters, IInterface* view, Bool32* enabled,
                          Bool32* checked, Bool32* visible, char* caption, char* image) override;
 
-    // ---- host side
     // One idle pass: sends the oldest queued call (taken off the queue first), then calls every
     // started module's Idle.
     void ApplicationIdle();

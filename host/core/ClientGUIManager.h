@@ -44,7 +44,7 @@ struct IClientGUIManager : IInterface {
     // The active document window focuses its active view.
     virtual void FocusActiveView() = 0;
 
-    // ---- document windows (borrowed pointers; the windows belong to the window manager)
+    // Document windows (borrowed pointers; the windows belong to the window manager)
     virtual TDocumentForm* GetActiveDocumentForm() = 0;
     // A new window with a copy of the current layout, hidden; the caller shows it.
     virtual TDocumentForm* CreateDocumentForm() = 0;
@@ -56,7 +56,6 @@ struct IClientGUIManager : IInterface {
     // The window under a screen point, and whether it accepts a dropped tab there.
     virtual TDocumentForm* DocumentFormAtPoint(std::int32_t x, std::int32_t y, bool& accepts) = 0;
 
-    // ---- view components (borrowed; the window manager owns them)
     // The panel views that apply to the document (nullptr: those without a document kind).
     virtual std::int32_t PanelViewCount(IServerDocument* document) = 0;
     virtual TViewComponent* PanelViewByIndex(IServerDocument* document, std::int32_t index) = 0;
@@ -64,7 +63,7 @@ struct IClientGUIManager : IInterface {
     virtual std::int32_t DocumentViewCount(IServerDocument* document) = 0;
     virtual TViewComponent* DocumentViewByName(IServerDocument* document, const char* viewName) = 0;
 
-    // ---- bars, panels and status bars of the active window
+    // Bars, panels and status bars of the active window
     virtual bool IsBarActive(const char* barName) = 0;
     virtual void SetBarActive(const char* barName, bool active) = 0;
     virtual void HidePanelInOtherForms(const char* panelName) = 0;
@@ -81,7 +80,6 @@ struct IClientGUIManager : IInterface {
     // The focused control of the application changed.
     virtual void ActiveControlChanged() = 0;
 
-    // ---- the host's own window commands
     // Shows a window made by CreateDocumentForm; nothing for a window not in the list.
     virtual void ShowDocumentForm(TDocumentForm* form) = 0;
     // Every visible document window, a maximised one restored first, tiled over the work area:

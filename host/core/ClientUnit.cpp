@@ -127,8 +127,6 @@ void TClient2001::SetStatusText(std::int32_t index, const char* text) const {
     if (IGUIManager* gui = GuiManager()) gui->SetStatusText(index, text);
 }
 
-// ---------------------------------------------------------------- start and stop of servers
-
 bool TClient2001::StartServerByName(std::string_view name) {
     if (Destroying()) return false;
     if (FindModule(name)) return true;
@@ -142,7 +140,7 @@ bool TClient2001::StartServerByName(std::string_view name) {
         bool statusPushed = false;
         ~EndStart() {
             if (bitmapShown) self.services_.startupWindows->HideProductStartup();
-            if (statusPushed) self.SetStatusText(-4, "");
+            if (statusPushed) self.SetStatusText(kStatusPop, "");
             EndWaitCursor();
         }
     } end{*this, name};
@@ -153,7 +151,7 @@ bool TClient2001::StartServerByName(std::string_view name) {
             services_.startupWindows->ShowProductStartup(bitmap);
             end.bitmapShown = true;
         }
-        SetStatusText(-3, "");
+        SetStatusText(kStatusPush, "");
         end.statusPushed = true;
         const std::string text = "Starting " + services_.servers->EditorDescription(name) + " ...";
         SetStatusText(1, text.c_str());
@@ -174,7 +172,7 @@ void* TClient2001::LoadServerModule(std::string_view name, std::string& error) {
         return nullptr;
     }
     services_.servers->SetLibraryHandle(name, handle);
-    BroadcastModuleNotification(0, std::string(name));
+    BroadcastModuleNotification(kModuleLoaded, std::string(name));
     return handle;
 }
 
@@ -182,9 +180,9 @@ bool TClient2001::UnloadServerModule(std::string_view name) {
     void* handle = services_.servers->LibraryHandle(name);
     if (!handle) return false;
     const std::string server(name);
-    BroadcastModuleNotification(2, server);
+    BroadcastModuleNotification(kModuleAboutToUnload, server);
     services_.loader->Unload(handle);
-    BroadcastModuleNotification(1, server);
+    BroadcastModuleNotification(kModuleUnloaded, server);
     services_.servers->SetLibraryHandle(server, nullptr);
     return true;
 }
@@ -212,8 +210,6 @@ void TClient2001::StartSystemExtensions() {
     for (const std::string& name : services_.servers->SystemExtensions()) StartServerByName(name);
 }
 
-// ---------------------------------------------------------------- documents and views
-
 void TClient2001::CloseAllDocuments() {
     for (const auto& module : ModulesSnapshot()) {
         for (std::int32_t i = module->GetDocumentCount() - 1; i >= 0; --i) {
@@ -227,7 +223,7 @@ void TClient2001::CloseAllDocuments() {
 
 void TClient2001::CloseDocument(IServerDocument* document) {
     ComPtr<IServerDocument> keep(document);
-    if (document) BroadcastDocumentNotification(8, document);
+    if (document) BroadcastDocumentNotification(kDocumentAboutToClose, document);
     if (IClientGUIManager* gui = ClientGUIManager()) gui->RemoveServerDocument(document);
     TClient::CloseDocument(document);
     SetStatusText(1, "");
@@ -242,7 +238,7 @@ void TClient2001::SendNotification(IServerModule* module, IInterface* notificati
     void* p = nullptr;
     if (notification->QueryInterface(IID_IDocumentNotification, &p) != S_OK_ || !p) return;
     auto n = ComPtr<IDocumentNotification>::Adopt(static_cast<IDocumentNotification*>(p));
-    if (n->GetCode() != 4) return;
+    if (n->GetCode() != kDocumentRefreshWindows) return;
     ComPtr<IServerDocument> document;
     n->GetDocument(document.put());
     if (IClientGUIManager* gui = ClientGUIManager()) gui->RefreshServerDocument(document.get());
@@ -254,7 +250,7 @@ void TClient2001::ShowDocumentView(IServerDocumentView* view) {
 
 void TClient2001::ShowDocumentDontFocus(IServerDocument* document) {
     if (!document) return;
-    BroadcastDocumentNotification(1, document);
+    BroadcastDocumentNotification(kDocumentShown, document);
     if (IClientGUIManager* gui = ClientGUIManager()) gui->AddServerDocument(document);
 }
 
@@ -280,8 +276,6 @@ void TClient2001::DisablePanelFrames() {
 void TClient2001::EnablePanelFrames() {
     if (IClientGUIManager* gui = ClientGUIManager()) gui->EnablePanelFrames();
 }
-
-// ---------------------------------------------------------------- look-ups
 
 WinHandle TClient2001::GetApplicationHandle() {
     return services_.applicationHandle ? services_.applicationHandle() : 0;
@@ -339,8 +333,6 @@ void TClient2001::ShowException(const std::string& exceptionMessage, const std::
     services_.exceptions->ShowException(exceptionMessage, std::string(CutUtf8(hostText, 255)));
 }
 
-// ---------------------------------------------------------------- IInternalClient
-
 void TClient2001::CloseApplication() {
     if (closing_) return;
     closing_ = true;
@@ -381,8 +373,6 @@ bool TClient2001::OpenFile(const std::string& fileName) {
     ShowDocument(document.get());
     return true;
 }
-
-// ---------------------------------------------------------------- the singleton
 
 void CreateClient(ClientServiceSet services) {
     if (gClient || gInstance) return;

@@ -21,7 +21,7 @@ public:
     explicit TClient2001(ClientServiceSet services);
     ~TClient2001() override;
 
-    // ---- IClient overrides
+    // IClient overrides
     void CloseDocument(IServerDocument* document) override;
     void SendNotification(IServerModule* module, IInterface* notification) override;
     void ShowDocumentView(IServerDocumentView* view) override;
@@ -48,12 +48,12 @@ public:
 
     bool StartServerByName(std::string_view name) override;
 
-    // ---- IInternalClient
+    // IInternalClient
     [[nodiscard]] bool IsClosing() const override { return closing_; }
     void CloseApplication() override;
     bool OpenFile(const std::string& fileName) override;
 
-    // ---- start-up pieces
+    // Start-up pieces
     void ProcessCommandLine();
     void RegisterClientProcesses();
     void StartSystemExtensions();

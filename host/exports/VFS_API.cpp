@@ -38,8 +38,6 @@ void CopyJob(Entry entry, const char* source, const char* dest, Bool8* failed, c
 
 extern "C" {
 
-// ---- drives and storage
-
 Bool8 VFSAPI_VFS_MapVirtualDrive(const char* connectionString, const char* preferredName,
                                  char* driveNameBuf) {
     std::string drive;
@@ -70,8 +68,6 @@ Bool8 VFSAPI_VFS_CreateStorageDevice(const char* connectionString) {
 }
 
 std::int32_t VFSAPI_VFS_IOResult() { return VFS_IOResult(); }
-
-// ---- path text
 
 void VFSAPI_VFS_ProcessPath(const char* path, char* driveBuf, char* dirBuf, char* nameBuf) {
     const TVFSPathParts parts = VFS_ProcessPath(S(path));
@@ -126,8 +122,6 @@ void VFSAPI_VFS_GetExternalPathForFile(const char* path, char* buf) {
 }
 Bool8 VFSAPI_VFS_IsNullAddress(const char* path) { return B(VFS_IsNullAddress(S(path))); }
 Bool8 VFSAPI_VFS_IsVFSFileName(const char* path) { return B(VFS_IsVFSFileName(S(path))); }
-
-// ---- items
 
 void VFSAPI_VFSCreateFile(const char* path, const char* editorName, const char* description) {
     (void)VFSCreateFile(S(path), S(editorName), S(description));
@@ -192,8 +186,6 @@ void VFSAPI_VFS_MakeShortCut(const char* path, const char* target) {
 void VFSAPI_VFS_UpdateShortCut(const char* path, const char* target) {
     VFS_UpdateShortCut(S(path), S(target));
 }
-
-// ---- file variables, text files and streams
 
 Bool8 VFSAPI_VFSAssignFile(TVFSFile* f, const char* name) {
     return B(f && VFSAssignFile(*f, S(name)));
@@ -283,8 +275,6 @@ void VFSAPI_CopyFileToVFSFile(const char* osPath, const char* vfsPath, const cha
 void VFSAPI_CopyVFSFileToFile(const char* vfsPath, const char* osPath) {
     CopyVFSFileToFile(S(vfsPath), S(osPath));
 }
-
-// ---- copy jobs
 
 void VFSAPI_VFS_CopyFile(const char* source, const char* destFolder, char* newNameBuf) {
     Out(newNameBuf, VFS_CopyFile(S(source), S(destFolder)));

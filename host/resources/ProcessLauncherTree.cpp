@@ -15,8 +15,6 @@ TPLTreeNode* TPLTreeNode::Clone(std::string_view suffix, bool system, bool) cons
         Registry().CreateByKind(ID() + std::string(suffix), system, GetKindName()));
 }
 
-// ---- TPLTree ----
-
 void TPLTree::GetFieldNames(std::vector<std::string>& list) const {
     list = {"Caption", "Popup", "Image", "TopLevel"};
 }
@@ -207,8 +205,6 @@ void TPLTree::ForgetResource(const TServerResource* other) {
     std::erase(children_, other);
 }
 
-// ---- TPLLink ----
-
 void TPLLink::GetFieldNames(std::vector<std::string>& list) const { list = {"PLID"}; }
 void TPLLink::GetFieldDefaults(std::vector<std::string>& list) const { list = {""}; }
 void TPLLink::GetFieldValues(std::vector<std::string>& list) const { list = {plid_}; }
@@ -237,8 +233,6 @@ bool TPLLink::HasUpdates() const {
     const TProcessLauncher* launcher = GetProcessLauncher();
     return launcher && launcher->HasUpdates();
 }
-
-// ---- TPLTreeCopy ----
 
 void TPLTreeCopy::GetFieldNames(std::vector<std::string>& list) const {
     list = {"OriginalID", "IDSuffix"};

@@ -34,8 +34,6 @@ int LastChildWithID(const TServerResource& target, std::string_view id) {
 
 }  // namespace
 
-// ---- TResourceUpdate ----
-
 void TResourceUpdate::GetFieldNames(std::vector<std::string>& list) const { list = {"TargetID"}; }
 void TResourceUpdate::GetFieldDefaults(std::vector<std::string>& list) const { list = {""}; }
 void TResourceUpdate::GetFieldValues(std::vector<std::string>& list) const { list = {targetId_}; }
@@ -48,8 +46,6 @@ bool TResourceUpdate::SetField(std::string_view name, std::string_view value) {
 
 bool TResourceUpdate::Apply() { return Registry().Apply(*this); }
 void TResourceUpdate::Undo() { Registry().Undo(*this); }
-
-// ---- TResourceChange ----
 
 void TResourceChange::GetFieldNames(std::vector<std::string>& list) const {
     TResourceUpdate::GetFieldNames(list);
@@ -100,8 +96,6 @@ void TResourceChange::UndoOn(TServerResource& target) {
     for (std::size_t i = 0; i < pairs_.size() && i < oldValues_.size(); ++i)
         target.SetField(pairs_[i].first, oldValues_[i]);
 }
-
-// ---- TResourceInsertion ----
 
 void TResourceInsertion::GetFieldNames(std::vector<std::string>& list) const {
     TResourceUpdate::GetFieldNames(list);
@@ -182,8 +176,6 @@ void TResourceInsertion::ForgetResource(const TServerResource* other) {
     if (node_ == other) node_ = nullptr;
     if (inserted_ == other) inserted_ = nullptr;
 }
-
-// ---- TResourceDeletion ----
 
 void TResourceDeletion::GetFieldNames(std::vector<std::string>& list) const {
     TResourceUpdate::GetFieldNames(list);

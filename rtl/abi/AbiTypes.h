@@ -44,8 +44,11 @@ struct Rect32 {
     std::int32_t left, top, right, bottom;
 };
 
-// Key message handed to IGUIManager::HandleKeyMessage. msg is 256 (key down) or 260 (system key
-// down, Alt held); wParam is the Windows virtual-key code; bit 29 of lParam is set while Alt is down.
+// Key message handed to IGUIManager::HandleKeyMessage. msg is kKeyDownMessage or
+// kSysKeyDownMessage (Alt held); wParam is the Windows virtual-key code; bit 29 of lParam is set
+// while Alt is down.
+inline constexpr std::uint32_t kKeyDownMessage = 256;
+inline constexpr std::uint32_t kSysKeyDownMessage = 260;
 struct KeyMessage {
     std::uint32_t msg;
     std::uintptr_t wParam;

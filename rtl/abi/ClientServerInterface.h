@@ -239,6 +239,15 @@ protected:
 QEV_DECLARE_IID(IServerDocumentView, 0xCBB0773D, 0xD227, 0x45E6, 0x84, 0x79, 0x0C, 0x6B, 0xB1, 0x3D,
                 0xC8, 0xD3)
 
+// Status indexes of IGUIManager::SetStatusText besides the panels 1 to 4.
+inline constexpr std::int32_t kStatusReset = -1;
+inline constexpr std::int32_t kStatusCaption = -2;  // the window's caption
+inline constexpr std::int32_t kStatusPush = -3;     // save the four panel texts
+inline constexpr std::int32_t kStatusPop = -4;      // restore them
+inline constexpr std::int32_t kStatusBeginProgress = -5;
+inline constexpr std::int32_t kStatusEndProgress = -6;
+inline constexpr std::int32_t kStatusStepProgress = -7;
+
 // Window services for servers. Status indexes of SetStatusText: 1..4 status panels, -1 reset,
 // -2 window caption, -3 push the four texts, -4 pop them, -5 begin progress, -6 end progress,
 // -7 step progress.
@@ -272,6 +281,22 @@ QEV_DECLARE_IID(IGUIManager, 0xA0686DF3, 0x2C65, 0x4875, 0x94, 0x7F, 0xDE, 0x69,
 // Document codes: 0 opened, 1 shown, 2 closing, 3 current document changed, 4 refresh the
 // document's windows (raised by servers), 8 about to close. Document-window codes: 0 activated,
 // 1 deactivated. Module codes: 0 loaded, 1 unloaded, 2 about to unload.
+// Codes of the notifications the host broadcasts (GetCode).
+// Document notifications (IDocumentNotification):
+inline constexpr std::int32_t kDocumentOpened = 0;
+inline constexpr std::int32_t kDocumentShown = 1;
+inline constexpr std::int32_t kDocumentClosing = 2;
+inline constexpr std::int32_t kCurrentDocumentChanged = 3;
+inline constexpr std::int32_t kDocumentRefreshWindows = 4;  // raised by servers
+inline constexpr std::int32_t kDocumentAboutToClose = 8;
+// Document-window notifications (IDocumentFormNotification):
+inline constexpr std::int32_t kDocumentFormActivated = 0;
+inline constexpr std::int32_t kDocumentFormDeactivated = 1;
+// Module notifications (IModuleNotification):
+inline constexpr std::int32_t kModuleLoaded = 0;
+inline constexpr std::int32_t kModuleUnloaded = 1;
+inline constexpr std::int32_t kModuleAboutToUnload = 2;
+
 struct INotification : IInterface {
 protected:
     ~INotification() = default;

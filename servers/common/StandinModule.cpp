@@ -34,8 +34,6 @@ bool FindParameter(std::string_view params, std::string_view name, std::string& 
     return false;
 }
 
-// ---- documents
-
 StandinDocument::StandinDocument(StandinModule* module, std::string kind, std::string fileName)
     : module_(module), kind_(std::move(kind)), fileName_(std::move(fileName)) {}
 
@@ -77,8 +75,6 @@ void StandinDocument::GetServerModule(IServerModule** out) {
     *out = module_;
     if (module_) module_->AddRef();
 }
-
-// ---- module
 
 StandinModule::StandinModule(std::string name, IClient* client, bool withProcessControl)
     : name_(std::move(name)),

@@ -11,8 +11,6 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-// ---- loader
-
 namespace {
 FakeLibraryLoader::Factory* gPendingFactory = nullptr;
 
@@ -51,8 +49,6 @@ void FakeLibraryLoader::Unload(void* handle) {
         if (&slot == handle) events_.push_back("unload:" + path);
 }
 
-// ---- directory
-
 bool FakeServerDirectory::Load() {
     events_.push_back("registry.load");
     return loadResult;
@@ -87,8 +83,6 @@ std::string FakeServerDirectory::StartupBitmap(std::string_view name) {
     const auto it = servers_.find(Upper(name));
     return it == servers_.end() ? std::string() : it->second.bitmap;
 }
-
-// ---- documents and modules
 
 void FakeDocument::SetClosing(qev::Bool32) { module_->events().push_back("closing:" + file_); }
 void FakeDocument::Initialize() { module_->events().push_back("initialize:" + file_); }
@@ -141,8 +135,6 @@ void FakeModule::GetDocument(qev::IServerDocument** out, std::int32_t i) {
     *out = documents[static_cast<std::size_t>(i)].get();
     (*out)->AddRef();
 }
-
-// ---- harness
 
 ClientHarness::ClientHarness() = default;
 

@@ -30,7 +30,6 @@
 
 namespace qev {
 
-// ---------------------------------------------------------------------------------------------
 // Attribute bits of TVFSFileInfo::Attributes (one meaning in every part of the system).
 
 constexpr std::int32_t kVfsAttrReadOnly = 0x1;  // FileSystem_Host only
@@ -42,7 +41,6 @@ constexpr std::int32_t kVfsAttrShortcut = 0x10000;     // target read with GetSh
 constexpr std::int32_t kVfsAttrCompressed = 0x200000;  // content stored compressed
 constexpr std::int32_t kVfsAttrNeverCompress = 0x400000;
 
-// ---------------------------------------------------------------------------------------------
 // Field mask: a 64-bit value passed by value as two 32-bit halves, low half first. Bit i of the
 // low half selects one field; the high half is always 0. NOTE: the bit order differs from the
 // record order (Created/Modified/Accessed are bits 5-7 but lie after EditorName).
@@ -72,7 +70,6 @@ constexpr std::uint32_t kVfsMaskSize = 0x10u;
 constexpr std::uint32_t kVfsMaskModified = 0x40u;
 constexpr std::uint32_t kVfsMaskEditorName = 0x400u;
 
-// ---------------------------------------------------------------------------------------------
 // TVFSFileInfo: the information of one item, a packed record of 1509 bytes, fields back to back,
 // identical for the host and every plug-in. Strings are length-prefixed: one length byte, then
 // the bytes (UTF-8), room for the stated maximum; bytes after the length are undefined. Date-
@@ -152,7 +149,6 @@ inline void VfsSetString(char (&field)[N], std::string_view text) {
 // Size of the caller buffers of GetShortcutInfo and RestoreFromRecycleBin.
 constexpr std::size_t kVfsPathBufferSize = 1024;
 
-// ---------------------------------------------------------------------------------------------
 // TVFS_SearchRec: the state of one listing, owned by the caller, filled by FindFirst/FindNext.
 // Packed; its two pointer fields are 8 bytes on 64-bit systems (1525 bytes in all).
 //
@@ -178,7 +174,6 @@ static_assert(offsetof(TVFS_SearchRec, FileSystem) == sizeof(void*));
 static_assert(offsetof(TVFS_SearchRec, Info) == 2 * sizeof(void*));
 static_assert(sizeof(TVFS_SearchRec) == 2 * sizeof(void*) + 1509);
 
-// ---------------------------------------------------------------------------------------------
 // IVFSStream: the byte stream through which ReadFile and WriteFile move content. The host passes
 // a stream over a memory buffer of its own; the stream does not own the buffer and lives at
 // least for the duration of the call (plug-ins must not keep it). Results are S_OK_ on success,
@@ -208,7 +203,6 @@ protected:
 QEV_DECLARE_IID(IVFSStream, 0x0C6E3B1D, 0x5F2A, 0x4C8E, 0x9A, 0x41, 0x3B, 0x7D, 0x52, 0xE8, 0x16,
                 0xA4)
 
-// ---------------------------------------------------------------------------------------------
 // IVirtualFileSystem: one storage (an operating-system folder tree, a design database).
 //
 // `name` is always the whole path as the host received it, drive part included ("Drive:\a\b",
@@ -300,7 +294,6 @@ inline void CloseSearchThroughOwner(TVFS_SearchRec* searchRec) noexcept {
     owner->Release();
 }
 
-// ---------------------------------------------------------------------------------------------
 // IVFSMappingForm: a small plug-in form with which a user picks what a drive maps onto. The ten
 // operations of IExternalForm (slots 3-12), then the four below.
 
@@ -327,7 +320,6 @@ protected:
 QEV_DECLARE_IID(IVFSMappingForm, 0x72A8953A, 0x8852, 0x4B7C, 0xB5, 0x64, 0x32, 0x50, 0x99, 0xB6,
                 0x3F, 0x01)
 
-// ---------------------------------------------------------------------------------------------
 // Plug-in exports, looked up by these names; every one is optional.
 
 // The kind of storage, for people ("Operating System Folder"); static text of the library.

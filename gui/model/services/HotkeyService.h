@@ -31,10 +31,6 @@ public:
     virtual void PopupTree(TPLTree& tree) = 0;
 };
 
-// Keyboard messages as servers hand them over.
-inline constexpr std::uint32_t kKeyDownMessage = 256;
-inline constexpr std::uint32_t kSysKeyDownMessage = 260;
-
 class HotkeyService {
 public:
     // servers: the kinds and, through them, the resources; must outlive the service.

@@ -1,5 +1,7 @@
 #include "gui/model/services/StatusTexts.h"
 
+#include "rtl/abi/ClientServerInterface.h"
+
 namespace qev {
 
 const std::string& TStatusTexts::Panel(int number) const {
@@ -63,25 +65,25 @@ void SetStatusText(std::int32_t code, const char* text, TStatusTexts* active,
         case 4:
             if (active) active->SetPanel(code, t);
             break;
-        case -2:
+        case kStatusCaption:
             if (active) active->SetCaption(t);
             break;
-        case -1:
+        case kStatusReset:
             for (TStatusTexts* w : all) w->Reset();
             break;
-        case -3:
+        case kStatusPush:
             for (TStatusTexts* w : all) w->Push();
             break;
-        case -4:
+        case kStatusPop:
             for (TStatusTexts* w : all) w->Pop();
             break;
-        case -5:
+        case kStatusBeginProgress:
             if (active) active->BeginProgress(t);
             break;
-        case -6:
+        case kStatusEndProgress:
             if (active) active->EndProgress();
             break;
-        case -7:
+        case kStatusStepProgress:
             if (active) active->StepProgress();
             break;
         default: break;
@@ -90,7 +92,7 @@ void SetStatusText(std::int32_t code, const char* text, TStatusTexts* active,
 
 std::string GetStatusText(std::int32_t code, const TStatusTexts* active) {
     if (!active) return {};
-    if (code == -2) return active->Caption();
+    if (code == kStatusCaption) return active->Caption();
     return active->Panel(code);
 }
 

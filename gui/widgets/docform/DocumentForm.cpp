@@ -290,8 +290,6 @@ void TDocumentForm::ApplyWindowPlacement() {
     update();
 }
 
-// ---------------------------------------------------------------- documents
-
 void TDocumentForm::AddDocument(IServerDocument* document) {
     if (!document || HasDocument(document)) return;
     documents_.push_back(document);
@@ -412,14 +410,13 @@ void TDocumentForm::ActiveViewChanged() {
     UpdateCaption();
     if (IServerDocument* document = GetActiveDocument()) {
         if (IClient* client = GetClient()) {
-            ComPtr<IInterface> notification(new TDocumentNotification(3, document));
+            ComPtr<IInterface> notification(
+                new TDocumentNotification(kCurrentDocumentChanged, document));
             client->BroadcastNotification(notification.get());
         }
     }
     refocus_ = nullptr;
 }
-
-// ---------------------------------------------------------------- bars
 
 std::string TDocumentForm::CurrentWindowKind() const {
     IServerDocument* document = GetActiveDocument();
@@ -501,8 +498,6 @@ bool TDocumentForm::UpdateCommandStates(qint64 nowMs) {
     return true;
 }
 
-// ---------------------------------------------------------------- customisation
-
 void TDocumentForm::ShowCustomizeDialog() {
     if (CurrentCustomizeDialog() || !DialogFactory()) return;
     refocus_ = QApplication::focusWidget();
@@ -535,8 +530,6 @@ void TDocumentForm::EndCustomize() {
     refocus_ = nullptr;
 }
 
-// ---------------------------------------------------------------- status bar
-
 void TDocumentForm::SetStatusPanelText(int index, const std::string& text) {
     statusBar_->SetText(index, text);
 }
@@ -553,8 +546,6 @@ void TDocumentForm::SetStatusBarVisible(bool clientBar, bool visible) {
     LayoutCentralArea();
 }
 
-// ---------------------------------------------------------------- hit tests
-
 bool TDocumentForm::OwnsWidget(const QWidget* widget) const {
     for (const QWidget* w = widget; w; w = w->parentWidget())
         if (w == this) return true;
@@ -566,8 +557,6 @@ bool TDocumentForm::AcceptsDropAt(const QWidget* widget) const {
         if (w == area_) return false;
     return OwnsWidget(widget);
 }
-
-// ---------------------------------------------------------------- layout of the window
 
 void TDocumentForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -589,8 +578,6 @@ void TDocumentForm::UpdateStartPageVisibility() {
     area_->setVisible(withDocuments);
     startPage_->setVisible(!withDocuments);
 }
-
-// ---------------------------------------------------------------- closing
 
 void TDocumentForm::closeEvent(QCloseEvent* event) {
     if (customizing_) {
@@ -640,8 +627,6 @@ void TDocumentForm::FormClose() {
         gui->DocumentFormClosed(this);  // the manager frees the window later
 }
 
-// ---------------------------------------------------------------- activation, keys, drops
-
 bool TDocumentForm::IsOwnBarWindow(const QWidget* window) const {
     return window && barHost_ && barHost_->RoleOf(window) == bars::BarHost::Role::BarWindow;
 }
@@ -682,7 +667,7 @@ void TDocumentForm::Activated() {
         if (TDocumentForm* previous = gui->GetActiveDocumentForm(); previous && previous != this)
             previous->Deactivated();
     if (!active_) {
-        BroadcastFormNotification(0);
+        BroadcastFormNotification(kDocumentFormActivated);
         if (refocus_ && refocus_->isEnabled() && refocus_->isVisible()) refocus_->setFocus();
         active_ = true;
     }
@@ -695,7 +680,7 @@ void TDocumentForm::Deactivated() {
     if (destroying_ || customizing_ || !active_) return;
     // Moving into one of the window's own floating bars is staying inside the window.
     if (IsOwnBarWindow(QApplication::activeWindow())) return;
-    BroadcastFormNotification(1);
+    BroadcastFormNotification(kDocumentFormDeactivated);
     refocus_ = area_->ActiveView();
     active_ = false;
     commandTimer_->stop();

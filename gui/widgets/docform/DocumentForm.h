@@ -52,7 +52,6 @@ public:
     explicit TDocumentForm(TaskBarList* taskBar = nullptr, const TIconLibrary* icons = nullptr);
     ~TDocumentForm() override;
 
-    // ---- layout
     // Keeps the layout (ownership passes to the window) and rebuilds the bars.
     void ApplyToolsLayout(std::unique_ptr<TToolsLayout> layout);
     // Writes the window placement and the bar states back into the layout.
@@ -65,7 +64,7 @@ public:
     // records it as maximized with the layout's normal rectangle, fitted.
     void ShowForm();
 
-    // ---- documents
+    // Documents
     void AddDocument(IServerDocument* document);
     void RemoveDocument(IServerDocument* document);
     [[nodiscard]] bool HasDocument(IServerDocument* document) const;
@@ -91,7 +90,7 @@ public:
     void DetachAllViews();
     [[nodiscard]] DocumentArea* Binder() const { return area_; }
 
-    // ---- bars
+    // Bars
     [[nodiscard]] bars::BarManager& BarManager() { return barManager_; }
     [[nodiscard]] bars::BarHost& BarHost() { return *barHost_; }
     // The editor kind whose bars the window shows: the active document's kind, or
@@ -117,18 +116,17 @@ public:
     // timer calls it on the window's own clock.
     bool UpdateCommandStates(qint64 nowMs);
 
-    // ---- customisation
+    // Customisation
     void ShowCustomizeDialog();
     void EndCustomize();
     [[nodiscard]] bool IsCustomizing() const { return customizing_; }
 
-    // ---- status bar
+    // Status bar
     void SetStatusPanelText(int index, const std::string& text);
     [[nodiscard]] std::string GetStatusPanelText(int index) const;
     [[nodiscard]] bool IsStatusBarVisible(bool clientBar) const;
     void SetStatusBarVisible(bool clientBar, bool visible);
 
-    // ---- hit tests
     // Is the widget this window, or inside it (its bars and dock sites, its document area)?
     [[nodiscard]] bool OwnsWidget(const QWidget* widget) const;
     // Would a dropped tab be accepted over the widget (anywhere but the document area)?

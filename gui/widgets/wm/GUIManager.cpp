@@ -91,8 +91,6 @@ TGUIManager::~TGUIManager() {
     panelViews_.clear();
 }
 
-// ---------------------------------------------------------------- status texts
-
 void TGUIManager::ExecuteFoundHotkey() { ExecuteFormFoundHotkey(active_.data()); }
 
 Bool32 TGUIManager::HandleHotkey(std::int32_t key) {
@@ -116,13 +114,11 @@ const char* TGUIManager::GetStatusText(std::int32_t index) {
 
 void TGUIManager::SetStatusText(std::int32_t index, const char* text) {
     if (!active_) return;
-    if (index == -2)
+    if (index == kStatusCaption)
         active_->setWindowTitle(QString::fromStdString(Text(text)));
     else
         active_->SetStatusPanelText(index, Text(text));
 }
-
-// ---------------------------------------------------------------- windows
 
 std::string TGUIManager::UserLayoutPath() const {
     const std::string folder =
@@ -271,8 +267,6 @@ void TGUIManager::FocusActiveView() {
     if (active_) active_->FocusActiveView();
 }
 
-// ---------------------------------------------------------------- documents and views
-
 TDocumentForm* TGUIManager::FormShowing(IServerDocument* document) const {
     for (const auto& f : forms_)
         if (f && f->HasDocument(document)) return f.data();
@@ -414,8 +408,6 @@ std::vector<std::pair<std::string, TViewComponent*>> TGUIManager::ListPanelViews
                 out.emplace_back(set->PanelView(i)->ViewName(), set->PanelView(i));
     return out;
 }
-
-// ---------------------------------------------------------------- bars, panels, status bars
 
 bool TGUIManager::IsBarActive(const char* barName) {
     if (!active_ || !active_->ToolsLayout()) return false;

@@ -57,23 +57,23 @@ public:
     explicit TGUIManager(GUIManagerSetup setup);
     ~TGUIManager() override;
 
-    // ---- IGUIManager (shortcut keys and pop-up menus of the active window: gui/widgets/commands)
+    // IGUIManager (shortcut keys and pop-up menus of the active window: gui/widgets/commands)
     void ExecuteFoundHotkey() override;
     Bool32 HandleHotkey(std::int32_t key) override;
     Bool32 FindHotkey(std::int32_t key, Bool32 alt, Bool32 shift, Bool32 ctrl) override;
     Bool32 HandleKeyMessage(KeyMessage* message) override;
     void PopupMenuByName(const char* name) override;
 
-    // ---- IGUIManager (transparency of the bar windows)
+    // IGUIManager (transparency of the bar windows)
     void BeginAutoTransparency(const Rect32* rect) override;
     void EndAutoTransparency() override;
     void UpdateAutoTransparency() override;
 
-    // ---- IGUIManager (status texts of the active window)
+    // IGUIManager (status texts of the active window)
     const char* GetStatusText(std::int32_t index) override;
     void SetStatusText(std::int32_t index, const char* text) override;
 
-    // ---- IClientGUIManager
+    // IClientGUIManager
     void OpenMainWindow() override;
     void ShutDown() override;
     void BeginDocumentsUpdate() override;
@@ -111,7 +111,7 @@ public:
     void ShowDocumentForm(TDocumentForm* form) override;
     void TileDocumentWindows(bool horizontally) override;
 
-    // ---- PanelViewSource
+    // PanelViewSource
     TViewComponent* PanelViewByName(IServerDocument* document, const std::string& name) override;
 
     // The panel views for the active window: global ones (no document kind), or those of the
