@@ -172,6 +172,28 @@ TEST(WindowManager, PanelViewListsByDocumentKind) {
     EXPECT_EQ(listed(false), "Delta ");
 }
 
+// What this version's windows cannot do yet is said, once per operation, in the active window's
+// status bar (and on stderr); asking again changes nothing.
+TEST(WindowManager, OperationsNotInThisVersionSaySoOnceEach) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    h.Activate(form);
+    ASSERT_EQ(h.Manager().GetActiveDocumentForm(), form);
+    TGUIManager& m = h.Manager();
+
+    EXPECT_EQ(m.IsPanelVisible("Files"), kFalse32);
+    EXPECT_STREQ(m.GetStatusText(1), "Panel control is not available in this version");
+    m.SetStatusText(1, "");
+    m.ShowPanel("Files", kTrue32);
+    Rect32 rect{1, 2, 3, 4};
+    m.GetPanelRect("Files", &rect);
+    EXPECT_EQ(rect.right, 0);
+    EXPECT_STREQ(m.GetStatusText(1), "") << "said once";
+    EXPECT_EQ(m.UnavailableOperationsAsked(),
+              (std::vector<std::string>{"The new documents panel", "Panel control"}));
+}
+
 TEST(WindowManager, OperationsOnTheActiveWindowDoNothingWithoutOne) {
     WindowHarness h;
     h.Start();

@@ -32,21 +32,6 @@ TInstalledServers* Servers() {
     return CurrentInstalledServers();
 }
 
-// One lookup for the program, remade when the installed servers change.
-HotkeyService* ProgramHotkeys() {
-    static std::unique_ptr<HotkeyService> service;
-    static TInstalledServers* forServers = nullptr;
-    TInstalledServers* servers = Servers();
-    if (!servers) return nullptr;
-    if (!service || forServers != servers) {
-        service = std::make_unique<HotkeyService>(*servers, [] {
-            return static_cast<int>(MakeShiftState(IsShiftDown(), IsCtrlDown(), IsAltDown()));
-        });
-        forServers = servers;
-    }
-    return service.get();
-}
-
 }  // namespace
 
 FormCommands::FormCommands(TDocumentForm& form) : QObject(&form), form_(form) {
@@ -111,31 +96,52 @@ void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers) {
         });
 }
 
-bool FindFormHotkey(TDocumentForm* active, std::int32_t key, bool alt, bool shift, bool ctrl) {
-    HotkeyService* service = ProgramHotkeys();
+FormHotkeys::FormHotkeys(std::function<TInstalledServers*()> servers)
+    : servers_(std::move(servers)) {}
+
+FormHotkeys::~FormHotkeys() = default;
+
+TInstalledServers* FormHotkeys::Servers() const {
+    return servers_ ? servers_() : CurrentInstalledServers();
+}
+
+HotkeyService* FormHotkeys::Service() {
+    TInstalledServers* servers = Servers();
+    if (!servers) return nullptr;
+    if (!service_ || serviceServers_ != servers) {
+        service_ = std::make_unique<HotkeyService>(*servers, [] {
+            return static_cast<int>(MakeShiftState(IsShiftDown(), IsCtrlDown(), IsAltDown()));
+        });
+        serviceServers_ = servers;
+    }
+    return service_.get();
+}
+
+bool FormHotkeys::Find(TDocumentForm* active, std::int32_t key, bool alt, bool shift, bool ctrl) {
+    HotkeyService* service = Service();
     return service && service->FindHotkey(active ? &FormCommands::Of(*active) : nullptr, key, alt,
                                           shift, ctrl);
 }
 
-void ExecuteFormFoundHotkey(TDocumentForm* active) {
-    if (HotkeyService* service = ProgramHotkeys())
+void FormHotkeys::ExecuteFound(TDocumentForm* active) {
+    if (HotkeyService* service = Service())
         service->ExecuteFoundHotkey(active ? active->GetActiveDocumentView() : nullptr);
 }
 
-bool HandleFormHotkey(TDocumentForm* active, std::int32_t key) {
-    HotkeyService* service = ProgramHotkeys();
+bool FormHotkeys::Handle(TDocumentForm* active, std::int32_t key) {
+    HotkeyService* service = Service();
     if (!service || !active) return false;
     return service->HandleHotkey(&FormCommands::Of(*active), active->GetActiveDocumentView(), key);
 }
 
-bool HandleFormKeyMessage(TDocumentForm* active, const KeyMessage* message) {
-    HotkeyService* service = ProgramHotkeys();
+bool FormHotkeys::HandleKeyMessage(TDocumentForm* active, const KeyMessage* message) {
+    HotkeyService* service = Service();
     if (!service || !active) return false;
     return service->HandleKeyMessage(&FormCommands::Of(*active), active->GetActiveDocumentView(),
                                      message);
 }
 
-void PopupFormMenuByName(TDocumentForm* active, const char* name) {
+void FormHotkeys::PopupMenuByName(TDocumentForm* active, const char* name) {
     TInstalledServers* servers = Servers();
     if (!active || !servers || !name) return;
     if (TPLTree* tree = servers->Resources().Registry().FindTree(name))

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 #include "gui/model/actions/CommandWindow.h"
 #include "gui/model/layout/ToolsLayout.h"
@@ -50,13 +51,32 @@ private:
 // while there are none); empty: the program's registry.
 void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers = {});
 
-// The shortcut keys of the IGUIManager interface, on the active window (nullptr: none). Shift,
-// Alt and Ctrl of the keyboard are those Qt last saw with an input event.
-bool FindFormHotkey(TDocumentForm* active, std::int32_t key, bool alt, bool shift, bool ctrl);
-void ExecuteFormFoundHotkey(TDocumentForm* active);
-bool HandleFormHotkey(TDocumentForm* active, std::int32_t key);
-bool HandleFormKeyMessage(TDocumentForm* active, const KeyMessage* message);
-// The tree of that name as a pop-up menu of the active window; an unknown name does nothing.
-void PopupFormMenuByName(TDocumentForm* active, const char* name);
+// The shortcut keys and pop-up menus of the IGUIManager interface, on the active window
+// (nullptr: none), for the window manager that owns this object. The one shortcut lookup is made
+// for the installed servers on first use and made again when they change. Shift, Alt and Ctrl of
+// the keyboard are those Qt last saw with an input event.
+class FormHotkeys {
+public:
+    // servers: the installed servers (nullptr while there are none); empty: the program's.
+    explicit FormHotkeys(std::function<TInstalledServers*()> servers = {});
+    ~FormHotkeys();
+    FormHotkeys(const FormHotkeys&) = delete;
+    FormHotkeys& operator=(const FormHotkeys&) = delete;
+
+    bool Find(TDocumentForm* active, std::int32_t key, bool alt, bool shift, bool ctrl);
+    void ExecuteFound(TDocumentForm* active);
+    bool Handle(TDocumentForm* active, std::int32_t key);
+    bool HandleKeyMessage(TDocumentForm* active, const KeyMessage* message);
+    // The tree of that name as a pop-up menu of the active window; an unknown name does nothing.
+    void PopupMenuByName(TDocumentForm* active, const char* name);
+
+private:
+    [[nodiscard]] TInstalledServers* Servers() const;
+    HotkeyService* Service();
+
+    std::function<TInstalledServers*()> servers_;
+    std::unique_ptr<HotkeyService> service_;
+    TInstalledServers* serviceServers_ = nullptr;
+};
 
 }  // namespace qev

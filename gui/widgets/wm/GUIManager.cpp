@@ -71,6 +71,7 @@ void TGUIManager::UpdateAutoTransparency() { transparency_.Update(); }
 
 TGUIManager::TGUIManager(GUIManagerSetup setup)
     : setup_(std::move(setup)),
+      hotkeys_(setup_.servers),
       transparency_(setup_.transparency
                         ? setup_.transparency
                         : std::function<TransparencyPreferences()>(ProgramTransparency)) {
@@ -78,6 +79,56 @@ TGUIManager::TGUIManager(GUIManagerSetup setup)
     // Windows are placed into the same work areas the manager offsets new windows in.
     SetDocumentFormWorkAreas([this] { return WorkAreas(); });
 }
+
+HResult TGUIManager::QueryInterface(const Guid& iid, void** obj) noexcept {
+    if (!obj) return E_NOINTERFACE_;
+    if (iid == IID_IInterface || iid == IID_IGUIManager) {
+        *obj = static_cast<IGUIManager*>(this);
+    } else if (iid == IID_IClientGUIManager) {
+        *obj = static_cast<IClientGUIManager*>(this);
+    } else {
+        *obj = nullptr;
+        return E_NOINTERFACE_;
+    }
+    return S_OK_;
+}
+
+void TGUIManager::Unavailable(const char* operation) {
+    if (std::find(unavailableAsked_.begin(), unavailableAsked_.end(), operation) !=
+        unavailableAsked_.end())
+        return;
+    unavailableAsked_.emplace_back(operation);
+    const std::string text = std::string(operation) + " is not available in this version";
+    std::fprintf(stderr, "qev: %s\n", text.c_str());
+    if (active_) active_->SetStatusPanelText(1, text);
+}
+
+Bool32 TGUIManager::IsPanelVisible(const char*) {
+    Unavailable("Panel control");
+    return kFalse32;
+}
+void TGUIManager::ShowPanel(const char*, Bool32) { Unavailable("Panel control"); }
+void TGUIManager::FocusPanel(const char*) { Unavailable("Panel control"); }
+Bool32 TGUIManager::IsPanelFloating(const char*) {
+    Unavailable("Panel control");
+    return kFalse32;
+}
+void TGUIManager::GetPanelRect(const char*, Rect32* rect) {
+    Unavailable("Panel control");
+    if (rect) *rect = Rect32{0, 0, 0, 0};
+}
+std::int32_t TGUIManager::SetPanelBounds(const char*, std::int32_t, std::int32_t, std::int32_t,
+                                         std::int32_t) {
+    Unavailable("Panel control");
+    return 0;
+}
+void TGUIManager::ShowNewDocumentsPanel() { Unavailable("The new documents panel"); }
+// The windows of this version have no panel frames: there is nothing to disable or follow.
+void TGUIManager::DisablePanelFrames() {}
+void TGUIManager::EnablePanelFrames() {}
+void TGUIManager::ActiveControlChanged() {}
+// Its caller tells the user when the tiling did not happen.
+bool TGUIManager::TileDocuments(DocumentTiling) { return false; }
 
 TGUIManager::~TGUIManager() {
     if (gManager == this) gManager = nullptr;
@@ -91,21 +142,23 @@ TGUIManager::~TGUIManager() {
     panelViews_.clear();
 }
 
-void TGUIManager::ExecuteFoundHotkey() { ExecuteFormFoundHotkey(active_.data()); }
+void TGUIManager::ExecuteFoundHotkey() { hotkeys_.ExecuteFound(active_.data()); }
 
 Bool32 TGUIManager::HandleHotkey(std::int32_t key) {
-    return ToBool32(HandleFormHotkey(active_.data(), key));
+    return ToBool32(hotkeys_.Handle(active_.data(), key));
 }
 
 Bool32 TGUIManager::FindHotkey(std::int32_t key, Bool32 alt, Bool32 shift, Bool32 ctrl) {
-    return ToBool32(FindFormHotkey(active_.data(), key, alt != 0, shift != 0, ctrl != 0));
+    return ToBool32(hotkeys_.Find(active_.data(), key, alt != 0, shift != 0, ctrl != 0));
 }
 
 Bool32 TGUIManager::HandleKeyMessage(KeyMessage* message) {
-    return ToBool32(HandleFormKeyMessage(active_.data(), message));
+    return ToBool32(hotkeys_.HandleKeyMessage(active_.data(), message));
 }
 
-void TGUIManager::PopupMenuByName(const char* name) { PopupFormMenuByName(active_.data(), name); }
+void TGUIManager::PopupMenuByName(const char* name) {
+    hotkeys_.PopupMenuByName(active_.data(), name);
+}
 
 const char* TGUIManager::GetStatusText(std::int32_t index) {
     statusText_ = active_ ? active_->GetStatusPanelText(index) : std::string();

@@ -15,9 +15,10 @@
 
 #include "gui/model/layout/PanelFrameLayout.h"
 #include "gui/model/layout/ToolsLayout.h"
+#include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/wm/WindowSystemHooks.h"
 #include "gui/widgets/wm/BarWindowTransparency.h"
-#include "host/core/NullGUIManager.h"
+#include "host/core/ClientGUIManager.h"
 
 namespace qev {
 
@@ -26,6 +27,7 @@ class TaskBarList;
 class TIconLibrary;
 class TDocumentForm;
 class TDocumentViewComponents;
+class TInstalledServers;
 
 // What the window manager is built from. Empty members take the program's own service.
 struct GUIManagerSetup {
@@ -41,6 +43,9 @@ struct GUIManagerSetup {
     std::function<void()> terminate;
     // The transparency preferences; empty: the program's preferences.
     std::function<TransparencyPreferences()> transparency;
+    // The installed servers whose shortcut tables and menus the windows use (nullptr while there
+    // are none); empty: the program's registry.
+    std::function<TInstalledServers*()> servers;
     // Answers the layout files' error questions; nullptr: the program's prompt service.
     PromptService* prompts = nullptr;
     // The taskbar list of the windows (borrowed); nullptr: the program's list.
@@ -52,10 +57,15 @@ struct GUIManagerSetup {
     const TIconLibrary* icons = nullptr;
 };
 
-class TGUIManager final : public NullGUIManager, public PanelViewSource {
+class TGUIManager final : public ClientWindowManager, public PanelViewSource {
 public:
     explicit TGUIManager(GUIManagerSetup setup);
     ~TGUIManager() override;
+
+    // IInterface: the manager lives as long as the client; counting does not free it.
+    HResult QueryInterface(const Guid& iid, void** obj) noexcept override;
+    std::uint32_t AddRef() noexcept override { return 0; }
+    std::uint32_t Release() noexcept override { return 0; }
 
     // IGUIManager (shortcut keys and pop-up menus of the active window: gui/widgets/commands)
     void ExecuteFoundHotkey() override;
@@ -72,6 +82,26 @@ public:
     // IGUIManager (status texts of the active window)
     const char* GetStatusText(std::int32_t index) override;
     void SetStatusText(std::int32_t index, const char* text) override;
+
+    // Operations whose windows are not part of this version: each says so once (a line on
+    // stderr and the active window's status bar), then does nothing and answers nothing.
+    Bool32 IsPanelVisible(const char* name) override;
+    void ShowPanel(const char* name, Bool32 show) override;
+    void FocusPanel(const char* name) override;
+    Bool32 IsPanelFloating(const char* name) override;
+    void GetPanelRect(const char* name, Rect32* rect) override;
+    std::int32_t SetPanelBounds(const char* name, std::int32_t left, std::int32_t top,
+                                std::int32_t right, std::int32_t bottom) override;
+    void ShowNewDocumentsPanel() override;
+    // Complete as they are (no panel frames in this version; TileDocuments' caller reports).
+    void DisablePanelFrames() override;
+    void EnablePanelFrames() override;
+    void ActiveControlChanged() override;
+    bool TileDocuments(DocumentTiling tiling) override;
+    // The operations that have said so, in the order they were first asked for.
+    [[nodiscard]] const std::vector<std::string>& UnavailableOperationsAsked() const {
+        return unavailableAsked_;
+    }
 
     // IClientGUIManager
     void OpenMainWindow() override;
@@ -131,10 +161,13 @@ private:
     void CaptureActiveLayout();
     [[nodiscard]] std::string UserLayoutPath() const;
     [[nodiscard]] std::vector<TLayoutRect> WorkAreas() const;
+    void Unavailable(const char* operation);
 
     // The wait cursor and key state live as long as the manager, past its windows.
     TWindowSystemHooks systemHooks_;
     GUIManagerSetup setup_;
+    // The shortcut lookup of the windows, the manager's own.
+    FormHotkeys hotkeys_;
     std::vector<std::unique_ptr<TViewComponent>> panelViews_;  // sorted by name, ignoring case
     std::vector<std::unique_ptr<TDocumentViewComponents>> viewSets_;
     std::vector<QPointer<TDocumentForm>> forms_;
@@ -144,6 +177,7 @@ private:
     // The user's layout file did not load whole: it is kept as a backup before it is replaced.
     bool userLayoutDamaged_ = false;
     std::string statusText_;
+    std::vector<std::string> unavailableAsked_;
 };
 
 // The window manager of the program (construction only).
