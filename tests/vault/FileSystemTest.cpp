@@ -522,7 +522,9 @@ TEST_F(VaultFs, StatementCountsStayBoundedWhateverTheDatabaseHolds) {
     EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 1))); }),
               probe + 3);
     // The read's Accessed stamp waits; the next write writes it first (one more statement).
-    EXPECT_EQ(cost([&] { EXPECT_NE(ReadText(*fs.get(), file), "<fail>"); }), probe + 2);
+    // With its folder known, a file database reads the item in the one statement of its lookup.
+    EXPECT_EQ(cost([&] { EXPECT_NE(ReadText(*fs.get(), file), "<fail>"); }),
+              kBackend == Backend::Server ? 3u : 1u);
     EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 2))); }),
               probe + 4);
     // Many reads of one item leave one stamp to write.

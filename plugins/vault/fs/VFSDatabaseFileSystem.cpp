@@ -126,24 +126,44 @@ std::int32_t TDDBFileSystem::ResolvePath(const std::string& path) {
     return ResolveParts(parts);
 }
 
-std::int32_t TDDBFileSystem::ResolveParts(const std::vector<std::string>& parts) {
-    if (cachesFolders_) {
-        const std::uint64_t generation = gTreeGeneration.load();
-        if (generation != foldersGeneration_ || folders_.size() > kMostCachedFolders) {
-            folders_.clear();
-            foldersGeneration_ = generation;
-        }
-        // Folders known from earlier resolutions: one statement for the last name.
-        std::int32_t parent = kRootItemID;
-        std::size_t known = 0;
-        while (known + 1 < parts.size()) {
-            const auto it = folders_.find(FolderKey(parent, parts[known]));
-            if (it == folders_.end()) break;
-            parent = it->second;
-            ++known;
-        }
-        if (known + 1 == parts.size()) return FindChild(parent, parts.back());
+std::size_t TDDBFileSystem::KnownFolders(const std::vector<std::string>& parts,
+                                         std::int32_t& parent) {
+    parent = kRootItemID;
+    if (!cachesFolders_) return 0;
+    const std::uint64_t generation = gTreeGeneration.load();
+    if (generation != foldersGeneration_ || folders_.size() > kMostCachedFolders) {
+        folders_.clear();
+        foldersGeneration_ = generation;
     }
+    std::size_t known = 0;
+    while (known + 1 < parts.size()) {
+        const auto it = folders_.find(FolderKey(parent, parts[known]));
+        if (it == folders_.end()) break;
+        parent = it->second;
+        ++known;
+    }
+    return known;
+}
+
+bool TDDBFileSystem::KnownFolderOf(const std::string& path, std::int32_t& parent,
+                                   std::string& name) {
+    if (!cachesFolders_ || !connection_->Connected()) return false;
+    const std::string p = ExtractItemPath(path);
+    if (p.empty() || p == "\\" || p.find(':') != std::string::npos) return false;
+    const std::vector<std::string> parts = SplitItemPath(p);
+    if (parts.empty()) return false;
+    for (const std::string& part : parts)
+        if (!IsValidItemName(part)) return false;
+    if (KnownFolders(parts, parent) + 1 != parts.size()) return false;
+    name = parts.back();
+    return true;
+}
+
+std::int32_t TDDBFileSystem::ResolveParts(const std::vector<std::string>& parts) {
+    // Folders known from earlier resolutions: one statement for the last name.
+    std::int32_t parent = kRootItemID;
+    if (KnownFolders(parts, parent) + 1 == parts.size() && cachesFolders_)
+        return FindChild(parent, parts.back());
     // One select for every distinct name of the path (fewer when names repeat ignoring case).
     std::vector<std::string> names = parts;
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -370,25 +390,52 @@ bool TDDBFileSystem::RenameItem(std::int32_t id, const std::string& newName) {
     return UpdateRow(id, info, kMaskName);
 }
 
+bool TDDBFileSystem::ReadContentColumns(TDBEQuery& q, int first, TStoredContent& content) {
+    q.GetInteger(first, content.Attributes);
+    content.Data = q.GetStreamView(first + 1);
+    if (recordsContentSize_) {
+        std::int32_t size = 0;
+        q.GetInteger(first + 2, size);
+        content.ContentSize = std::max<std::int32_t>(size, 0);
+    }
+    return true;
+}
+
+std::string TDDBFileSystem::ContentColumns() const {
+    return recordsContentSize_ ? "\"Attributes\",\"Data\",\"ContentSize\""
+                               : "\"Attributes\",\"Data\"";
+}
+
 bool TDDBFileSystem::ReadData(std::int32_t id, TStoredContent& content) {
     if (!connection_) return false;
     content = TStoredContent{};
     const bool fetched = Guarded<bool>(false, [&]() -> bool {
-        TDBEQuery& q =
-            Query(recordsContentSize_ ? "Select \"Attributes\",\"Data\",\"ContentSize\" From Items "
-                                        "Where \"ID\"=?"
-                                      : "Select \"Attributes\",\"Data\" From Items Where \"ID\"=?");
+        TDBEQuery& q = Query("Select " + ContentColumns() + " From Items Where \"ID\"=?");
         bindings_.Key = id;
         q.BindInteger(1, bindings_.Key);
+        return q.Execute() && q.FetchNext() && ReadContentColumns(q, 1, content);
+    });
+    if (!fetched) return false;
+    if (!DatabaseIsReadOnly()) StampAccessed(id);
+    return true;
+}
+
+bool TDDBFileSystem::ReadDataByName(std::int32_t parentID, const std::string& name,
+                                    TStoredContent& content) {
+    if (!connection_) return false;
+    content = TStoredContent{};
+    std::int32_t id = -1;
+    const bool fetched = Guarded<bool>(false, [&]() -> bool {
+        TDBEQuery& q =
+            Query("Select \"ID\"," + ContentColumns() + " From Items Where \"ParentID\"=? And " +
+                  connection_->Dialect().NameEquals("\"Name\""));
+        bindings_.Key = parentID;
+        bindings_.Texts[2] = name;
+        q.BindInteger(1, bindings_.Key);
+        q.BindString(2, bindings_.Texts[2]);
         if (!q.Execute() || !q.FetchNext()) return false;
-        q.GetInteger(1, content.Attributes);
-        content.Data = q.GetStreamView(2);
-        if (recordsContentSize_) {
-            std::int32_t size = 0;
-            q.GetInteger(3, size);
-            content.ContentSize = std::max<std::int32_t>(size, 0);
-        }
-        return true;
+        q.GetInteger(1, id);
+        return ReadContentColumns(q, 2, content);
     });
     if (!fetched) return false;
     if (!DatabaseIsReadOnly()) StampAccessed(id);

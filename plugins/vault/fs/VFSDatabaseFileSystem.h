@@ -117,6 +117,15 @@ private:
     bool DatabaseIsReadOnly() const;
     // Resolution of the path parts below the root; the folder cache serves all but the last.
     std::int32_t ResolveParts(const std::vector<std::string>& parts);
+    // How many of the folders of parts (all but the last) the cache knows; parent := the ID of
+    // the last one known (the root when none is).
+    std::size_t KnownFolders(const std::vector<std::string>& parts, std::int32_t& parent);
+    // True when the cache knows every folder of path: parent := the folder, name := the last part.
+    bool KnownFolderOf(const std::string& path, std::int32_t& parent, std::string& name);
+    // The content of the item named name in parentID in one statement, as ReadData.
+    bool ReadDataByName(std::int32_t parentID, const std::string& name, TStoredContent& content);
+    std::string ContentColumns() const;
+    bool ReadContentColumns(TDBEQuery& q, int first, TStoredContent& content);
     // Every change of the tree (names, parents, rows added or removed) by any file system of
     // this process empties the folder caches.
     static void TreeChanged();

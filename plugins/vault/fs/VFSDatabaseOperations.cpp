@@ -197,10 +197,17 @@ const char* TDDBFileSystem::GetConnectionString() noexcept { return connectionSt
 Bool32 TDDBFileSystem::ReadFile(const char* name, IVFSStream* dest) noexcept {
     return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         if (!dest) return kFalse32;
-        const std::int32_t id = ResolvePath(Text(name));
-        if (id == -1) return kFalse32;
+        const std::string path = Text(name);
         TStoredContent content;
-        if (!ReadData(id, content)) return kFalse32;
+        // With its folder known, the item is looked up and read in one statement.
+        std::int32_t folder = -1;
+        std::string last;
+        if (KnownFolderOf(path, folder, last)) {
+            if (!ReadDataByName(folder, last, content)) return kFalse32;
+        } else {
+            const std::int32_t id = ResolvePath(path);
+            if (id == -1 || !ReadData(id, content)) return kFalse32;
+        }
         if (!(content.Attributes & kVfsAttrCompressed))
             return ToBool32(WriteStream(dest, content.Data.data(), content.Data.size()));
         const bool ok = InflateInto(content, dest);
