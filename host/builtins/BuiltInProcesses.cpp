@@ -112,12 +112,12 @@ void Registrar::RegisterAll() {
         close();
         return kDone;
     });
-    Add("RunCommonDialog", [](const char* p) {
+    launcher_.AddCommand("RunCommonDialog", [file = s_.fileDialog](IInterface*, char* p,
+                                                                    std::int32_t size) {
         const std::string dialog = Parameter(p, "Dialog");
         if (SameTrimmedText(dialog, "FileOpenSave") || SameTrimmedText(dialog, "DDBBrowser"))
-            ShowNotImplemented("Client:RunCommonDialog", "Dialog=" + std::string(TrimText(dialog)) +
-                                                             ": the common file dialog.");
-        else if (SameTrimmedText(dialog, "Color"))
+            return ExecuteFileDialog(p, size, file);
+        if (SameTrimmedText(dialog, "Color"))
             ShowNotImplemented("Client:RunCommonDialog", "Dialog=Color: the colour dialog.");
         return kDone;
     });

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/builtins/FileDialog.h"
 #include "host/core/ClientGUIManager.h"
 
 namespace qev {
@@ -33,6 +34,9 @@ struct BuiltInServices {
     std::function<void(std::int32_t code, const std::string& text)> statusText;
     // Lets pending events run once; empty: the application's event loop.
     std::function<void()> processEvents;
+    // The common file dialogs of RunCommonDialog "FileOpenSave"; an empty runner answers every
+    // dialog as cancelled.
+    FileDialogServices fileDialog;
 };
 
 // Registers the processes in their order. A name registered before keeps its first handlers.

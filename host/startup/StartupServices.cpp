@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QStringList>
 
 #include "host/startup/StartUp.h"
@@ -66,6 +68,43 @@ FileOpenPrompt QtFileOpenPrompt() {
             if (!f.isEmpty()) files.push_back(f.toStdString());
         }
         return files;
+    };
+}
+
+FileDialogRunner QtFileDialogRunner() {
+    return [](const FileDialogRequest& r) -> std::optional<FileDialogChoice> {
+        QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(r.title),
+                           QString::fromStdString(r.folder));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const QString filterText = QtNameFilters(r.FilterText());
+        const QStringList filters =
+            filterText.isEmpty() ? QStringList() : filterText.split(QStringLiteral(";;"));
+        if (!filters.isEmpty()) dialog.setNameFilters(filters);
+        if (r.index >= 1 && r.index <= filters.size()) dialog.selectNameFilter(filters[r.index - 1]);
+        if (r.save) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+        } else {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        if (!r.fileName.empty()) dialog.selectFile(QString::fromStdString(r.fileName));
+        for (;;) {
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return std::nullopt;
+            const QString path = dialog.selectedFiles().first();
+            const QFileInfo info(path);
+            if (r.save && info.exists() && !info.isWritable()) {
+                QMessageBox::warning(&dialog, dialog.windowTitle(),
+                                     path + QStringLiteral("\nThis file is read-only.\n"
+                                                           "Use a different file name."));
+                continue;
+            }
+            FileDialogChoice choice;
+            choice.path = path.toStdString();
+            choice.index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+            if (choice.index == 0) choice.index = r.index;
+            return choice;
+        }
     };
 }
 

@@ -35,4 +35,8 @@ private:
 // The multiple-selection file-open dialog of the platform.
 [[nodiscard]] FileOpenPrompt QtFileOpenPrompt();
 
+// The common open and save dialogs, Qt's own so that they open on the monitor of the window
+// that was active. A save to a read-only file is refused with a message and asked again.
+[[nodiscard]] FileDialogRunner QtFileDialogRunner();
+
 }  // namespace qev

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
+
 #include "host/builtins/BuiltInProcesses.h"
+#include "platform/registry/RegistryStore.h"
+#include "rtl/TextRules.h"
 #include "host/core/NullGUIManager.h"
 #include "rtl/RT_ClientServerInterface.h"
 #include "support/ScriptedPrompts.h"
@@ -65,6 +69,11 @@ protected:
             gui.log.push_back("open " + filter + (multi ? " multi" : ""));
             return std::vector<std::string>{};
         };
+        s.fileDialog.registry = &registry;
+        s.fileDialog.run = [this](const FileDialogRequest& r) -> std::optional<FileDialogChoice> {
+            gui.log.push_back("file dialog " + r.FilterText());
+            return std::nullopt;
+        };
         RegisterBuiltInProcesses(launcher, s);
     }
 
@@ -87,6 +96,8 @@ protected:
     }
 
     qevtest::ScriptedPrompts prompts;
+    QTemporaryDir home;
+    RegistryStore registry{home.path().toStdString() + "/Registry.txt"};
     SpyWindowManager gui;
     bool guiPresent = true;
     TCommandLauncher launcher;
@@ -202,14 +213,20 @@ TEST_F(BuiltInProcessesTest, CommonDialogKindsAreMatchedTrimmedIgnoringCase) {
     const std::vector<Case> cases{
         {"Dialog=Color", "Dialog=Color: the colour dialog."},
         {"Dialog= color ", "Dialog=Color: the colour dialog."},
-        {"Dialog=fileopensave", "Dialog=fileopensave: the common file dialog."},
-        {"Dialog=DDBBrowser", "Dialog=DDBBrowser: the common file dialog."},
+        {"Dialog=fileopensave", nullptr},
+        {" Dialog = DDBBrowser ", nullptr},
         {"Dialog=Other", nullptr},
         {"", nullptr},
     };
     for (const Case& c : cases) {
         prompts.Clear();
+        gui.log.clear();
         EXPECT_EQ(Run("RunCommonDialog", c.parameters), -1);
+        const bool file = ContainsNoCase(c.parameters, "fileopensave") ||
+                          ContainsNoCase(c.parameters, "DDBBrowser");
+        EXPECT_EQ(gui.log, file ? std::vector<std::string>{"file dialog All files(*.*)|*.*|"}
+                                : std::vector<std::string>{})
+            << c.parameters;
         if (!c.expectedLine) {
             EXPECT_TRUE(prompts.Calls().empty()) << c.parameters;
             continue;
