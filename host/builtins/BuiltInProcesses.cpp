@@ -112,15 +112,15 @@ void Registrar::RegisterAll() {
         close();
         return kDone;
     });
-    launcher_.AddCommand("RunCommonDialog", [file = s_.fileDialog](IInterface*, char* p,
-                                                                    std::int32_t size) {
-        const std::string dialog = Parameter(p, "Dialog");
-        if (SameTrimmedText(dialog, "FileOpenSave") || SameTrimmedText(dialog, "DDBBrowser"))
-            return ExecuteFileDialog(p, size, file);
-        if (SameTrimmedText(dialog, "Color"))
-            ShowNotImplemented("Client:RunCommonDialog", "Dialog=Color: the colour dialog.");
-        return kDone;
-    });
+    launcher_.AddCommand(
+        "RunCommonDialog", [file = s_.fileDialog](IInterface*, char* p, std::int32_t size) {
+            const std::string dialog = Parameter(p, "Dialog");
+            if (SameTrimmedText(dialog, "FileOpenSave") || SameTrimmedText(dialog, "DDBBrowser"))
+                return ExecuteFileDialog(p, size, file);
+            if (SameTrimmedText(dialog, "Color"))
+                ShowNotImplemented("Client:RunCommonDialog", "Dialog=Color: the colour dialog.");
+            return kDone;
+        });
     AddPending("RunProcess", kDone);
     AddPending("SetupEDAServers", kDone);
     Add("TileAllOpenDocuments", [gui](const char* p) {

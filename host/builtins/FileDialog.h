@@ -63,7 +63,7 @@ using FileDialogRunner = std::function<std::optional<FileDialogChoice>(const Fil
 
 struct FileDialogServices {
     FileDialogRunner run;
-    RegistryStore* registry = nullptr;                         // nullptr: UserRegistry()
+    RegistryStore* registry = nullptr;                          // nullptr: UserRegistry()
     std::function<void(const std::string& message)> showError;  // empty: ShowErrorMessage
     std::string examplesFolder;                                 // empty: GetExamplesFolder()
     std::string documentsFolder;                                // empty: GetDocumentsFolder()

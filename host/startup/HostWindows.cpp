@@ -53,8 +53,8 @@ void HostWindows::RegisterClientProcesses(TCommandLauncher& launcher) {
     else
         s.openFiles = QtFileOpenPrompt();
     if (setup_.headless)
-        s.fileDialog.run = [pick = setup_.headlessOpenFiles](const FileDialogRequest& r)
-            -> std::optional<FileDialogChoice> {
+        s.fileDialog.run = [pick = setup_.headlessOpenFiles](
+                               const FileDialogRequest& r) -> std::optional<FileDialogChoice> {
             std::fprintf(stderr, "qev: %s\n%s\nfolder=%s\nname=%s\nindex=%d\n",
                          r.save ? "Save" : "Open", r.FilterText().c_str(), r.folder.c_str(),
                          r.fileName.c_str(), r.index);

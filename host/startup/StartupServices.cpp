@@ -80,7 +80,8 @@ FileDialogRunner QtFileDialogRunner() {
         const QStringList filters =
             filterText.isEmpty() ? QStringList() : filterText.split(QStringLiteral(";;"));
         if (!filters.isEmpty()) dialog.setNameFilters(filters);
-        if (r.index >= 1 && r.index <= filters.size()) dialog.selectNameFilter(filters[r.index - 1]);
+        if (r.index >= 1 && r.index <= filters.size())
+            dialog.selectNameFilter(filters[r.index - 1]);
         if (r.save) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);

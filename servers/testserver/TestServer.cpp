@@ -10,7 +10,8 @@
 //                                  of the text through the address (the host frees it)
 // Processes with their own meaning: "Hold" keeps one extra reference to the module (a holder other
 // than the host), "Unhold" drops it; "Send" sends the process id in its parameter "Process" to the
-// host and answers "Result=<result>". "SetState" changes what the server answers when the host
+// host with the other parameters in a buffer of 1024 bytes, logs "send" with the process and the
+// answer the host left in that buffer, and answers "Result=<result>". "SetState" changes what the server answers when the host
 // asks for the state of the process named in its parameter "Process": "Enabled", "Checked" and
 // "Visible" take True or False, "Caption" a text; names not given keep their answer. "SetPref"
 // calls the host's export "ClientAPI_SetPref<Name>" with its parameter "Value" and answers
@@ -29,6 +30,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -142,10 +144,23 @@ private:
         void* p = nullptr;
         if (Client()->QueryInterface(IID_IClientMessaging, &p) != S_OK_ || !p) return 0;
         auto* messaging = static_cast<IClientMessaging*>(p);
+        std::string forwarded;
+        std::string_view rest(parameters);
+        while (!rest.empty()) {
+            const std::size_t bar = std::min(rest.find('|'), rest.size());
+            const std::string_view pair = rest.substr(0, bar);
+            rest.remove_prefix(std::min(bar + 1, rest.size()));
+            std::string ignored;
+            if (FindParameter(pair, "Process", ignored)) continue;
+            if (!forwarded.empty()) forwarded += '|';
+            forwarded += pair;
+        }
         char buffer[1024] = {0};
+        WriteAnswer(buffer, sizeof buffer, forwarded);
         const std::int32_t r =
             messaging->SendMessage(target.c_str(), buffer, sizeof buffer, nullptr);
         messaging->Release();
+        LogLine(kName, "send").Text("process", target).Text("answer", buffer).Write();
         WriteAnswer(parameters, size, "Result=" + std::to_string(r));
         return r;
     }

@@ -62,7 +62,8 @@ TEST_F(FileDialogTest, FileTypesAreReadInOrderUntilTheFirstMissingNumber) {
     };
     const Case cases[] = {
         {"", {{"All files(*.*)", "All", "*.*"}}},
-        {"FileType1=SCH:Schematic files ( *.sch )", {{"Schematic files ( *.sch )", "SCH", "*.sch"}}},
+        {"FileType1=SCH:Schematic files ( *.sch )",
+         {{"Schematic files ( *.sch )", "SCH", "*.sch"}}},
         {"FileType1=SCH:Plain list", {{"Plain list", "SCH", ""}}},
         {"FileType1=Notes (*.txt)", {{"Notes (*.txt)", "All", "*.txt"}}},
         {"FileType1= PCB : Boards (*.pcb) ", {{"Boards (*.pcb)", "PCB", "*.pcb"}}},
@@ -118,8 +119,9 @@ TEST_F(FileDialogTest, OpenPreselectsTheLastMatchingTypeAndAnswersTheChosenOne) 
         "FileType1=SCH:Sheets (*.sch)|FileType2=PCB:Boards (*.pcb)|FileType3=SCH:Sheets (*.sch)";
     choice = FileDialogChoice{root() + "/Work/b.pcb", 2};
     EXPECT_EQ(Run("Mode=3|DocumentType=SCH|SelectedType=Sheets (*.sch)|Prompt=Pick|" + types),
-              "Result=True|Path=" + root() + "/Work/b.pcb|DocumentType=SCH|SelectedType=Boards "
-                                             "(*.pcb)");
+              "Result=True|Path=" + root() +
+                  "/Work/b.pcb|DocumentType=SCH|SelectedType=Boards "
+                  "(*.pcb)");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, "Pick");
     EXPECT_EQ(requests[0].index, 3);
@@ -174,8 +176,8 @@ TEST_F(FileDialogTest, RefusedAndUnknownModesShowNoDialog) {
         SCOPED_TRACE(c.mode);
         errors.clear();
         EXPECT_EQ(Run(std::string("Mode=") + c.mode + "|Path=/x"), "Result=False");
-        EXPECT_EQ(errors, c.message ? std::vector<std::string>{c.message}
-                                    : std::vector<std::string>{});
+        EXPECT_EQ(errors,
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
     EXPECT_TRUE(requests.empty());
 }
@@ -185,10 +187,9 @@ TEST_F(FileDialogTest, AModeThatIsNoNumberFailsBeforeAnyDialog) {
         SCOPED_TRACE(mode);
         std::string buffer = std::string("Mode=") + mode + "|Path=/x";
         const std::string before = buffer;
-        EXPECT_THROW(
-            (void)ExecuteFileDialog(buffer.data(), static_cast<std::int32_t>(buffer.size() + 1),
-                                    services),
-            std::invalid_argument);
+        EXPECT_THROW((void)ExecuteFileDialog(
+                         buffer.data(), static_cast<std::int32_t>(buffer.size() + 1), services),
+                     std::invalid_argument);
         EXPECT_EQ(buffer, before);
     }
     EXPECT_TRUE(requests.empty());
