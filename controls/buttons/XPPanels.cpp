@@ -58,11 +58,11 @@ struct TabEndSpec {
     QPoint from, to, fill;
 };
 
-QImage MakeTabEnd(QSize size, const TabEndSpec& spec) {
+QImage MakeTabEnd(QSize size, const TabEndSpec& shape) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(qRgb(255, 0, 0));
-    PlotLine(image, spec.from, spec.to, qRgb(0, 0, 0));
-    FloodFill(image, spec.fill, qRgb(255, 255, 255));
+    PlotLine(image, shape.from, shape.to, qRgb(0, 0, 0));
+    FloodFill(image, shape.fill, qRgb(255, 255, 255));
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) == qRgb(255, 0, 0)) image.setPixel(x, y, 0);
