@@ -138,9 +138,9 @@ ClientServiceSet CompositionRoot::Services() {
     s.saveFailures = &parts_->saveFailures;
     s.createWindowManager = [folder = parts_->systemFolder, log = &parts_->saveFailures,
                              icons = &parts_->icons] {
-        // Document windows build their bars and menus from the resource trees.
-        InstallDocumentFormCommands();
         GUIManagerSetup setup;
+        // Document windows build their bars and menus from the resource trees.
+        InstallDocumentFormCommands(setup.forms);
         setup.systemFolder = folder;
         setup.saveFailed = [log](const std::string& text) { log->Note(text); };
         setup.icons = icons;

@@ -18,17 +18,14 @@ class CommandsToolbarMenu : public CommandsTest {
 protected:
     void SetUp() override {
         CommandsTest::SetUp();
-        qev::InstallDocumentFormCommands([this] { return servers_.get(); });
+        qev::InstallDocumentFormCommands(setup_, [this] { return servers_.get(); });
         // The default kind gets the test server's tool bar and a bar that is no tree.
         Kind("DefaultEditor").SetBarAvailable("TLTest", true);
         Kind("DefaultEditor").SetBarAvailable("TLNoTree", true);
     }
-    void TearDown() override {
-        qev::SetDocumentFormBarBuilder({});
-        qev::SetDocumentFormToolbarLister({});
-        qev::SetCustomizeDialogFactory({});
-        CommandsTest::TearDown();
-    }
+
+    // What the windows of a test are built with.
+    qev::DocumentFormSetup setup_;
 
     // The entries of a menu the window fills through its bar layer's hook: the caption, ":on"
     // for a checked entry, "|" before an entry that begins a group.
@@ -60,7 +57,7 @@ protected:
 };
 
 TEST_F(CommandsToolbarMenu, EntriesAreTheKindsToolBarsCheckedAsTheyAreShown) {
-    qev::TDocumentForm form;
+    qev::TDocumentForm form(setup_);
     form.ApplyToolsLayout(LayoutWith("TLTest"));
     ASSERT_TRUE(form.BarManager().BarByName("TLStandard")->Visible());
     ASSERT_EQ(form.BarManager().BarByName("TLTest"), nullptr);
@@ -76,7 +73,7 @@ TEST_F(CommandsToolbarMenu, EntriesAreTheKindsToolBarsCheckedAsTheyAreShown) {
 }
 
 TEST_F(CommandsToolbarMenu, ChoosingAnEntrySwitchesTheBarAndRecordsItInTheLayout) {
-    qev::TDocumentForm form;
+    qev::TDocumentForm form(setup_);
     form.ApplyToolsLayout(LayoutWith("TLTest"));
     qev::TToolsLayout& layout = *form.ToolsLayout();
 
@@ -115,22 +112,23 @@ TEST_F(CommandsToolbarMenu, ChoosingAnEntrySwitchesTheBarAndRecordsItInTheLayout
 }
 
 TEST_F(CommandsToolbarMenu, CustomizeOpensTheDialogOnlyWhereOneCanBeMade) {
-    qev::TDocumentForm form;
-    form.ApplyToolsLayout(std::make_unique<qev::TToolsLayout>());
-    {
+    const auto chooseCustomize = [this](qev::TDocumentForm& form) {
         qev::bars::PopupMenu menu(form.BarManager());
         Entries(form, menu);
         form.BarHost().ClickLink(LinkOf(menu, "Customize..."));
+    };
+    {
+        qev::TDocumentForm form(setup_);
+        form.ApplyToolsLayout(std::make_unique<qev::TToolsLayout>());
+        chooseCustomize(form);
+        EXPECT_FALSE(form.IsCustomizing());
+        EXPECT_EQ(qev::CurrentCustomizeDialog(), nullptr);
     }
-    EXPECT_FALSE(form.IsCustomizing());
-    EXPECT_EQ(qev::CurrentCustomizeDialog(), nullptr);
 
-    qev::SetCustomizeDialogFactory([](qev::TDocumentForm&) { return new QWidget; });
-    {
-        qev::bars::PopupMenu menu(form.BarManager());
-        Entries(form, menu);
-        form.BarHost().ClickLink(LinkOf(menu, "Customize..."));
-    }
+    setup_.customizeDialog = [](qev::TDocumentForm&) { return new QWidget; };
+    qev::TDocumentForm form(setup_);
+    form.ApplyToolsLayout(std::make_unique<qev::TToolsLayout>());
+    chooseCustomize(form);
     EXPECT_TRUE(form.IsCustomizing());
     QWidget* dialog = qev::CurrentCustomizeDialog();
     ASSERT_NE(dialog, nullptr);
@@ -139,8 +137,10 @@ TEST_F(CommandsToolbarMenu, CustomizeOpensTheDialogOnlyWhereOneCanBeMade) {
 }
 
 TEST_F(CommandsToolbarMenu, NoWindowKindKnownGivesAnEmptyMenu) {
-    qev::InstallDocumentFormCommands([] { return static_cast<qev::TInstalledServers*>(nullptr); });
-    qev::TDocumentForm form;
+    qev::DocumentFormSetup setup;
+    qev::InstallDocumentFormCommands(setup,
+                                     [] { return static_cast<qev::TInstalledServers*>(nullptr); });
+    qev::TDocumentForm form(setup);
     form.ApplyToolsLayout(std::make_unique<qev::TToolsLayout>());
     qev::bars::PopupMenu menu(form.BarManager());
     EXPECT_TRUE(Entries(form, menu).empty());

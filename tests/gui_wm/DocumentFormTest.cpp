@@ -126,9 +126,9 @@ TEST(DocumentFormActivation, NotificationsReachTheServersInOrder) {
 
 TEST(DocumentFormCustomizing, CloseAndMinimiseAreRefusedWhileTheDialogIsOpen) {
     WindowHarness h;
+    h.forms.customizeDialog = [](TDocumentForm&) { return new QWidget; };
     h.Start();
     TDocumentForm* form = h.Forms().front();
-    SetCustomizeDialogFactory([](TDocumentForm&) { return new QWidget; });
     form->ShowCustomizeDialog();
     ASSERT_TRUE(form->IsCustomizing());
     ASSERT_NE(CurrentCustomizeDialog(), nullptr);
@@ -150,7 +150,6 @@ TEST(DocumentFormCustomizing, CloseAndMinimiseAreRefusedWhileTheDialogIsOpen) {
 
     form->EndCustomize();
     delete dialog;
-    SetCustomizeDialogFactory({});
     EXPECT_FALSE(form->IsCustomizing());
     EXPECT_EQ(CurrentCustomizeDialog(), nullptr);
 }
@@ -227,8 +226,8 @@ TEST(DocumentFormPlacement,
      AMaximizedLayoutFillsTheWorkAreaWhereNothingMaximizesAndKeepsItsNormalRectangle) {
     WindowHarness h;
     h.workAreas = {{0, 24, 1280, 800}, {1280, 0, 3200, 1080}};
+    h.forms.canMaximize = [] { return false; };
     h.Start();
-    SetDocumentFormCanMaximize([] { return false; });
     struct Case {
         const char* name;
         int left, top, right, bottom;
@@ -264,7 +263,6 @@ TEST(DocumentFormPlacement,
         form->CaptureToolsLayout();
         EXPECT_FALSE(form->ToolsLayout()->Placement.FormMaximized);
     }
-    SetDocumentFormCanMaximize({});
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ void WindowHarness::Start() {
         setup.terminate = [this] { ++terminations; };
         setup.prompts = &prompts;
         setup.icons = icons;
+        setup.forms = forms;
         return qev::CreateGUIManager(std::move(setup));
     };
     qev::CreateClient(std::move(s));

@@ -120,6 +120,8 @@ struct WindowHarness {
     int terminations = 0;
     // The document-kind icons the windows show (borrowed); nullptr: none.
     const qev::TIconLibrary* icons = nullptr;
+    // What the windows are built with, set before Start (the manager adds its work areas).
+    qev::DocumentFormSetup forms;
     std::vector<std::string> filesAsked;  // file tests of opened files, in order
     ScriptedPrompts prompts;
 

@@ -28,8 +28,13 @@ QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0))
 
 }  // namespace
 
-BarHost::BarHost(BarManager& manager, QWidget& window)
-    : QObject(&window), manager_(manager), window_(&window), customizer_(manager) {
+BarHost::BarHost(BarManager& manager, QWidget& window,
+                 std::function<QWidget*()> customizationWindow)
+    : QObject(&window),
+      manager_(manager),
+      window_(&window),
+      customizationWindow_(std::move(customizationWindow)),
+      customizer_(manager) {
     for (DockingStyle s : kSides) docks_[s] = new DockControl(*this, s, &window);
     connect(&manager_, &BarManager::Changed, this, &BarHost::ScheduleSync);
     connect(&manager_, &BarManager::CustomizingChanged, this, [this](bool on) {
@@ -330,7 +335,7 @@ void BarHost::OpenCustomizeDropDown(LinkId link) {
 
 BarHost::DropTarget BarHost::TargetAt(QPoint screen) const {
     DropTarget t;
-    if (QWidget* cw = CustomizationWindow();
+    if (QWidget* cw = customizationWindow_ ? customizationWindow_() : nullptr;
         cw && cw->isVisible() && ScreenRectOf(cw).contains(screen))
         return t;
     std::vector<BarControl*> order;

@@ -28,7 +28,10 @@ class BarHost final : public QObject {
     Q_OBJECT
 public:
     // window: the window the dock sites and bar windows belong to. Both must outlive the host.
-    BarHost(BarManager& manager, QWidget& window);
+    // customizationWindow: the open customisation window, or nullptr. A customising drop onto it
+    // counts as a drop away from every bar; empty: there is none.
+    BarHost(BarManager& manager, QWidget& window,
+            std::function<QWidget*()> customizationWindow = {});
     ~BarHost() override;
 
     [[nodiscard]] BarManager& Manager() const { return manager_; }
@@ -109,6 +112,7 @@ private:
 
     BarManager& manager_;
     QPointer<QWidget> window_;
+    std::function<QWidget*()> customizationWindow_;
     Customizer customizer_;
     std::map<DockingStyle, QPointer<DockControl>> docks_;
     std::map<BarId, QPointer<BarControl>> controls_;

@@ -14,10 +14,6 @@ std::vector<BarControl*>& Controls() {
     static std::vector<BarControl*> list;
     return list;
 }
-std::function<QWidget*()>& Provider() {
-    static std::function<QWidget*()> f;
-    return f;
-}
 std::function<bool(BarItem&)>& HelpHandler() {
     static std::function<bool(BarItem&)> f;
     return f;
@@ -40,11 +36,6 @@ void SetBarLayered(BarControl* control, bool on) {
 void SetBarControlAlpha(BarControl* control, int alpha) {
     if (control) control->SetAlpha(alpha);
 }
-
-void SetCustomizationWindowProvider(std::function<QWidget*()> provider) {
-    Provider() = std::move(provider);
-}
-QWidget* CustomizationWindow() { return Provider() ? Provider()() : nullptr; }
 
 void SetCommandHelpHandler(std::function<bool(BarItem&)> handler) {
     HelpHandler() = std::move(handler);

@@ -1,5 +1,5 @@
-// Program-wide pieces of the bar layer: the list of every bar window, and the hooks the host
-// installs once (the customisation window, help on commands).
+// Program-wide pieces of the bar layer: the list of every bar window, and the hook the host
+// installs once (help on commands).
 #pragma once
 
 #include <QPointer>
@@ -24,11 +24,6 @@ class BarItem;
 void SetBarLayered(BarControl* control, bool on);
 // The constant alpha of a layered floating bar window (0-255).
 void SetBarControlAlpha(BarControl* control, int alpha);
-
-// The open customisation window, or nullptr. A customising drop onto it counts as a drop
-// away from every bar; items dragged from it become new links.
-void SetCustomizationWindowProvider(std::function<QWidget*()> provider);
-[[nodiscard]] QWidget* CustomizationWindow();
 
 // F1 on a highlighted menu entry or over a bar button: the handler gets the item and answers
 // whether it consumed the key.

@@ -20,19 +20,6 @@
 #include "vfs/files/ClientFileHelpers.h"
 
 namespace qev {
-namespace {
-
-std::function<TInstalledServers*()>& ServersProvider() {
-    static std::function<TInstalledServers*()> provider;
-    return provider;
-}
-
-TInstalledServers* Servers() {
-    if (ServersProvider()) return ServersProvider()();
-    return CurrentInstalledServers();
-}
-
-}  // namespace
 
 FormCommands::FormCommands(TDocumentForm& form) : QObject(&form), form_(form) {
     form.BarHost().SetImageSource([](int index) { return CommandImages().Image(index); });
@@ -76,24 +63,25 @@ void FormCommands::RebuildBars(TInstalledServers& servers) {
                      *this);
 }
 
-void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers) {
-    ServersProvider() = std::move(servers);
+void InstallDocumentFormCommands(DocumentFormSetup& setup,
+                                 std::function<TInstalledServers*()> servers) {
+    if (!servers) servers = [] { return CurrentInstalledServers(); };
     SetCommandImageResolver([](const std::string& name) { return FindButtonBitmapFile(name); });
-    SetDocumentFormBarBuilder([](TDocumentForm& form) {
-        if (TInstalledServers* s = Servers()) FormCommands::Of(form).RebuildBars(*s);
-    });
-    SetDocumentFormToolbarLister(
-        [](TDocumentForm& form) -> std::optional<std::vector<DocumentFormToolbar>> {
-            TInstalledServers* s = Servers();
-            TServerWindowKind* kind = s ? s->FindWindowKind(form.CurrentWindowKind()) : nullptr;
-            if (!kind) return std::nullopt;
-            std::vector<std::pair<std::string, TPLTree*>> trees;
-            kind->GetBarTrees(trees);
-            std::vector<DocumentFormToolbar> toolbars;
-            for (const auto& [id, tree] : trees)
-                if (kind->GetBarType(id) == btToolbar) toolbars.push_back({id, tree->Caption()});
-            return toolbars;
-        });
+    setup.buildBars = [servers](TDocumentForm& form) {
+        if (TInstalledServers* s = servers()) FormCommands::Of(form).RebuildBars(*s);
+    };
+    setup.listToolbars =
+        [servers](TDocumentForm& form) -> std::optional<std::vector<DocumentFormToolbar>> {
+        TInstalledServers* s = servers();
+        TServerWindowKind* kind = s ? s->FindWindowKind(form.CurrentWindowKind()) : nullptr;
+        if (!kind) return std::nullopt;
+        std::vector<std::pair<std::string, TPLTree*>> trees;
+        kind->GetBarTrees(trees);
+        std::vector<DocumentFormToolbar> toolbars;
+        for (const auto& [id, tree] : trees)
+            if (kind->GetBarType(id) == btToolbar) toolbars.push_back({id, tree->Caption()});
+        return toolbars;
+    };
 }
 
 FormHotkeys::FormHotkeys(std::function<TInstalledServers*()> servers)

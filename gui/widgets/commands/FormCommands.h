@@ -16,6 +16,7 @@
 namespace qev {
 
 class TDocumentForm;
+struct DocumentFormSetup;
 class TInstalledServers;
 
 class FormCommands final : public QObject, public CommandWindow, public HotkeyWindow {
@@ -46,10 +47,12 @@ private:
     TToolsLayout emptyLayout_;  // while the window has no layout of its own
 };
 
-// Makes every document window build its bars with the program's bar builder and list the tool
-// bars of its window kind in its tool-bar menu. servers gives the installed servers (nullptr
-// while there are none); empty: the program's registry.
-void InstallDocumentFormCommands(std::function<TInstalledServers*()> servers = {});
+// Makes the document windows built with setup build their bars from the resource trees of their
+// window kind and list the kind's tool bars in their tool-bar menu; installs the command images.
+// servers gives the installed servers (nullptr while there are none); empty: the program's
+// registry.
+void InstallDocumentFormCommands(DocumentFormSetup& setup,
+                                 std::function<TInstalledServers*()> servers = {});
 
 // The shortcut keys and pop-up menus of the IGUIManager interface, on the active window
 // (nullptr: none), for the window manager that owns this object. The one shortcut lookup is made

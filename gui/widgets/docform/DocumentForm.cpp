@@ -36,48 +36,9 @@ namespace qev {
 
 namespace {
 
-DocumentFormBarBuilder& BarBuilder() {
-    static DocumentFormBarBuilder builder;
-    return builder;
-}
-
-DocumentFormToolbarLister& ToolbarLister() {
-    static DocumentFormToolbarLister lister;
-    return lister;
-}
-
-CustomizeDialogFactory& DialogFactory() {
-    static CustomizeDialogFactory factory;
-    return factory;
-}
-
 QPointer<QWidget>& CustomizeDialogSlot() {
     static QPointer<QWidget> dialog;
     return dialog;
-}
-
-DocumentFormWorkAreas& WorkAreaSource() {
-    static DocumentFormWorkAreas source;
-    return source;
-}
-
-std::vector<TLayoutRect> WorkAreas() {
-    if (WorkAreaSource()) return WorkAreaSource()();
-    std::vector<TLayoutRect> areas;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect r = screen->availableGeometry();
-        areas.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-    }
-    return areas;
-}
-
-std::function<bool()>& CanMaximizeSource() {
-    static std::function<bool()> source;
-    return source;
-}
-
-bool CanMaximize() {
-    return CanMaximizeSource() ? CanMaximizeSource()() : WindowSystemMaximizesWindows();
 }
 
 TLayoutRect ToLayoutRect(const QRect& r) {
@@ -114,25 +75,23 @@ std::vector<char> SendProcess(const char* process, const std::string& text, std:
 
 }  // namespace
 
-void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder) {
-    BarBuilder() = std::move(builder);
+std::vector<TLayoutRect> TDocumentForm::WorkAreas() const {
+    if (setup_.workAreas) return setup_.workAreas();
+    std::vector<TLayoutRect> areas;
+    for (QScreen* screen : QGuiApplication::screens())
+        areas.push_back(ToLayoutRect(screen->availableGeometry()));
+    return areas;
 }
-void SetDocumentFormWorkAreas(DocumentFormWorkAreas workAreas) {
-    WorkAreaSource() = std::move(workAreas);
+
+bool TDocumentForm::CanMaximize() const {
+    return setup_.canMaximize ? setup_.canMaximize() : WindowSystemMaximizesWindows();
 }
-void SetDocumentFormCanMaximize(std::function<bool()> canMaximize) {
-    CanMaximizeSource() = std::move(canMaximize);
-}
-void SetDocumentFormToolbarLister(DocumentFormToolbarLister lister) {
-    ToolbarLister() = std::move(lister);
-}
-void SetCustomizeDialogFactory(CustomizeDialogFactory factory) {
-    DialogFactory() = std::move(factory);
-}
+
 QWidget* CurrentCustomizeDialog() { return CustomizeDialogSlot().data(); }
 
-TDocumentForm::TDocumentForm(TaskBarList* taskBar, const TIconLibrary* icons)
-    : TTaskBarForm(taskBar),
+TDocumentForm::TDocumentForm(DocumentFormSetup setup)
+    : TTaskBarForm(setup.taskBar),
+      setup_(std::move(setup)),
       barManager_(this),
       commandStates_(std::make_unique<CommandStateRefresher>(barManager_)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -144,7 +103,7 @@ TDocumentForm::TDocumentForm(TaskBarList* taskBar, const TIconLibrary* icons)
     workspace->Color = RGB(0x9D, 0xB9, 0xEB);
     startPage_ = workspace;
 
-    area_ = new DocumentArea(this, icons);
+    area_ = new DocumentArea(this, setup_.icons);
     area_->hide();
     connect(area_, &DocumentArea::ActiveViewChanged, this, [this] { ActiveViewChanged(); });
 
@@ -157,7 +116,10 @@ TDocumentForm::TDocumentForm(TaskBarList* taskBar, const TIconLibrary* icons)
     connect(commandTimer_, &QTimer::timeout, this,
             [this] { UpdateCommandStates(commandClock_.elapsed()); });
 
-    barHost_ = std::make_unique<bars::BarHost>(barManager_, *this);
+    barHost_ = std::make_unique<bars::BarHost>(
+        barManager_, *this,
+        setup_.customizationWindow ? setup_.customizationWindow
+                                   : std::function<QWidget*()>(CurrentCustomizeDialog));
     connect(barHost_.get(), &bars::BarHost::DocksChanged, this, [this] { LayoutCentralArea(); });
     connect(&barManager_, &bars::BarManager::CustomizeRequested, this,
             [this] { ShowCustomizeDialog(); });
@@ -425,9 +387,9 @@ std::string TDocumentForm::CurrentWindowKind() const {
 }
 
 void TDocumentForm::RebuildBars() {
-    if (!BarBuilder()) return;
+    if (!setup_.buildBars) return;
     barManager_.BeginUpdate();
-    BarBuilder()(*this);
+    setup_.buildBars(*this);
     barManager_.EndUpdate();
     barHost_->Sync();
     LayoutCentralArea();
@@ -454,7 +416,7 @@ void TDocumentForm::FreeToolbarMenuItems() {
 
 bool TDocumentForm::FillMenuWithToolbars(bars::ItemLinks& links) {
     const std::optional<std::vector<DocumentFormToolbar>> toolbars =
-        ToolbarLister() ? ToolbarLister()(*this) : std::nullopt;
+        setup_.listToolbars ? setup_.listToolbars(*this) : std::nullopt;
     if (!toolbars) return false;
     if (!layout_) layout_ = std::make_unique<TToolsLayout>();
     for (const DocumentFormToolbar& toolbar : *toolbars) {
@@ -499,7 +461,7 @@ bool TDocumentForm::UpdateCommandStates(qint64 nowMs) {
 }
 
 void TDocumentForm::ShowCustomizeDialog() {
-    if (CurrentCustomizeDialog() || !DialogFactory()) return;
+    if (CurrentCustomizeDialog() || !setup_.customizeDialog) return;
     refocus_ = QApplication::focusWidget();
     customizing_ = true;
     if (IClientGUIManager* gui = GetClientGUIManager()) gui->DisablePanelFrames();
@@ -510,7 +472,7 @@ void TDocumentForm::ShowCustomizeDialog() {
             w->hide();
         }
     barManager_.SetCustomizing(true);
-    QWidget* dialog = DialogFactory()(*this);
+    QWidget* dialog = setup_.customizeDialog(*this);
     customizeDialog_ = dialog;
     CustomizeDialogSlot() = dialog;
     if (dialog) dialog->show();

@@ -6,8 +6,8 @@
 // the client and the workspace server through the host's interfaces.
 //
 // Bars: the window owns its bar manager and the widgets of its dock sites. RebuildBars runs the
-// program's bar builder (SetDocumentFormBarBuilder) inside the update brackets; without one the
-// window has no bars.
+// bar builder of the window's setup inside the update brackets; without one the window has no
+// bars.
 #pragma once
 
 #include <QPointer>
@@ -44,12 +44,47 @@ class TIconLibrary;
 class StatusPanel;
 class TViewComponent;
 
+// The bar builder: fills a window's bar manager from the resource trees of its current window
+// kind and its layout. The window calls it inside its update brackets.
+using DocumentFormBarBuilder = std::function<void(TDocumentForm& form)>;
+
+// The tool bars the tool-bar menu lists for a window: those of its current window kind that
+// exist as resource trees, in the kind's order, by bar name (the tree's ID) and caption.
+// Nothing when no window kind is known for the window.
+struct DocumentFormToolbar {
+    std::string name;
+    std::string caption;
+};
+using DocumentFormToolbarLister =
+    std::function<std::optional<std::vector<DocumentFormToolbar>>(TDocumentForm& form)>;
+
+// The work areas of the monitors (screen coordinates, right and bottom exclusive) that windows
+// are placed into.
+using DocumentFormWorkAreas = std::function<std::vector<TLayoutRect>()>;
+
+// Makes the customisation dialog for a window (modeless; it calls EndCustomize when it closes).
+using CustomizeDialogFactory = std::function<QWidget*(TDocumentForm& form)>;
+
+// What a document window is built with. The window manager hands the same setup to every window
+// it makes; an empty member leaves the window without that part or with the default named.
+struct DocumentFormSetup {
+    DocumentFormBarBuilder buildBars;        // empty: no bars from resource trees
+    DocumentFormToolbarLister listToolbars;  // empty: no window kind known, the menu stays empty
+    DocumentFormWorkAreas workAreas;         // empty: the screens' available geometry
+    std::function<bool()> canMaximize;       // empty: WindowSystemMaximizesWindows()
+    CustomizeDialogFactory customizeDialog;  // empty: no customisation dialog opens
+    // The open customisation window: a customising drop onto it counts as a drop away from every
+    // bar. Empty: the program's customisation dialog (CurrentCustomizeDialog).
+    std::function<QWidget*()> customizationWindow;
+    TaskBarList* taskBar = nullptr;  // as for TTaskBarForm
+    // The document-kind icons of the binder's tabs (borrowed; nullptr: none).
+    const TIconLibrary* icons = nullptr;
+};
+
 class TDocumentForm final : public TTaskBarForm {
     Q_OBJECT
 public:
-    // taskBar: as for TTaskBarForm.
-    // icons: the document-kind icons of the binder's tabs (borrowed; nullptr: none).
-    explicit TDocumentForm(TaskBarList* taskBar = nullptr, const TIconLibrary* icons = nullptr);
+    explicit TDocumentForm(DocumentFormSetup setup = {});
     ~TDocumentForm() override;
 
     // Keeps the layout (ownership passes to the window) and rebuilds the bars.
@@ -164,6 +199,10 @@ private:
     void BroadcastFormNotification(std::int32_t code);
     void FreeToolbarMenuItems();
 
+    [[nodiscard]] std::vector<TLayoutRect> WorkAreas() const;
+    [[nodiscard]] bool CanMaximize() const;
+
+    DocumentFormSetup setup_;
     bars::BarManager barManager_;
     std::unique_ptr<CommandStateRefresher> commandStates_;
     QTimer* commandTimer_ = nullptr;
@@ -193,34 +232,6 @@ private:
     std::vector<std::unique_ptr<bars::BarAction>> toolbarMenuActions_;
 };
 
-// The program's bar builder: fills a window's bar manager from the resource trees of its current
-// window kind and its layout. The window calls it inside its update brackets.
-using DocumentFormBarBuilder = std::function<void(TDocumentForm& form)>;
-void SetDocumentFormBarBuilder(DocumentFormBarBuilder builder);
-
-// The tool bars the tool-bar menu lists for a window: those of its current window kind that
-// exist as resource trees, in the kind's order, by bar name (the tree's ID) and caption.
-// Nothing when no window kind is known for the window.
-struct DocumentFormToolbar {
-    std::string name;
-    std::string caption;
-};
-using DocumentFormToolbarLister =
-    std::function<std::optional<std::vector<DocumentFormToolbar>>(TDocumentForm& form)>;
-// Without a lister no window kind is known to the menu: it stays empty.
-void SetDocumentFormToolbarLister(DocumentFormToolbarLister lister);
-
-// The work areas of the monitors (screen coordinates, right and bottom exclusive) that windows
-// are placed into. Empty: the available geometry of the screens.
-using DocumentFormWorkAreas = std::function<std::vector<TLayoutRect>()>;
-void SetDocumentFormWorkAreas(DocumentFormWorkAreas workAreas);
-// Whether the window system maximizes windows. Empty: WindowSystemMaximizesWindows().
-void SetDocumentFormCanMaximize(std::function<bool()> canMaximize);
-
-// Makes the customisation dialog for a window (modeless; it calls EndCustomize when it closes).
-// Without a factory no dialog opens.
-using CustomizeDialogFactory = std::function<QWidget*(TDocumentForm& form)>;
-void SetCustomizeDialogFactory(CustomizeDialogFactory factory);
 // The program's one customisation dialog, nullptr when none is open.
 [[nodiscard]] QWidget* CurrentCustomizeDialog();
 

@@ -76,8 +76,15 @@ TGUIManager::TGUIManager(GUIManagerSetup setup)
                         ? setup_.transparency
                         : std::function<TransparencyPreferences()>(ProgramTransparency)) {
     gManager = this;
+}
+
+DocumentFormSetup TGUIManager::FormSetup() {
+    DocumentFormSetup setup = setup_.forms;
     // Windows are placed into the same work areas the manager offsets new windows in.
-    SetDocumentFormWorkAreas([this] { return WorkAreas(); });
+    setup.workAreas = [this] { return WorkAreas(); };
+    setup.taskBar = setup_.taskBar;
+    setup.icons = setup_.icons;
+    return setup;
 }
 
 HResult TGUIManager::QueryInterface(const Guid& iid, void** obj) noexcept {
@@ -132,7 +139,6 @@ bool TGUIManager::TileDocuments(DocumentTiling) { return false; }
 
 TGUIManager::~TGUIManager() {
     if (gManager == this) gManager = nullptr;
-    SetDocumentFormWorkAreas({});
     // Windows first: they give their views back before the views go.
     for (const auto& form : forms_)
         if (form) form->DetachAllViews();
@@ -200,7 +206,7 @@ void TGUIManager::OpenMainWindow() {
     if (!error.empty()) std::fprintf(stderr, "qev: %s", error.c_str());
     layout->MakeCurrent();
 
-    auto* form = new TDocumentForm(setup_.taskBar, setup_.icons);
+    auto* form = new TDocumentForm(FormSetup());
     form->ApplyToolsLayout(std::move(layout));
     forms_.emplace_back(form);
     main_ = form;
@@ -255,7 +261,7 @@ TDocumentForm* TGUIManager::CreateDocumentForm() {
         if (TPanelLayout* panel = copy->PanelLayoutByName(view->ViewName()))
             panel->PanelVisible = false;
     copy->Placement.OffsetForNewWindow(WorkAreas());
-    auto* form = new TDocumentForm(setup_.taskBar, setup_.icons);
+    auto* form = new TDocumentForm(FormSetup());
     form->ApplyToolsLayout(std::move(copy));
     forms_.emplace_back(form);
     if (!main_) main_ = form;

@@ -16,6 +16,7 @@
 #include "gui/model/layout/PanelFrameLayout.h"
 #include "gui/model/layout/ToolsLayout.h"
 #include "gui/widgets/commands/FormCommands.h"
+#include "gui/widgets/docform/DocumentForm.h"
 #include "gui/widgets/wm/WindowSystemHooks.h"
 #include "gui/widgets/wm/BarWindowTransparency.h"
 #include "host/core/ClientGUIManager.h"
@@ -55,6 +56,9 @@ struct GUIManagerSetup {
     std::function<void(const std::string&)> saveFailed;
     // The document-kind icons the windows show (borrowed); nullptr: documents show no icons.
     const TIconLibrary* icons = nullptr;
+    // What every window is built with. The manager puts in its own work areas, taskbar list and
+    // icons (the members above); the other members go to the windows as they stand.
+    DocumentFormSetup forms;
 };
 
 class TGUIManager final : public ClientWindowManager, public PanelViewSource {
@@ -161,6 +165,7 @@ private:
     void CaptureActiveLayout();
     [[nodiscard]] std::string UserLayoutPath() const;
     [[nodiscard]] std::vector<TLayoutRect> WorkAreas() const;
+    [[nodiscard]] DocumentFormSetup FormSetup();
     void Unavailable(const char* operation);
 
     // The wait cursor and key state live as long as the manager, past its windows.
