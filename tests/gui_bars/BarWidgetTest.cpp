@@ -269,3 +269,28 @@ TEST_F(Window, CustomiseDragOpensADropDownAndDropsIntoIt) {
     manager.SetCustomizing(false);
     EXPECT_TRUE(host->OpenDropDowns().empty());
 }
+
+// The customisation window the host is given lies above the bars: a customising drop onto it
+// goes away from every bar, whatever bar lies below; hidden, it covers nothing.
+TEST_F(Window, TheCustomisationWindowCoversTheBarsBelowIt) {
+    QWidget dialog;
+    host.reset();
+    host = std::make_unique<BarHost>(manager, window, [&dialog] { return &dialog; });
+    Bar& one = AddToolbar("TLOne", 0, 0, {"Alpha", "Beta"});
+    window.show();
+    host->Sync();
+    manager.SetCustomizeHandler(&handler);
+    manager.SetCustomizing(true);
+    host->Sync();
+    LinkButton* beta = ButtonOf(one, 1);
+    ASSERT_NE(beta, nullptr);
+    const QPoint over = beta->mapToGlobal(beta->rect().center());
+    EXPECT_EQ(host->TargetAt(over).links, &one.Links());
+
+    dialog.setGeometry(QRect(over - QPoint(20, 20), QSize(40, 40)));
+    dialog.show();
+    EXPECT_EQ(host->TargetAt(over).links, nullptr);
+    dialog.hide();
+    EXPECT_EQ(host->TargetAt(over).links, &one.Links());
+    manager.SetCustomizing(false);
+}

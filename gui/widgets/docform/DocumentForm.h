@@ -40,6 +40,7 @@ class PopupMenu;
 
 class CommandStateRefresher;
 class DocumentArea;
+class TDocumentForm;
 class TIconLibrary;
 class StatusPanel;
 class TViewComponent;
