@@ -13,8 +13,11 @@ const char* VirtualFileSystemTypeFunc() { return TOSFileSystem::kTypeName; }
 void VirtualFileSystemFactory(IVirtualFileSystem** out, const char* connectionString) {
     if (!out) return;
     *out = nullptr;
-    *out = Guarded<IVirtualFileSystem*>(
-        nullptr, [&] { return new TOSFileSystem(connectionString ? connectionString : ""); });
+    *out = Guarded<IVirtualFileSystem*>(nullptr, [&] {
+        auto* fs = new TOSFileSystem(connectionString ? connectionString : "");
+        fs->AddRef();
+        return fs;
+    });
 }
 
 Bool32 VFSIsValidConnectionStringFunc(const char* connectionString) {

@@ -37,22 +37,6 @@ bool FindParameter(std::string_view params, std::string_view name, std::string& 
 StandinDocument::StandinDocument(StandinModule* module, std::string kind, std::string fileName)
     : module_(module), kind_(std::move(kind)), fileName_(std::move(fileName)) {}
 
-HResult StandinDocument::QueryInterface(const Guid& iid, void** obj) noexcept {
-    if (iid == IID_IInterface || iid == IID_IServerDocument) {
-        *obj = static_cast<IServerDocument*>(this);
-        AddRef();
-        return S_OK_;
-    }
-    *obj = nullptr;
-    return E_NOINTERFACE_;
-}
-
-std::uint32_t StandinDocument::Release() noexcept {
-    const std::uint32_t n = --refs_;
-    if (n == 0) delete this;
-    return n;
-}
-
 void StandinDocument::SetShown(Bool32 shown) {
     LogLine(module_ ? module_->Name() : "", "document.shown")
         .Text("file", fileName_)
@@ -91,26 +75,11 @@ StandinModule::~StandinModule() {
 }
 
 HResult StandinModule::QueryInterface(const Guid& iid, void** obj) noexcept {
-    if (iid == IID_IInterface) {
-        *obj = static_cast<IServerModule*>(this);
-    } else if (iid == IID_ICommandLauncher) {
-        *obj = static_cast<ICommandLauncher*>(this);
-    } else if (iid == IID_IProcessControl && withProcessControl_) {
-        *obj = static_cast<IProcessControl*>(this);
-    } else {
-        *obj = nullptr;
+    if (iid == IID_IProcessControl && !withProcessControl_) {
+        if (obj) *obj = nullptr;
         return E_NOINTERFACE_;
     }
-    AddRef();
-    return S_OK_;
-}
-
-std::uint32_t StandinModule::AddRef() noexcept { return ++refs_; }
-
-std::uint32_t StandinModule::Release() noexcept {
-    const std::uint32_t n = --refs_;
-    if (n == 0) delete this;
-    return n;
+    return TInterfacedObject::QueryInterface(iid, obj);
 }
 
 void StandinModule::Idle() {
@@ -157,6 +126,7 @@ void StandinModule::ReceiveNotification(IInterface* notification) {
 
 void StandinModule::OpenDocument(IServerDocument** out, const char* kind, const char* fileName) {
     auto* doc = new StandinDocument(this, Safe(kind), Safe(fileName));
+    doc->AddRef();
     documents_.push_back(doc);
     LogLine(name_, "document.open").Text("kind", Safe(kind)).Text("file", Safe(fileName)).Write();
     doc->AddRef();

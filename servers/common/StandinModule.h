@@ -3,11 +3,11 @@
 // host makes is logged (StandinLog.h).
 #pragma once
 
-#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "rtl/Interfaced.h"
 #include "rtl/abi/ClientServerInterface.h"
 
 namespace qev::standin {
@@ -19,13 +19,10 @@ void WriteAnswer(char* buffer, std::int32_t size, std::string_view text);
 // Value of a parameter in "Name=Value|Name=Value" (names trimmed, compared ignoring ASCII case).
 bool FindParameter(std::string_view params, std::string_view name, std::string& value);
 
-class StandinDocument final : public IServerDocument {
+// Starts with no reference; the module takes the first for its list.
+class StandinDocument final : public TInterfacedObject<IServerDocument> {
 public:
     StandinDocument(StandinModule* module, std::string kind, std::string fileName);
-
-    HResult QueryInterface(const Guid& iid, void** obj) noexcept override;
-    std::uint32_t AddRef() noexcept override { return ++refs_; }
-    std::uint32_t Release() noexcept override;
 
     void Reserved03() override {}
     void Reserved04() override {}
@@ -52,21 +49,20 @@ public:
     void Orphan() { module_ = nullptr; }
 
 private:
-    std::atomic<std::uint32_t> refs_{1};
     StandinModule* module_;
     std::string kind_, fileName_;
 };
 
-class StandinModule : public IServerModule, public ICommandLauncher, public IProcessControl {
+// One count for the module and its launcher and control. Starts with no reference; the server
+// factory takes the first for the host.
+class StandinModule : public TInterfacedObject<IServerModule, ICommandLauncher, IProcessControl> {
 public:
     // withProcessControl: whether GetProcessControl hands out a control of the module's own.
     StandinModule(std::string name, IClient* client, bool withProcessControl);
-    virtual ~StandinModule();
+    ~StandinModule() override;
 
-    // IInterface (one count for the module and its launcher and control).
+    // Without process control the module does not answer for IProcessControl either.
     HResult QueryInterface(const Guid& iid, void** obj) noexcept override;
-    std::uint32_t AddRef() noexcept override;
-    std::uint32_t Release() noexcept override;
 
     // IServerModule
     void Idle() override;
@@ -110,7 +106,6 @@ private:
     // Whether a call log was asked for when the module was made; the hooks around every process
     // call then skip the environment look-up.
     bool hooksLogged_;
-    std::atomic<std::uint32_t> refs_{1};
     std::int32_t depth_ = 0;
     long idleCount_ = 0;
     std::vector<StandinDocument*> documents_;

@@ -108,4 +108,5 @@ private:
 extern "C" QEV_EXPORT void ServerFactory(qev::IServerModule** out, qev::IClient* client) {
     qev::standin::LogLine(qev::standin::kName, "factory").Number("refused", 0).Write();
     *out = new qev::standin::PlenorinModule(client);
+    (*out)->AddRef();
 }

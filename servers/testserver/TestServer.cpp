@@ -245,6 +245,7 @@ extern "C" QEV_EXPORT void ServerFactory(qev::IServerModule** out, qev::IClient*
     }
     LogLine(kName, "factory").Number("refused", 0).Number("cursor", OverrideCursorShape()).Write();
     *out = new TestServerModule(client);
+    (*out)->AddRef();
 }
 #else
 // A library entry that is not ServerFactory, so the library is a valid but factory-less server.

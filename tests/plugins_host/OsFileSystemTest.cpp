@@ -21,7 +21,7 @@ namespace {
 
 class OsFileSystemTest : public ::testing::Test {
 protected:
-    OsFileSystemTest() : fs(ComPtr<IVirtualFileSystem>::Adopt(new TOSFileSystem(""))) {
+    OsFileSystemTest() : fs(ComPtr<IVirtualFileSystem>(new TOSFileSystem(""))) {
         root = tmp.path().toStdString();
     }
 

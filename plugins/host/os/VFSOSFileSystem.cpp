@@ -164,25 +164,6 @@ TOSFileSystem::~TOSFileSystem() {
     for (OsSearch* search : searches_) delete search;
 }
 
-HResult TOSFileSystem::QueryInterface(const Guid& iid, void** obj) noexcept {
-    if (!obj) return E_NOINTERFACE_;
-    *obj = nullptr;
-    if (iid == IID_IInterface || iid == IID_IVirtualFileSystem) {
-        *obj = static_cast<IVirtualFileSystem*>(this);
-        AddRef();
-        return S_OK_;
-    }
-    return E_NOINTERFACE_;
-}
-
-std::uint32_t TOSFileSystem::AddRef() noexcept { return ++refs_; }
-
-std::uint32_t TOSFileSystem::Release() noexcept {
-    const std::uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 Bool32 TOSFileSystem::CreateFile(const char* name, TVFSFileInfo* info) noexcept {
     return Guarded(kFalse32, [&] {
         const auto path = PosixOf(name);

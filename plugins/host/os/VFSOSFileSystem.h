@@ -9,24 +9,21 @@
 #include <string>
 #include <unordered_set>
 
+#include "rtl/Interfaced.h"
 #include "vfs/abi/VirtualFileSystem.h"
 
 namespace qev {
 
 struct OsSearch;
 
-class TOSFileSystem final : public IVirtualFileSystem {
+class TOSFileSystem final : public TInterfacedObject<IVirtualFileSystem> {
 public:
     static constexpr const char* kKind = "OSFS";
     static constexpr const char* kConnectionPrefix = "OSFS>";
     static constexpr const char* kTypeName = "Operating System Folder";
 
-    // Starts with one reference, which the creator owns.
+    // Starts with no reference; the creator takes the first.
     explicit TOSFileSystem(std::string connectionString);
-
-    HResult QueryInterface(const Guid& iid, void** obj) noexcept override;
-    std::uint32_t AddRef() noexcept override;
-    std::uint32_t Release() noexcept override;
 
     Bool32 CreateFile(const char* name, TVFSFileInfo* info) noexcept override;
     Bool32 DeleteToRecycleBin(const char* name) noexcept override;
@@ -55,9 +52,8 @@ public:
     Bool32 IsConnected() noexcept override;
 
 private:
-    ~TOSFileSystem();
+    ~TOSFileSystem() override;
 
-    std::uint32_t refs_ = 1;
     std::string connectionString_;
     std::unordered_set<OsSearch*> searches_;  // the searches this object made and still owns
 };

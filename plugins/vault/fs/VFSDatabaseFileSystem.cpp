@@ -64,25 +64,6 @@ TDDBFileSystem::~TDDBFileSystem() {
     if (connection_) connection_->Disconnect();
 }
 
-HResult TDDBFileSystem::QueryInterface(const Guid& iid, void** obj) noexcept {
-    if (!obj) return E_NOINTERFACE_;
-    if (iid == IID_IInterface || iid == IID_IVirtualFileSystem) {
-        *obj = static_cast<IVirtualFileSystem*>(this);
-        AddRef();
-        return S_OK_;
-    }
-    *obj = nullptr;
-    return E_NOINTERFACE_;
-}
-
-std::uint32_t TDDBFileSystem::AddRef() noexcept { return ++refCount_; }
-
-std::uint32_t TDDBFileSystem::Release() noexcept {
-    const std::uint32_t left = --refCount_;
-    if (left == 0) delete this;
-    return left;
-}
-
 TDBEQuery& TDDBFileSystem::Query(const std::string& sql) {
     auto it = queries_.find(sql);
     if (it == queries_.end()) {

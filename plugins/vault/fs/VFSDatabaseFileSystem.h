@@ -17,6 +17,7 @@
 #include "plugins/vault/engine/DBEngine.h"
 #include "plugins/vault/format/Compression.h"
 #include "plugins/vault/fs/DDBRows.h"
+#include "rtl/Interfaced.h"
 #include "vfs/abi/VirtualFileSystem.h"
 
 namespace qev {
@@ -32,17 +33,13 @@ struct TStoredContent {
     std::int64_t ContentSize = 0;
 };
 
-class TDDBFileSystem final : public IVirtualFileSystem {
+class TDDBFileSystem final : public TInterfacedObject<IVirtualFileSystem> {
 public:
     // Connects to the database named by connectionString from its seventh character on.
     explicit TDDBFileSystem(std::string connectionString);
     // Over a connection made elsewhere (nullptr: not connected).
     TDDBFileSystem(std::string connectionString, std::unique_ptr<TDBEConnection> connection);
-    virtual ~TDDBFileSystem();
-
-    HResult QueryInterface(const Guid& iid, void** obj) noexcept override;
-    std::uint32_t AddRef() noexcept override;
-    std::uint32_t Release() noexcept override;
+    ~TDDBFileSystem() override;
 
     Bool32 CreateFile(const char* name, TVFSFileInfo* info) noexcept override;
     Bool32 DeleteToRecycleBin(const char* name) noexcept override;
@@ -136,7 +133,6 @@ private:
     // info.Accessed := the waiting stamp of id, if there is one.
     void ApplyWaitingStamp(std::int32_t id, TVFSFileInfo& info) const;
 
-    std::atomic<std::uint32_t> refCount_{0};
     std::string connectionString_;
     std::string databasePath_;
     std::unique_ptr<TDBEConnection> connection_;
