@@ -14,6 +14,7 @@
 namespace qev {
 
 class TDocumentForm;
+class TPanelFrame;
 class TViewComponent;
 class TServerWindowKind;
 
@@ -87,6 +88,17 @@ struct IClientGUIManager : IInterface {
     virtual void TileDocumentWindows(bool horizontally) = 0;
     // The active window's document area shows one pane per document. false: it cannot tile.
     virtual bool TileDocuments(DocumentTiling tiling) = 0;
+
+    // ---- dragging panel frames between windows
+    // The window whose frame the dragged frame joins as a tab, or whose dock site (Left 0, Top 1,
+    // Right 2, Bottom 3; None 4) takes it, at the screen point; target and site say which and
+    // rect where. target is nullptr and site 4 unless a window found one.
+    virtual TDocumentForm* FindPanelDockTarget(std::int32_t x, std::int32_t y, TPanelFrame* dragged,
+                                               std::int32_t& site, Rect32& rect,
+                                               TPanelFrame*& target) = 0;
+    // Every window prepares its frames as merge targets for the dragged frame, and ends it.
+    virtual void BeginPanelDrag(TPanelFrame* dragged) = 0;
+    virtual void EndPanelDrag() = 0;
 
 protected:
     ~IClientGUIManager() = default;

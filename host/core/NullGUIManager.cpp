@@ -15,8 +15,7 @@ HResult NullGUIManager::QueryInterface(const Guid& iid, void** obj) noexcept {
     return S_OK_;
 }
 
-void NullGUIManager::GetPanelRect(const char*, Rect32* rect) {
-    if (rect) *rect = Rect32{0, 0, 0, 0};
-}
+// Without a window the rectangle is left as the caller filled it.
+void NullGUIManager::GetPanelRect(const char*, Rect32*) {}
 
 }  // namespace qev

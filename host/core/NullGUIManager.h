@@ -80,6 +80,14 @@ public:
     void ShowDocumentForm(TDocumentForm*) override {}
     void TileDocumentWindows(bool) override {}
     bool TileDocuments(DocumentTiling) override { return false; }
+    TDocumentForm* FindPanelDockTarget(std::int32_t, std::int32_t, TPanelFrame*, std::int32_t& site,
+                                       Rect32&, TPanelFrame*& target) override {
+        site = 4;
+        target = nullptr;
+        return nullptr;
+    }
+    void BeginPanelDrag(TPanelFrame*) override {}
+    void EndPanelDrag() override {}
 };
 
 }  // namespace qev

@@ -20,6 +20,9 @@
 // "modal.shown" and "modal.closed".
 // "Cursor" answers "Result=<shape>" with the shape of the program's override cursor (-1 when
 // there is none); the factory logs the same as "cursor".
+// "Status" logs "status" with the four status-bar texts of the active window ("panel1" to
+// "panel4"); its parameters "Set<code>=<text>" (code 1 to 4, -1, -3, -4 and so on) first set
+// those status codes' texts, in the order given. The factory logs the same texts as "factory.status".
 // Every document the server opens is also logged as "memory" with the peak resident memory of
 // the program so far ("peakKiB").
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
@@ -55,6 +58,22 @@ bool SameAscii(std::string_view a, std::string_view b) {
 }
 
 // The host and its servers share one Qt in one process.
+// The host's status texts as the window manager hands them to servers.
+IGUIManager* GuiOf(IClient* client) {
+    IGUIManager* gui = nullptr;
+    if (client) client->GetGUIManager(&gui);
+    return gui;
+}
+
+void LogStatus(IClient* client, const char* event) {
+    LogLine line(kName, event);
+    if (IGUIManager* gui = GuiOf(client)) {
+        for (int i = 1; i <= 4; ++i) line.Text("panel" + std::to_string(i), gui->GetStatusText(i));
+        gui->Release();
+    }
+    line.Write();
+}
+
 int OverrideCursorShape() {
     const QCursor* cursor = QGuiApplication::overrideCursor();
     return cursor ? static_cast<int>(cursor->shape()) : -1;
@@ -112,6 +131,7 @@ protected:
         if (SameAscii(process, "SetState")) return SetState(parameters);
         if (SameAscii(process, "SetPref")) return SetPref(parameters, size);
         if (SameAscii(process, "Modal")) return Modal(parameters);
+        if (SameAscii(process, "Status")) return Status(parameters);
         if (SameAscii(process, "Cursor")) {
             WriteAnswer(parameters, size, "Result=" + std::to_string(OverrideCursorShape()));
             return 1;
@@ -124,6 +144,27 @@ protected:
     }
 
 private:
+    std::int32_t Status(const char* parameters) {
+        // "Set<code>=<text>" entries, applied in the order given.
+        if (IGUIManager* gui = parameters ? GuiOf(Client()) : nullptr) {
+            const std::string text = parameters;
+            for (std::size_t at = 0; at <= text.size();) {
+                std::size_t end = text.find('|', at);
+                if (end == std::string::npos) end = text.size();
+                const std::string entry = text.substr(at, end - at);
+                const std::size_t equals = entry.find('=');
+                if (entry.rfind("Set", 0) == 0 && equals != std::string::npos)
+                    gui->SetStatusText(
+                        static_cast<std::int32_t>(std::strtol(entry.c_str() + 3, nullptr, 10)),
+                        entry.substr(equals + 1).c_str());
+                at = end + 1;
+            }
+            gui->Release();
+        }
+        LogStatus(Client(), "status");
+        return 1;
+    }
+
     std::int32_t Modal(const char* parameters) {
         std::string ms = "3000";
         if (parameters) FindParameter(parameters, "Ms", ms);
@@ -244,6 +285,7 @@ extern "C" QEV_EXPORT void ServerFactory(qev::IServerModule** out, qev::IClient*
         return;
     }
     LogLine(kName, "factory").Number("refused", 0).Number("cursor", OverrideCursorShape()).Write();
+    LogStatus(client, "factory.status");
     *out = new TestServerModule(client);
     (*out)->AddRef();
 }

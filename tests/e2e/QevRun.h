@@ -222,4 +222,17 @@ private:
     std::string display_;
 };
 
+// The first visible window of the running program on the display, empty when none shows up
+// within five seconds.
+inline std::string ProgramWindow(const VirtualDisplay& display, const QProcess& p) {
+    const std::string pid = std::to_string(p.processId());
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string found = display.Xdotool({"search", "--onlyvisible", "--pid", pid});
+        if (const std::string window = found.substr(0, found.find('\n')); !window.empty())
+            return window;
+        QThread::msleep(50);
+    }
+    return {};
+}
+
 }  // namespace qevtest

@@ -199,14 +199,21 @@ TEST(WindowManager, OperationsOnTheActiveWindowDoNothingWithoutOne) {
     h.Start();
     TDocumentForm* form = h.Forms().front();
     ASSERT_EQ(h.Manager().GetActiveDocumentForm(), nullptr);
-    const std::string status = form->GetStatusPanelText(0);
+    const std::string status = form->StatusBoxText(0);
     const bool clientBar = form->IsStatusBarVisible(true);
     const size_t logged = h.Log().size();
 
     TGUIManager& m = h.Manager();
     m.SetStatusText(-2, "Changed title");
-    m.SetStatusText(0, "Changed status");
-    EXPECT_STREQ(m.GetStatusText(0), "");
+    // Status codes 1-4 are the boxes of the active window; without one nothing changes.
+    m.SetStatusText(1, "Changed status");
+    EXPECT_STREQ(m.GetStatusText(1), "");
+    EXPECT_STREQ(m.GetStatusText(-2), "");
+    Rect32 rect{1, 2, 3, 4};
+    m.GetPanelRect("Anything", &rect);
+    EXPECT_EQ(rect.left, 1);
+    EXPECT_EQ(rect.bottom, 4);
+    EXPECT_EQ(m.IsPanelFloating("Anything"), 0);
     EXPECT_EQ(m.FindHotkey('N', 0, 0, kTrue32), 0);
     EXPECT_EQ(m.HandleHotkey('N'), 0);
     m.ExecuteFoundHotkey();
@@ -225,7 +232,7 @@ TEST(WindowManager, OperationsOnTheActiveWindowDoNothingWithoutOne) {
     EXPECT_EQ(view, nullptr);
 
     EXPECT_EQ(form->windowTitle(), "Veltrana QEV");
-    EXPECT_EQ(form->GetStatusPanelText(0), status);
+    EXPECT_EQ(form->StatusBoxText(0), status);
     EXPECT_EQ(form->IsStatusBarVisible(true), clientBar);
     EXPECT_FALSE(form->IsCustomizing());
     EXPECT_EQ(h.Log().size(), logged);

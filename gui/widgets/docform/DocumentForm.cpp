@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
 #include <vector>
 
 #include "gui/model/actions/CommandStateRefresh.h"
@@ -20,6 +21,7 @@
 #include "gui/model/bars/PopupMenu.h"
 #include "controls/buttons/XPPanels.h"
 #include "gui/widgets/docform/DocumentArea.h"
+#include "gui/model/barbuilder/BarBuilder.h"
 #include "gui/widgets/docform/StatusPanel.h"
 #include "gui/model/layout/WindowFit.h"
 #include "gui/widgets/views/ViewComponent.h"
@@ -108,6 +110,13 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
     connect(area_, &DocumentArea::ActiveViewChanged, this, [this] { ActiveViewChanged(); });
 
     statusBar_ = new StatusPanel(this);
+    statusTexts_.onChange = [this] { statusBar_->Show(statusTexts_); };
+    // The process status bar in its plainest form; shown and hidden by its View command.
+    processBar_ = new QWidget(this);
+    processBar_->setObjectName("ProcessStatusBar");
+    processBar_->setFixedHeight(22);
+    processBar_->setAutoFillBackground(true);
+    processBar_->hide();
 
     // Ticks at half the refresh interval, so that a tick a little early costs at most one tick.
     commandClock_.start();
@@ -127,7 +136,7 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
         FillToolbarsPopup(menu);
     };
     connect(&barManager_, &bars::BarManager::BarVisibleChanged, this, [this](bars::BarId id) {
-        if (!layout_ || !isVisible()) return;
+        if (!layout_ || !isVisible() || rebuildingBars_) return;
         bars::Bar* bar = barManager_.FindBar(id);
         if (!bar || bar->IsMainMenu()) return;
         layout_->FindOrAddBarLayout(bar->Name().toStdString()).BarActive = bar->Visible();
@@ -168,25 +177,14 @@ void TDocumentForm::CaptureToolsLayout() {
     p.FormNormalTop = normal.top();
     p.FormNormalRight = normal.left() + normal.width();
     p.FormNormalBottom = normal.top() + normal.height();
-    for (bars::Bar* bar : barManager_.Bars()) {
-        if (bar->IsMainMenu() && bar->Name().isEmpty()) continue;
-        TBarLayout& b = layout_->FindOrAddBarLayout(bar->Name().toStdString());
-        const bool floating = bar->Docking() == bars::DockingStyle::None;
-        b.BarState = floating ? bsFloating : bsDocked;
-        b.BarDockSite =
-            floating ? dsNone : DockingStyleToDockSite(static_cast<int>(bar->Docking()));
-        b.BarDockRow = bar->Row();
-        b.BarDockOffset = bar->DockedOffset();
-        b.BarFloatLeft = bar->FloatLeft();
-        b.BarFloatTop = bar->FloatTop();
-        b.BarFloatWidth = bar->FloatClientWidth();
-        if (!bar->IsMainMenu()) b.BarActive = bar->Visible();
-    }
+    // Positions only: whether a bar is active is the layout's own record, kept by the user's
+    // showing and hiding, never by what a rebuild happened to leave shown.
+    CaptureBarLayouts(barManager_, *layout_);
 }
 
 void TDocumentForm::ShowForm() {
     setAcceptDrops(true);
-    statusBar_->ResetTexts();
+    statusTexts_.Reset();
     UpdateCaption();
     ApplyWindowPlacement();
 }
@@ -388,9 +386,12 @@ std::string TDocumentForm::CurrentWindowKind() const {
 
 void TDocumentForm::RebuildBars() {
     if (!setup_.buildBars) return;
+    const bool outer = !rebuildingBars_;
+    rebuildingBars_ = true;
     barManager_.BeginUpdate();
     setup_.buildBars(*this);
     barManager_.EndUpdate();
+    if (outer) rebuildingBars_ = false;
     barHost_->Sync();
     LayoutCentralArea();
 }
@@ -461,7 +462,18 @@ bool TDocumentForm::UpdateCommandStates(qint64 nowMs) {
 }
 
 void TDocumentForm::ShowCustomizeDialog() {
-    if (CurrentCustomizeDialog() || !setup_.customizeDialog) return;
+    if (QWidget* open = CurrentCustomizeDialog()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    if (!setup_.customizeDialog) {
+        std::fprintf(stderr, "qev: Customize... cannot act yet: no customisation dialog\n");
+        ShowNotImplemented("Customize...",
+                           "Show, hide and change the menus, tool bars and "
+                           "shortcut tables of the window.");
+        return;
+    }
     refocus_ = QApplication::focusWidget();
     customizing_ = true;
     if (IClientGUIManager* gui = GetClientGUIManager()) gui->DisablePanelFrames();
@@ -492,19 +504,14 @@ void TDocumentForm::EndCustomize() {
     refocus_ = nullptr;
 }
 
-void TDocumentForm::SetStatusPanelText(int index, const std::string& text) {
-    statusBar_->SetText(index, text);
-}
-
-std::string TDocumentForm::GetStatusPanelText(int index) const { return statusBar_->Text(index); }
+std::string TDocumentForm::StatusBoxText(int index) const { return statusBar_->Text(index); }
 
 bool TDocumentForm::IsStatusBarVisible(bool clientBar) const {
-    return clientBar && !statusBar_->isHidden();
+    return !(clientBar ? statusBar_ : processBar_)->isHidden();
 }
 
 void TDocumentForm::SetStatusBarVisible(bool clientBar, bool visible) {
-    if (!clientBar) return;
-    statusBar_->setVisible(visible);
+    (clientBar ? statusBar_ : processBar_)->setVisible(visible);
     LayoutCentralArea();
 }
 
@@ -527,9 +534,12 @@ void TDocumentForm::resizeEvent(QResizeEvent* event) {
 
 void TDocumentForm::LayoutCentralArea() {
     if (!barHost_) return;
+    // The process status bar sits above the client status bar.
     const int statusHeight = statusBar_->isHidden() ? 0 : statusBar_->height();
     statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    barHost_->SetDockArea(QRect(0, 0, width(), height() - statusHeight));
+    const int processHeight = processBar_->isHidden() ? 0 : processBar_->height();
+    processBar_->setGeometry(0, height() - statusHeight - processHeight, width(), processHeight);
+    barHost_->SetDockArea(QRect(0, 0, width(), height() - statusHeight - processHeight));
     const QRect centre = barHost_->CentralRect();
     startPage_->setGeometry(centre);
     area_->setGeometry(centre);

@@ -25,6 +25,7 @@
 #include "gui/widgets/bars/BarHost.h"
 #include "gui/model/bars/BarManager.h"
 #include "gui/model/layout/ToolsLayout.h"
+#include "gui/model/services/StatusTexts.h"
 #include "gui/widgets/taskbar/TaskBarForm.h"
 #include "rtl/abi/ClientServerInterface.h"
 
@@ -157,9 +158,14 @@ public:
     void EndCustomize();
     [[nodiscard]] bool IsCustomizing() const { return customizing_; }
 
-    // Status bar
-    void SetStatusPanelText(int index, const std::string& text);
-    [[nodiscard]] std::string GetStatusPanelText(int index) const;
+    // Status bars
+    // The texts of the client status bar and the caption servers set; the bar redraws on each
+    // change.
+    [[nodiscard]] TStatusTexts& StatusTexts() { return statusTexts_; }
+    [[nodiscard]] const TStatusTexts& StatusTexts() const { return statusTexts_; }
+    // What box index (0-3) of the client status bar shows.
+    [[nodiscard]] std::string StatusBoxText(int index) const;
+    // clientBar: true the client status bar, false the process status bar.
     [[nodiscard]] bool IsStatusBarVisible(bool clientBar) const;
     void SetStatusBarVisible(bool clientBar, bool visible);
 
@@ -212,6 +218,11 @@ private:
     DocumentArea* area_ = nullptr;
     QWidget* startPage_ = nullptr;
     StatusPanel* statusBar_ = nullptr;
+    QWidget* processBar_ = nullptr;
+    TStatusTexts statusTexts_;
+    // Set while the bars are rebuilt for a change of kind or customising: bars hidden then are
+    // not the user's doing, so their layouts keep BarActive.
+    bool rebuildingBars_ = false;
     std::unique_ptr<TToolsLayout> layout_;
     std::vector<IServerDocument*> documents_;
     QPointer<QWidget> refocus_;

@@ -2,6 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
+
+#include "gui/model/services/StatusTexts.h"
 
 namespace qev {
 
@@ -14,12 +17,19 @@ StatusPanel::StatusPanel(QWidget* parent) : TXPGradientPanel(parent) {
         labels_[static_cast<std::size_t>(i)]->setFrameShape(QFrame::StyledPanel);
         row->addWidget(labels_[static_cast<std::size_t>(i)], i == 0 ? 3 : 1);
     }
+    // The progress bar lies over the first box; it has no steps of its own beyond a hundred.
+    progress_ = new QProgressBar(labels_[0]);
+    progress_->setRange(0, 100);
+    progress_->setTextVisible(false);
+    progress_->hide();
     setFixedHeight(22);
 }
 
-void StatusPanel::SetText(int index, const std::string& text) {
-    if (index >= 0 && index < kTextCount)
-        labels_[static_cast<std::size_t>(index)]->setText(QString::fromStdString(text));
+void StatusPanel::Show(const TStatusTexts& texts) {
+    for (int i = 0; i < kTextCount; ++i)
+        labels_[static_cast<std::size_t>(i)]->setText(QString::fromStdString(texts.Panel(i + 1)));
+    progress_->setVisible(texts.ProgressShown());
+    progress_->setValue(std::min(texts.Progress(), progress_->maximum()));
 }
 
 std::string StatusPanel::Text(int index) const {
@@ -27,8 +37,11 @@ std::string StatusPanel::Text(int index) const {
     return labels_[static_cast<std::size_t>(index)]->text().toStdString();
 }
 
-void StatusPanel::ResetTexts() {
-    for (QLabel* l : labels_) l->clear();
+bool StatusPanel::ProgressVisible() const { return !progress_->isHidden(); }
+
+void StatusPanel::resizeEvent(QResizeEvent* event) {
+    TXPGradientPanel::resizeEvent(event);
+    progress_->setGeometry(labels_[0]->rect());
 }
 
 }  // namespace qev

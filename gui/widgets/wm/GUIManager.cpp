@@ -12,6 +12,7 @@
 #include "gui/widgets/docform/DocumentForm.h"
 #include "gui/model/layout/StartupLayouts.h"
 #include "gui/model/layout/TLTFile.h"
+#include "gui/model/services/PanelQueries.h"
 #include "gui/widgets/views/ViewComponent.h"
 #include "gui/widgets/wm/DocumentViewComponents.h"
 #include "gui/widgets/wm/WindowTiling.h"
@@ -100,6 +101,10 @@ HResult TGUIManager::QueryInterface(const Guid& iid, void** obj) noexcept {
     return S_OK_;
 }
 
+namespace {
+constexpr std::int32_t kPanelDockSiteNone = 4;
+}  // namespace
+
 void TGUIManager::Unavailable(const char* operation) {
     if (std::find(unavailableAsked_.begin(), unavailableAsked_.end(), operation) !=
         unavailableAsked_.end())
@@ -107,7 +112,7 @@ void TGUIManager::Unavailable(const char* operation) {
     unavailableAsked_.emplace_back(operation);
     const std::string text = std::string(operation) + " is not available in this version";
     std::fprintf(stderr, "qev: %s\n", text.c_str());
-    if (active_) active_->SetStatusPanelText(1, text);
+    if (active_) active_->StatusTexts().SetPanel(1, text);
 }
 
 Bool32 TGUIManager::IsPanelVisible(const char*) {
@@ -116,13 +121,16 @@ Bool32 TGUIManager::IsPanelVisible(const char*) {
 }
 void TGUIManager::ShowPanel(const char*, Bool32) { Unavailable("Panel control"); }
 void TGUIManager::FocusPanel(const char*) { Unavailable("Panel control"); }
-Bool32 TGUIManager::IsPanelFloating(const char*) {
-    Unavailable("Panel control");
-    return kFalse32;
+// Answered from the active window's layout; without a window the rectangle is left alone.
+Bool32 TGUIManager::IsPanelFloating(const char* name) {
+    return ToBool32(active_ && active_->ToolsLayout() &&
+                    IsPanelFloatingIn(*active_->ToolsLayout(), Text(name)));
 }
-void TGUIManager::GetPanelRect(const char*, Rect32* rect) {
-    Unavailable("Panel control");
-    if (rect) *rect = Rect32{0, 0, 0, 0};
+void TGUIManager::GetPanelRect(const char* name, Rect32* rect) {
+    if (!rect || !active_) return;
+    const TLayoutRect r =
+        active_->ToolsLayout() ? PanelRectIn(*active_->ToolsLayout(), Text(name)) : TLayoutRect{};
+    *rect = Rect32{r.left, r.top, r.right, r.bottom};
 }
 std::int32_t TGUIManager::SetPanelBounds(const char*, std::int32_t, std::int32_t, std::int32_t,
                                          std::int32_t) {
@@ -167,17 +175,33 @@ void TGUIManager::PopupMenuByName(const char* name) {
 }
 
 const char* TGUIManager::GetStatusText(std::int32_t index) {
-    statusText_ = active_ ? active_->GetStatusPanelText(index) : std::string();
+    // The caption is the window's title, whoever set it last.
+    statusText_ = !active_      ? std::string()
+                  : index == -2 ? active_->windowTitle().toStdString()
+                                : qev::GetStatusText(index, &active_->StatusTexts());
     return statusText_.c_str();
 }
 
 void TGUIManager::SetStatusText(std::int32_t index, const char* text) {
-    if (!active_) return;
-    if (index == kStatusCaption)
-        active_->setWindowTitle(QString::fromStdString(Text(text)));
-    else
-        active_->SetStatusPanelText(index, Text(text));
+    std::vector<TStatusTexts*> all;
+    for (const auto& form : forms_)
+        if (form) all.push_back(&form->StatusTexts());
+    TStatusTexts* active = active_ ? &active_->StatusTexts() : nullptr;
+    qev::SetStatusText(index, text, active, all);
+    if (index == -2 && active_) active_->setWindowTitle(QString::fromStdString(Text(text)));
 }
+
+TDocumentForm* TGUIManager::FindPanelDockTarget(std::int32_t, std::int32_t, TPanelFrame*,
+                                                std::int32_t& site, Rect32&, TPanelFrame*& target) {
+    site = kPanelDockSiteNone;
+    target = nullptr;
+    Unavailable("Panel control");
+    return nullptr;
+}
+
+void TGUIManager::BeginPanelDrag(TPanelFrame*) { Unavailable("Panel control"); }
+
+void TGUIManager::EndPanelDrag() { Unavailable("Panel control"); }
 
 std::string TGUIManager::UserLayoutPath() const {
     const std::string folder =

@@ -144,6 +144,11 @@ public:
     bool GetForcedTransparency() override { return transparency_.Forced(); }
     void ShowDocumentForm(TDocumentForm* form) override;
     void TileDocumentWindows(bool horizontally) override;
+    TDocumentForm* FindPanelDockTarget(std::int32_t x, std::int32_t y, TPanelFrame* dragged,
+                                       std::int32_t& site, Rect32& rect,
+                                       TPanelFrame*& target) override;
+    void BeginPanelDrag(TPanelFrame* dragged) override;
+    void EndPanelDrag() override;
 
     // PanelViewSource
     TViewComponent* PanelViewByName(IServerDocument* document, const std::string& name) override;
