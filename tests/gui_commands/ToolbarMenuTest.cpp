@@ -136,6 +136,32 @@ TEST_F(CommandsToolbarMenu, CustomizeOpensTheDialogOnlyWhereOneCanBeMade) {
     delete dialog;
 }
 
+// A rebuild that hides a bar because the kind no longer lists it is not the user hiding it: the
+// layout keeps the bar active, so it shows again once the kind lists it, and capture (what the
+// layout file gets) does not turn it off either.
+TEST_F(CommandsToolbarMenu, ABarHiddenByARebuildStaysActiveAndShowsAgain) {
+    qev::TDocumentForm form(setup_);
+    form.ApplyToolsLayout(std::make_unique<qev::TToolsLayout>());
+    form.show();
+    qev::TToolsLayout& layout = *form.ToolsLayout();
+    ASSERT_TRUE(form.BarManager().BarByName("TLStandard")->Visible());
+
+    Kind("DefaultEditor").SetBarAvailable("TLStandard", false);
+    form.RefreshResources("DefaultEditor");
+    EXPECT_FALSE(form.BarManager().BarByName("TLStandard")->Visible());
+    EXPECT_TRUE(layout.BarLayoutByName("TLStandard")->BarActive);
+    form.CaptureToolsLayout();
+    EXPECT_TRUE(layout.BarLayoutByName("TLStandard")->BarActive);
+
+    Kind("DefaultEditor").SetBarAvailable("TLStandard", true);
+    form.RefreshResources("DefaultEditor");
+    EXPECT_TRUE(form.BarManager().BarByName("TLStandard")->Visible());
+
+    // The user hiding it is recorded.
+    form.BarManager().BarByName("TLStandard")->SetVisible(false);
+    EXPECT_FALSE(layout.BarLayoutByName("TLStandard")->BarActive);
+}
+
 TEST_F(CommandsToolbarMenu, NoWindowKindKnownGivesAnEmptyMenu) {
     qev::DocumentFormSetup setup;
     qev::InstallDocumentFormCommands(setup,
