@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QWhatsThis>
 
+#include "controls/edits/XPEdits.h"
 #include "rtl/help/HelpViewer.h"
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Util.h"
@@ -317,6 +319,20 @@ void TServerDialog::ApplyTheme(QObject* x) {
     if (qobject_cast<QCheckBox*>(w)) {
         w->setFixedHeight(19);
         greyText(w);
+    }
+    if (auto* edit = qobject_cast<TCustomXPEdit*>(w)) {
+        // Inside a group box or a frame the flat edit is drawn framed and opaque on the window
+        // colour; elsewhere only its text turns blue.
+        QWidget* parent = edit->parentWidget();
+        if (qobject_cast<QGroupBox*>(parent) || qobject_cast<TFrame*>(parent)) {
+            edit->Colors().SetFrameColor(clBtnShadow);
+            edit->Colors().SetColor(clWindow);
+            edit->FontColor = clWindowText;
+            edit->Transparent = false;
+        } else {
+            edit->FontColor = clBlue;
+        }
+        edit->update();
     }
     if (qobject_cast<TFrame*>(w)) {
         QPalette p = w->palette();

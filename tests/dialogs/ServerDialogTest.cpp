@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QStyle>
 #include <QTest>
 
+#include "controls/edits/XPEdits.h"
 #include "rtl/dialogs/Rt_forms.h"
 
 namespace qevtest {
@@ -103,6 +106,58 @@ TEST_F(ServerDialogs, ThemingReachesEveryWidgetAlsoThoseAddedLater) {
     auto* outside = new EngineUser(&other);
     other.show();
     EXPECT_EQ(outside->engine, nullptr);
+}
+
+TEST_F(ServerDialogs, FlatEditsAreFramedOnlyDirectlyInAGroupBoxOrFrame) {
+    qev::TServerDialog d;
+    auto* group = new QGroupBox("Group", &d);
+    auto* frame = new qev::TFrame(&d);
+    auto* panel = new QWidget(&d);
+    auto* inGroupPanel = new QWidget(group);
+    struct Case {
+        const char* where;
+        qev::TCustomXPEdit* edit;
+        bool framed;
+    };
+    const Case cases[] = {
+        {"group box", new qev::TCustomXPEdit(group), true},
+        {"spin edit in a group box", new qev::TXPSpinEdit(group), true},
+        {"frame", new qev::TCustomXPEdit(frame), true},
+        {"plain panel", new qev::TCustomXPEdit(panel), false},
+        {"panel inside a group box", new qev::TCustomXPEdit(inGroupPanel), false},
+        {"dialog itself", new qev::TCustomXPEdit(&d), false},
+    };
+    d.resize(300, 200);
+    d.show();
+    ASSERT_TRUE(d.Themed());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.framed) {
+            EXPECT_FALSE(c.edit->Transparent);
+            EXPECT_EQ(c.edit->Colors().FrameColor(), qev::clBtnShadow);
+            EXPECT_EQ(c.edit->Colors().Color(), qev::clWindow);
+            EXPECT_EQ(c.edit->FontColor, qev::clWindowText);
+        } else {
+            EXPECT_TRUE(c.edit->Transparent);
+            EXPECT_EQ(c.edit->FontColor, qev::clBlue);
+        }
+    }
+
+    // An edit put into the group box while the dialog is open is framed as well, and draws it.
+    auto* later = new qev::TCustomXPEdit(group);
+    later->resize(80, 21);
+    later->show();
+    EXPECT_FALSE(later->Transparent);
+    const QImage shot = later->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(0, 0), Rgb(qev::clBtnShadow));
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() - 2), Rgb(qev::clWindow));
+
+    // Outside a server dialog the edit keeps its own colours.
+    QGroupBox outside;
+    auto* plain = new qev::TCustomXPEdit(&outside);
+    outside.show();
+    EXPECT_TRUE(plain->Transparent);
+    EXPECT_EQ(plain->FontColor, qev::clHotLight);
 }
 
 TEST(DialogPlacement, CentreAndFileDialogArithmetic) {
