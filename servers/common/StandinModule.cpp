@@ -37,6 +37,18 @@ bool FindParameter(std::string_view params, std::string_view name, std::string& 
 StandinDocument::StandinDocument(StandinModule* module, std::string kind, std::string fileName)
     : module_(module), kind_(std::move(kind)), fileName_(std::move(fileName)) {}
 
+StandinDocument::~StandinDocument() {
+    if (view_) {
+        view_->Orphan();
+        view_->Release();
+    }
+}
+
+void StandinDocument::GetView(IServerView** out, std::int32_t index) {
+    *out = index == 0 ? view_ : nullptr;
+    if (*out) (*out)->AddRef();
+}
+
 void StandinDocument::SetShown(Bool32 shown) {
     LogLine(module_ ? module_->Name() : "", "document.shown")
         .Text("file", fileName_)
@@ -127,6 +139,7 @@ void StandinModule::ReceiveNotification(IInterface* notification) {
 void StandinModule::OpenDocument(IServerDocument** out, const char* kind, const char* fileName) {
     auto* doc = new StandinDocument(this, Safe(kind), Safe(fileName));
     doc->AddRef();
+    doc->SetView(MakeView(doc));
     documents_.push_back(doc);
     LogLine(name_, "document.open").Text("kind", Safe(kind)).Text("file", Safe(fileName)).Write();
     doc->AddRef();

@@ -1,6 +1,6 @@
 // Base of the stand-in server modules: a reference-counted IServerModule with its own command
-// launcher, optional process control and a list of plain documents (no views). Every call the
-// host makes is logged (StandinLog.h).
+// launcher, optional process control and a list of documents, each with at most one editor view
+// (none unless the module makes one). Every call the host makes is logged (StandinLog.h).
 #pragma once
 
 #include <string>
@@ -14,6 +14,16 @@ namespace qev::standin {
 
 class StandinModule;
 
+// An editor view of one document. The document holds one reference; the view names its document
+// by a plain pointer, which the document clears when it goes.
+class StandinView : public IServerDocumentView {
+public:
+    virtual void Orphan() = 0;
+
+protected:
+    ~StandinView() = default;
+};
+
 // Writes text into a caller buffer of size bytes, terminator included; size <= 0 writes nothing.
 void WriteAnswer(char* buffer, std::int32_t size, std::string_view text);
 // Value of a parameter in "Name=Value|Name=Value" (names trimmed, compared ignoring ASCII case).
@@ -23,6 +33,7 @@ bool FindParameter(std::string_view params, std::string_view name, std::string& 
 class StandinDocument final : public TInterfacedObject<IServerDocument> {
 public:
     StandinDocument(StandinModule* module, std::string kind, std::string fileName);
+    ~StandinDocument();
 
     void Reserved03() override {}
     void Reserved04() override {}
@@ -32,7 +43,7 @@ public:
     void Initialize() override;
     void Reserved09() override {}
     void Reserved10() override {}
-    std::int32_t GetViewCount() override { return 0; }
+    std::int32_t GetViewCount() override { return view_ ? 1 : 0; }
     const char* GetFileName() override { return fileName_.c_str(); }
     void Reserved13() override {}
     const char* GetKind() override { return kind_.c_str(); }
@@ -40,16 +51,19 @@ public:
     void Reserved16() override {}
     void Reserved17() override {}
     void GetServerModule(IServerModule** out) override;
-    void GetView(IServerView** out, std::int32_t) override { *out = nullptr; }
+    void GetView(IServerView** out, std::int32_t index) override;
     void Reserved20() override {}
     void Reserved21() override {}
     void Reserved22() override {}
 
     // The module is gone; the document no longer names it.
     void Orphan() { module_ = nullptr; }
+    // Takes over the caller's reference.
+    void SetView(StandinView* view) { view_ = view; }
 
 private:
     StandinModule* module_;
+    StandinView* view_ = nullptr;
     std::string kind_, fileName_;
 };
 
@@ -98,6 +112,8 @@ protected:
     // The server's processes; parameters is a buffer of size bytes.
     virtual std::int32_t Run(std::string_view process, char* parameters, std::int32_t size,
                              IInterface* view) = 0;
+    // The editor view of a newly opened document (one reference), or nullptr for none.
+    virtual StandinView* MakeView(StandinDocument*) { return nullptr; }
 
 private:
     std::string name_;

@@ -24,13 +24,16 @@
 // "panel4"); its parameters "Set<code>=<text>" (code 1 to 4, -1, -3, -4 and so on) first set
 // those status codes' texts, in the order given. The factory logs the same texts as "factory.status".
 // Every document the server opens is also logged as "memory" with the peak resident memory of
-// the program so far ("peakKiB").
+// the program so far ("peakKiB"), and gets one editor view (TestView.h).
+// "Tabs" logs every tab of the program's tab bars as "tab" with its "text" and whether it shows an
+// icon ("icon" 1 or 0).
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
 #include <dlfcn.h>
 
+#include <QApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QGuiApplication>
+#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,6 +47,7 @@
 
 #include "servers/common/StandinLog.h"
 #include "servers/common/StandinModule.h"
+#include "servers/testserver/TestView.h"
 
 namespace qev::standin {
 namespace {
@@ -132,6 +136,7 @@ protected:
         if (SameAscii(process, "SetPref")) return SetPref(parameters, size);
         if (SameAscii(process, "Modal")) return Modal(parameters);
         if (SameAscii(process, "Status")) return Status(parameters);
+        if (SameAscii(process, "Tabs")) return LogTabs();
         if (SameAscii(process, "Cursor")) {
             WriteAnswer(parameters, size, "Result=" + std::to_string(OverrideCursorShape()));
             return 1;
@@ -141,6 +146,10 @@ protected:
             WriteAnswer(parameters, size, Env("QEV_TESTSERVER_ANSWER"));
         return static_cast<std::int32_t>(
             std::strtol(Env("QEV_TESTSERVER_RESULT", "1").c_str(), nullptr, 10));
+    }
+
+    StandinView* MakeView(StandinDocument* document) override {
+        return new TestView(kName, document);
     }
 
 private:
@@ -162,6 +171,19 @@ private:
             gui->Release();
         }
         LogStatus(Client(), "status");
+        return 1;
+    }
+
+    static std::int32_t LogTabs() {
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* bar = qobject_cast<QTabBar*>(w);
+            if (!bar) continue;
+            for (int i = 0; i < bar->count(); ++i)
+                LogLine(kName, "tab")
+                    .Text("text", bar->tabText(i).toStdString())
+                    .Number("icon", !bar->tabIcon(i).isNull())
+                    .Write();
+        }
         return 1;
     }
 

@@ -389,9 +389,18 @@ void TGUIManager::AddServerDocument(IServerDocument* document) {
     // A view set made while no window was active is used again, never made twice.
     if (!ViewSetOf(document))
         viewSets_.push_back(std::make_unique<TDocumentViewComponents>(document));
-    if (!active_) return;
+    // Before any window has been activated (a file named on the command line, a server opening
+    // a document while starting), the document goes to the main window, else to the first one.
+    TDocumentForm* target = active_ ? active_.data() : main_.data();
+    if (!target)
+        for (const auto& f : forms_)
+            if (f) {
+                target = f.data();
+                break;
+            }
+    if (!target) return;
     document->SetShown(kTrue32);
-    active_->AddDocument(document);
+    target->AddDocument(document);
 }
 
 void TGUIManager::RemoveServerDocument(IServerDocument* document) {
