@@ -47,7 +47,7 @@
 
 #include "servers/common/StandinLog.h"
 #include "servers/common/StandinModule.h"
-#include "servers/testserver/TestView.h"
+#include "TestView.h"
 
 namespace qev::standin {
 namespace {

@@ -1,4 +1,4 @@
-#include "servers/testserver/TestView.h"
+#include "TestView.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
