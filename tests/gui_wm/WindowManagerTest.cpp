@@ -98,9 +98,11 @@ TEST(WindowManager, ServerDocumentsGetOneViewSetAndShowInTheActiveWindow) {
     ComPtr<FakeDocument> panelsOnly(new FakeDocument("/tmp/p.txt"));
     panelsOnly->AddView("Only", true);
 
-    // Without an active window the view set is kept, nothing is shown.
+    // Before any window is active (a file named on the command line) the document goes to the
+    // main window rather than being dropped.
     h.Manager().AddServerDocument(doc.get());
-    EXPECT_FALSE(doc->shown);
+    EXPECT_TRUE(doc->shown);
+    EXPECT_EQ(form->DocumentCount(), 1);
     EXPECT_EQ(h.Manager().DocumentViewCount(doc.get()), 1);
     TViewComponent* editor = h.Manager().DocumentViewByIndex(doc.get(), 0);
 
