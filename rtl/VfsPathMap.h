@@ -25,7 +25,4 @@ std::optional<std::pair<std::string, std::string>> SplitSearchPattern(std::strin
 // The last part of a VFS text: after the last "\" or "/", or after a drive prefix ("C:x" -> "x").
 std::string_view VfsLastPart(std::string_view path);
 
-// Folder of an operating-system path ("" for a bare name, "/" for an item of the root).
-std::string PosixParent(const std::string& path);
-
 }  // namespace qev

@@ -9,22 +9,13 @@
 #include "rtl/Rt_Param.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/TextRules.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
 namespace {
 
 std::string Cut(std::string_view text) { return std::string(CutUtf8(text, kMaxParameterText)); }
-
-// The folder part with its trailing "/", and the name part.
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool FolderExists(const std::string& folder) {
     std::error_code ec;
@@ -69,11 +60,11 @@ bool ShowOpenDialog(TFileDialogSettings& settings, const FileDialogServices& s) 
         if (type.Filter == settings.SelectedType) index = static_cast<int>(i) + 1;
     }
     std::string path = settings.Path;
-    if (!FolderExists(FolderOf(path)))
+    if (!FolderExists(PosixFolderWithSlash(path)))
         path = s.examplesFolder.empty() ? GetExamplesFolder() : WithSlash(s.examplesFolder);
     request.title = settings.Prompt;
-    request.fileName = NameOf(path);
-    request.folder = FolderOf(path);
+    request.fileName = PosixNamePart(path);
+    request.folder = PosixFolderWithSlash(path);
     request.index = index;
     RegistryStore& registry = Registry(s);
     const std::string remembered = ReadDialogHistory(registry, kOpenFileHistoryKey);
@@ -98,11 +89,11 @@ bool ShowSaveDialog(TFileDialogSettings& settings, const FileDialogServices& s) 
         request.types.emplace_back(type.Filter, type.Mask);
         if (type.Filter == settings.SelectedType) index = static_cast<int>(listed.size());
     }
-    std::string folder = FolderOf(settings.Path);
+    std::string folder = PosixFolderWithSlash(settings.Path);
     if (!FolderExists(folder))
         folder = WithSlash(s.documentsFolder.empty() ? GetDocumentsFolder() : s.documentsFolder);
     request.title = settings.Prompt;
-    request.fileName = NameOf(settings.Path);
+    request.fileName = PosixNamePart(settings.Path);
     request.folder = folder;
     request.index = index;
     std::string path;
@@ -182,7 +173,7 @@ std::string ReadDialogHistory(RegistryStore& registry, const std::string& key) {
 }
 
 void WriteDialogHistory(RegistryStore& registry, const std::string& key, const std::string& path) {
-    registry.WriteString(kFileDialogHistorySection, key, FolderOf(path));
+    registry.WriteString(kFileDialogHistorySection, key, PosixFolderWithSlash(path));
     // Kept at once, so a later crash of the program does not lose it.
     (void)registry.Save();
 }

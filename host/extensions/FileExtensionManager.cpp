@@ -8,6 +8,7 @@
 #include "platform/registry/IniFile.h"
 #include "platform/registry/TextCase.h"
 #include "rtl/TextRules.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -18,7 +19,7 @@ constexpr std::string_view kSection = "FileExtensions";
 
 // The text after the last "." of the name part; empty when the name has none.
 std::string_view ExtensionOf(std::string_view fileName) {
-    const std::string_view name = NamePartOf(fileName);
+    const std::string_view name = NamePartAtEitherSlash(fileName);
     const auto dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }

@@ -8,6 +8,7 @@
 #include "host/extensions/UVZStructuredStorage.h"
 #include "host/registry/SystemFiles.h"
 #include "platform/registry/TextCase.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -40,7 +41,7 @@ std::string LengthPrefixed(const unsigned char* bytes, std::size_t read) {
 }
 
 bool HasLibraryExtension(std::string_view fileName) {
-    const std::string_view name = NamePartOf(fileName);
+    const std::string_view name = NamePartAtEitherSlash(fileName);
     return name.size() >= 4 && SameTextNoCase(name.substr(name.size() - 4), ".Lib");
 }
 

@@ -11,6 +11,7 @@
 #include "platform/files/AtomicFile.h"
 #include "rtl/Prompt.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -33,7 +34,7 @@ TClientRegistry::TClientRegistry(TInstalledServers& servers, std::string systemF
 std::string TClientRegistry::GetSystemFolder() const { return systemFolder_ + "/"; }
 
 std::string TClientRegistry::GetProgramFolder() const {
-    const std::string parent = FolderOf(systemFolder_);
+    const std::string parent = FolderPartAtEitherSlash(systemFolder_);
     return parent.empty() ? std::string("/") : parent;
 }
 
@@ -47,7 +48,7 @@ std::string TClientRegistry::GetAllocationFileName() const { return UserFolder()
 
 std::string TClientRegistry::WithInstallExtension(std::string_view fileName) {
     std::string name(fileName);
-    if (NamePartOf(name).find('.') == std::string_view::npos) name += ".INS";
+    if (NamePartAtEitherSlash(name).find('.') == std::string_view::npos) name += ".INS";
     return name;
 }
 

@@ -8,6 +8,7 @@
 #include "host/registry/SystemFiles.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/TextRules.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -113,8 +114,9 @@ void TINSFileTokenizer::ReadInstallFile(TServerRecord& record) {
             case kwEditorExePath: {
                 Expect(kStringOnly);
                 std::string why;
-                record.ExePath = ResolveLibraryPath(FolderOf(record.InstallFileName), TokenText(),
-                                                    registry_.GetProgramFolder(), &why);
+                record.ExePath =
+                    ResolveLibraryPath(FolderPartAtEitherSlash(record.InstallFileName), TokenText(),
+                                       registry_.GetProgramFolder(), &why);
                 if (record.ExePath.empty() && !why.empty()) Error(why);
                 break;
             }
@@ -237,7 +239,7 @@ std::unique_ptr<TServerWindowKind> TINSFileTokenizer::ReadWindowKind() {
 }
 
 std::unique_ptr<TServerRecord> LoadInstallFile(TClientRegistry& registry, const std::string& path) {
-    const std::string name(NamePartOf(path));
+    const std::string name(NamePartAtEitherSlash(path));
     if (registry.IsLoading(name)) return nullptr;
     LoadingGuard loading(registry, name);
     if (registry.Servers().FindByInstallFileName(name)) return nullptr;

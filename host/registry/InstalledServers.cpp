@@ -4,6 +4,7 @@
 #include "host/resources/ResourceStore.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/TextRules.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -29,7 +30,7 @@ TServerRecord* TInstalledServers::AddServer(std::unique_ptr<TServerRecord> recor
     r->SetServers(this);
     servers_.push_back(std::move(record));
     byName_.emplace(Key(r->Name), r);
-    byInstallFile_.emplace(Key(TrimText(NamePartOf(TrimText(r->InstallFileName)))), r);
+    byInstallFile_.emplace(Key(TrimText(NamePartAtEitherSlash(TrimText(r->InstallFileName)))), r);
     if (r->Name == "Client") r->LibraryHandle = GetHostModuleHandle();
     for (int i = 0; i < r->WindowKindCount(); ++i) {
         TServerWindowKind* kind = r->WindowKind(i);
@@ -46,7 +47,7 @@ TServerRecord* TInstalledServers::FindServer(std::string_view name) const {
 }
 
 TServerRecord* TInstalledServers::FindByInstallFileName(std::string_view fileName) const {
-    const auto it = byInstallFile_.find(Key(TrimText(NamePartOf(TrimText(fileName)))));
+    const auto it = byInstallFile_.find(Key(TrimText(NamePartAtEitherSlash(TrimText(fileName)))));
     return it == byInstallFile_.end() ? nullptr : it->second;
 }
 

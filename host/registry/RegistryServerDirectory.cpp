@@ -4,6 +4,7 @@
 
 #include "host/resources/ResourceStore.h"
 #include "host/registry/SystemFiles.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -78,7 +79,7 @@ void RegistryServerDirectory::LoadResourcesAndApplyUpdates(std::string_view serv
 }
 
 std::string RegistryServerDirectory::ProcessLauncherFileName(std::string_view launcherId) {
-    return std::string(NamePartOf(servers_.Resources().LauncherFileName(launcherId)));
+    return std::string(NamePartAtEitherSlash(servers_.Resources().LauncherFileName(launcherId)));
 }
 
 }  // namespace qev

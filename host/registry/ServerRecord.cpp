@@ -10,6 +10,7 @@
 #include "host/resources/ResourceStore.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/TextRules.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -82,7 +83,8 @@ bool TServerRecord::DocumentWizard() const {
 
 std::string TServerRecord::ResourceFileName() const {
     const std::string wanted = ChangeExtension(InstallFileName, ".RCS");
-    const std::string found = FindInFolderIgnoringCase(FolderOf(wanted), NamePartOf(wanted));
+    const std::string found =
+        FindInFolderIgnoringCase(FolderPartAtEitherSlash(wanted), NamePartAtEitherSlash(wanted));
     return found.empty() ? wanted : found;
 }
 

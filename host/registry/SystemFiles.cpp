@@ -8,6 +8,7 @@
 
 #include "rtl/Rt_Util.h"
 #include "rtl/TextRules.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -121,25 +122,6 @@ std::vector<std::string> ListFolderBySuffix(const std::string& folder, std::stri
     return names;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-std::string_view NamePartOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string ChangeExtension(std::string_view path, std::string_view ext) {
-    const std::string_view name = NamePartOf(path);
-    const std::size_t dot = name.rfind('.');
-    std::string out(path.substr(0, path.size() - name.size()));
-    out += dot == std::string_view::npos ? name : name.substr(0, dot);
-    out += ext;
-    return out;
-}
-
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
@@ -158,7 +140,7 @@ std::string ResolveLibraryPath(const std::string& installFolder, std::string_vie
         return fail("library path \"" + std::string(text) +
                     "\" is not relative to the install file");
     if (relative.find('\0') != std::string::npos) return fail("library path holds a NUL");
-    const std::string_view lastPart = NamePartOf(relative);
+    const std::string_view lastPart = NamePartAtEitherSlash(relative);
     if (lastPart.empty() || lastPart == "." || lastPart == "..")
         return fail("library path \"" + std::string(text) + "\" names no file");
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -18,14 +19,6 @@ namespace qev {
 // by their ASCII-folded names (then exactly, so the order never depends on the listing).
 [[nodiscard]] std::vector<std::string> ListFolderBySuffix(const std::string& folder,
                                                           std::string_view suffix);
-
-// The folder part of path, without the trailing "/"; empty when path has none.
-[[nodiscard]] std::string FolderOf(const std::string& path);
-// The name part of path (after the last "/" or "\").
-[[nodiscard]] std::string_view NamePartOf(std::string_view path);
-// path with its extension (from the last "." of the name part) replaced by ext (".RCS"), or
-// with ext appended when the name has none.
-[[nodiscard]] std::string ChangeExtension(std::string_view path, std::string_view ext);
 
 // The library an install file names: installFolder joined with text ("\" read as "/"). Found
 // ignoring case; a name ending in ".dll" that does not exist is tried with ".so". The result

@@ -13,6 +13,7 @@
 #include "platform/files/LegacyText.h"
 #include "rtl/Prompt.h"
 #include "rtl/TextRules.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -27,10 +28,6 @@ constexpr std::array<bool, 256> kEndsWord = [] {
     return ends;
 }();
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-std::string NamePart(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The value of an optional sign followed by one or more digits, when it fits in 32 bits.
 bool ParseInteger(std::string_view word, std::int32_t& value) {
@@ -67,14 +64,14 @@ TokenKindSet TokenKinds(std::initializer_list<int> kinds) {
 TokenizerInput TokenizerInput::FromFile(const std::string& path) {
     TokenizerInput in;
     in.path = path;
-    in.fileName = NamePart(path);
+    in.fileName = std::string(NamePartAtEitherSlash(path));
     in.fromFile = true;
     return in;
 }
 
 TokenizerInput TokenizerInput::FromText(const std::string& fileName, std::string_view text) {
     TokenizerInput in;
-    in.fileName = NamePart(fileName);
+    in.fileName = std::string(NamePartAtEitherSlash(fileName));
     in.text = std::string(text);
     return in;
 }

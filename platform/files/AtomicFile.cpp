@@ -6,18 +6,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "rtl/PathParts.h"
 
 namespace qev {
 namespace {
 
 long g_failAfter = -1;
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 bool Fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
@@ -102,7 +96,7 @@ bool WriteAtomically(const std::string& path, std::string_view content, std::str
         errno = saved;
         return Fail(error, "cannot replace " + path);
     }
-    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    const int dir = ::open(PosixFolderOrDot(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -141,7 +135,7 @@ std::string FollowLinks(const std::string& path) {
         if (n <= 0) return at;
         target.resize(static_cast<std::size_t>(n));
         if (target.front() != '/') {
-            const std::string folder = FolderOf(at);
+            const std::string folder = PosixFolderOrDot(at);
             target = (folder == "/" ? std::string("/") : folder + "/") + target;
         }
         at = target;
@@ -196,8 +190,7 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string* e
     return true;
 }
 
-bool BackUpFile(const std::string& path, const std::string& suffix, std::string* error,
-                int mode) {
+bool BackUpFile(const std::string& path, const std::string& suffix, std::string* error, int mode) {
     std::string content;
     if (!ReadWholeFile(path, content, error)) return false;
     struct stat st {};

@@ -10,6 +10,7 @@
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/TextRules.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -69,15 +70,8 @@ std::string HelpFolderFile(const std::string& programFolder, const std::string& 
     return help.filePath(NameInFolder(help, base, QDir::Files)).toStdString();
 }
 
-std::string ChangeFileExt(const std::string& path, const std::string& ext) {
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
-    return path.substr(0, dot) + ext;
-}
-
 std::string TopicMapPath(const std::string& helpFile) {
-    const QFileInfo map(Q(ChangeFileExt(helpFile, ".id")));
+    const QFileInfo map(Q(ChangeExtension(helpFile, ".id")));
     return map.dir().filePath(NameInFolder(map.dir(), map.fileName(), QDir::Files)).toStdString();
 }
 
@@ -145,7 +139,8 @@ int FindLauncherHelpContext(const std::string& launcherId, std::string& helpFile
     if (depth >= kMaxHelpRedirects || !env.launcherFileName) return 0;
     const std::string resourceFile = env.launcherFileName(launcherId);
     if (resourceFile.empty()) return 0;
-    const std::string file = HelpFolderFile(env.programFolder, ChangeFileExt(resourceFile, ".hlp"));
+    const std::string file =
+        HelpFolderFile(env.programFolder, ChangeExtension(resourceFile, ".hlp"));
     if (file.empty()) return 0;
     helpFile = file;
     if (!QFileInfo::exists(Q(helpFile))) return 0;

@@ -57,8 +57,6 @@ struct HelpEnvironment {
 // of name ignoring case, else the folder + that name part. Empty when name has no usable
 // name part ("", ".", "..").
 [[nodiscard]] std::string HelpFolderFile(const std::string& programFolder, const std::string& name);
-// path with its extension (the part after the last dot of the name) replaced by ext.
-[[nodiscard]] std::string ChangeFileExt(const std::string& path, const std::string& ext);
 // The topic map of a help file: the ".id" beside it, found ignoring case.
 [[nodiscard]] std::string TopicMapPath(const std::string& helpFile);
 

@@ -5,6 +5,7 @@
 
 #include "support/HelpFolder.h"
 #include "rtl/help/HelpTopics.h"
+#include "rtl/PathParts.h"
 
 namespace qevtest {
 namespace {
@@ -62,8 +63,8 @@ TEST(HelpTopicMap, FilesOfTheHelpFolderAreFoundIgnoringCaseAndNeverOutsideIt) {
     for (const char* bad : {"", ".", "..", "a/.."})
         EXPECT_EQ(qev::HelpFolderFile(program, bad), "") << bad;
     EXPECT_EQ(qev::TopicMapPath(help.File("QEV.hlp")), help.File("Qev.ID"));
-    EXPECT_EQ(qev::ChangeFileExt("a.b/c", ".id"), "a.b/c.id");
-    EXPECT_EQ(qev::ChangeFileExt("Srv.RCS", ".hlp"), "Srv.hlp");
+    EXPECT_EQ(qev::ChangeExtension("a.b/c", ".id"), "a.b/c.id");
+    EXPECT_EQ(qev::ChangeExtension("Srv.RCS", ".hlp"), "Srv.hlp");
 }
 
 TEST(HelpTopicLookup, PlainRedirectedAndMissingTopics) {

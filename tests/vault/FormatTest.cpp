@@ -10,6 +10,7 @@
 #include "plugins/vault/format/ItemsFormat.h"
 #include "plugins/vault/fs/VaultPathText.h"
 #include "support/SampleDesignText.h"
+#include "rtl/PathParts.h"
 
 using namespace qev;
 
@@ -77,12 +78,12 @@ TEST(VaultFormat, PathTexts) {
     EXPECT_EQ(ExtractItemPath("D:\\"), "");
     EXPECT_EQ(ExtractItemPath("\\a"), "\\a");
     EXPECT_EQ(ExtractItemPath("D:x:y"), "x:y");
-    EXPECT_EQ(VaultDirectoryPart("D:\\a\\b"), "D:\\a");
-    EXPECT_EQ(VaultDirectoryPart("D:\\a"), "D:\\");
-    EXPECT_EQ(VaultDirectoryPart("D:a"), "D:");
-    EXPECT_EQ(VaultDirectoryPart("\\a"), "\\");
-    EXPECT_EQ(VaultLastPart("D:\\a\\b.sch"), "b.sch");
-    EXPECT_EQ(VaultLastPart("D:b"), "b");
+    EXPECT_EQ(DrivePathFolderPart("D:\\a\\b"), "D:\\a");
+    EXPECT_EQ(DrivePathFolderPart("D:\\a"), "D:\\");
+    EXPECT_EQ(DrivePathFolderPart("D:a"), "D:");
+    EXPECT_EQ(DrivePathFolderPart("\\a"), "\\");
+    EXPECT_EQ(DrivePathLastPart("D:\\a\\b.sch"), "b.sch");
+    EXPECT_EQ(DrivePathLastPart("D:b"), "b");
     EXPECT_EQ(SplitItemPath("\\a\\b"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(SplitItemPath("a\\\\b"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(CutUtf8("aé", 2), "a");  // never half a character

@@ -12,6 +12,7 @@
 #include "rtl/Rt_Util.h"
 #include "vfs/VFS.h"
 #include "vfs/files/VFSFile.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 namespace {
@@ -44,19 +45,16 @@ bool StatOs(const std::string& path, struct stat& st) {
 
 // The program's own files are found ignoring case: the real name of the file, or nothing.
 std::optional<std::string> FindFileIgnoringCase(const std::string& path) {
-    const auto cut = path.find_last_of('/');
-    const std::string folder =
-        cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
-    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    const std::string folder = PosixFolderWithSlash(path);
+    const std::string name(PosixNamePart(path));
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return std::nullopt;
     std::optional<std::string> found;
     while (dirent* e = ::readdir(dir)) {
         if (!SameTextNoCase(e->d_name, name)) continue;
-        const std::string candidate =
-            (cut == std::string::npos ? std::string() : folder) + e->d_name;
+        const std::string candidate = folder + e->d_name;
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             found = candidate;
             break;

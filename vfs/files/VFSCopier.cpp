@@ -15,6 +15,7 @@
 #include "rtl/VfsPathMap.h"
 #include "vfs/VFS.h"
 #include "vfs/VFSMemoryStream.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 namespace {

@@ -9,6 +9,7 @@
 #include "rtl/TextRules.h"
 #include "rtl/VfsPathMap.h"
 #include "vfs/VFS.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 namespace {

@@ -7,6 +7,7 @@
 #include "host/resources/ProcessLauncher.h"
 #include "rtl/help/HelpViewer.h"
 #include "rtl/help/HelpServices.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -26,7 +27,7 @@ void ShowCommandHelp(const bars::BarItem& item, bool& handled, const HelpEnviron
     const TProcessLauncher* launcher = GetControlLauncher(item);
     if (!launcher || launcher->SourceFile().empty()) return;
     std::string helpFile =
-        HelpFolderFile(env.programFolder, ChangeFileExt(launcher->SourceFile(), ".hlp"));
+        HelpFolderFile(env.programFolder, ChangeExtension(launcher->SourceFile(), ".hlp"));
     if (helpFile.empty() || !QFileInfo(QString::fromStdString(helpFile)).isFile()) return;
     const int context = FindHelpContextByTopic(LauncherHelpTopic(launcher->ID()), helpFile, env);
     if (context != 0) viewer.ShowTopic(helpFile, context);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rtl/VfsPathMap.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 namespace {
@@ -48,7 +49,7 @@ bool RemoveTreeAt(int parentFd, const char* name) {
 
 bool DeleteFolderTree(const std::string& folder) {
     const std::string parent = PosixParent(folder);
-    const std::string name = folder.substr(parent.empty() ? 0 : folder.find_last_of('/') + 1);
+    const std::string name(PosixNamePart(folder));
     if (name.empty() || name == "." || name == "..") return false;
     const int parentFd =
         ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -20,6 +20,7 @@
 #include "rtl/TWildCard.h"
 #include "rtl/VfsPathMap.h"
 #include "platform/files/AtomicFile.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 // The listing of one search, taken whole at FindFirst so that callers may change the folder

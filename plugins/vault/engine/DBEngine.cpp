@@ -14,6 +14,7 @@
 #include "DBEngine_SQLite.h"
 #include "OpenDatabaseFiles.h"
 #include "VaultSettings.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 namespace {
@@ -35,12 +36,6 @@ bool IsServerPrefix(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool SyncPath(const std::string& path, int flags) {
@@ -154,15 +149,15 @@ std::string GetProgramFolder() {
     // Inside the plug-in, loaded from <program folder>/System: the folder above ours.
     Dl_info self{};
     if (dladdr(reinterpret_cast<void*>(&GetProgramFolder), &self) && self.dli_fname) {
-        const std::string folder = FolderOf(self.dli_fname);
-        const auto slash = folder.find_last_of('/');
-        const std::string last = slash == std::string::npos ? folder : folder.substr(slash + 1);
-        if (last.size() == 6 && strcasecmp(last.c_str(), "System") == 0) return FolderOf(folder);
+        const std::string folder = PosixFolderOrDot(self.dli_fname);
+        const std::string last(PosixNamePart(folder));
+        if (last.size() == 6 && strcasecmp(last.c_str(), "System") == 0)
+            return PosixFolderOrDot(folder);
     }
     char buffer[4096];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0) return ".";
-    return FolderOf(std::string(buffer, static_cast<std::size_t>(n)));
+    return PosixFolderOrDot(std::string(buffer, static_cast<std::size_t>(n)));
 }
 
 void SetProgramFolder(std::string folder) { ProgramFolderOverride() = std::move(folder); }
@@ -199,7 +194,7 @@ bool CreateDatabaseFile(const std::string& path) {
         RemoveDatabaseFiles(temporary);
         return false;
     }
-    SyncPath(FolderOf(path), O_RDONLY | O_DIRECTORY);
+    SyncPath(PosixFolderOrDot(path), O_RDONLY | O_DIRECTORY);
     return true;
 }
 

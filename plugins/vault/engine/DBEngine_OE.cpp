@@ -4,22 +4,13 @@
 
 #include "VaultSettings.h"
 #include "rtl/TextRules.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 namespace {
 
 static_assert(sizeof(TDBETimeStamp) == sizeof(SQL_TIMESTAMP_STRUCT));
 static_assert(offsetof(TDBETimeStamp, fraction) == offsetof(SQL_TIMESTAMP_STRUCT, fraction));
-
-std::string DirectoryPart(const std::string& path) {
-    const auto slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-std::string LastPart(const std::string& path) {
-    const auto slash = path.find_last_of('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -84,8 +75,8 @@ bool TOEConnection::ConnectWith(const std::string& connectionString, bool readOn
 bool TOEMsSQLConnection::Connect() {
     const VaultSettings settings = CurrentVaultSettings();
     dialect_ = SqlDialect::ForServerDriver(settings.ServerDriver);
-    const auto text = dialect_.ServerConnectionString(settings.ServerDriver,
-                                                      DirectoryPart(Database), LastPart(Database));
+    const auto text = dialect_.ServerConnectionString(
+        settings.ServerDriver, BackslashFolderPart(Database), BackslashNamePart(Database));
     if (!text) {
         connected_ = false;
         return false;

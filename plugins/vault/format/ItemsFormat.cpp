@@ -1,6 +1,7 @@
 #include "ItemsFormat.h"
 
 #include <cctype>
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -61,13 +62,9 @@ bool CanModifyPath(std::string_view path) {
          {"Recycle Bin", "Design Team", "Design Team\\Sessions", "Design Team\\Permissions",
           "Design Team\\Members", "Design Team\\Members\\Admin"})
         if (SameTextNoCase(p, fixed)) return false;
-    const auto slash = p.find_last_of('\\');
-    if (slash != std::string::npos) {
-        const std::string_view folder(p.data(), slash);
-        if (SameTextNoCase(folder, "Recycle Bin") ||
-            SameTextNoCase(folder, "Design Team\\Sessions"))
-            return false;
-    }
+    const std::string folder = BackslashFolderPart(p);
+    if (SameTextNoCase(folder, "Recycle Bin") || SameTextNoCase(folder, "Design Team\\Sessions"))
+        return false;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "plugins/vault/fs/VaultSearch.h"
 #include "rtl/Guarded.h"
 #include "rtl/TextRules.h"
+#include "rtl/PathParts.h"
 
 namespace qev {
 
@@ -91,10 +92,10 @@ Bool32 TDDBFileSystem::CreateFile(const char* name, TVFSFileInfo* info) noexcept
     return Guarded<Bool32>(kFalse32, [&]() -> Bool32 {
         if (!name || !info) return kFalse32;
         const std::string path(name);
-        const std::int32_t folder = ResolvePath(VaultDirectoryPart(path));
+        const std::int32_t folder = ResolvePath(DrivePathFolderPart(path));
         if (folder == -1) return kFalse32;
         // Cut to 50 bytes; InsertItem checks the name that results.
-        VfsSetString(info->Name, VaultLastPart(path));
+        VfsSetString(info->Name, DrivePathLastPart(path));
         return ToBool32(InsertItem(folder, *info));
     });
 }
@@ -105,7 +106,7 @@ Bool32 TDDBFileSystem::DeleteToRecycleBin(const char* name) noexcept {
         if (!CanModifyPath(path)) return kFalse32;
         const std::int32_t id = ResolvePath(path);
         if (id == -1) return kFalse32;
-        return ToBool32(MoveItemToRecycleBin(id, VaultDirectoryPart(path)));
+        return ToBool32(MoveItemToRecycleBin(id, DrivePathFolderPart(path)));
     });
 }
 
@@ -134,9 +135,9 @@ std::int32_t TDDBFileSystem::FindFirst(const char* pattern, std::int32_t,
     return Guarded<std::int32_t>(-1, [&]() -> std::int32_t {
         if (!pattern || !searchRec) return -1;
         const std::string text(pattern);
-        const std::int32_t folder = ResolvePath(VaultDirectoryPart(text));
+        const std::int32_t folder = ResolvePath(DrivePathFolderPart(text));
         if (folder == -1) return -1;
-        std::string mask = std::string(TrimText(VaultLastPart(text)));
+        std::string mask = std::string(TrimText(DrivePathLastPart(text)));
         mask = mask == "*.*" ? std::string("%") : connection_->Dialect().LikePattern(mask);
 
         auto search = std::make_unique<VaultSearch>();
@@ -259,7 +260,7 @@ Bool32 TDDBFileSystem::MoveFile(const char* name, const char* target) noexcept {
         const std::int32_t id = ResolvePath(path);
         const std::int32_t folder = ResolvePath(Text(target));
         if (id == -1 || folder == -1) return kFalse32;
-        return ToBool32(ReparentItem(id, folder, VaultLastPart(path)));
+        return ToBool32(ReparentItem(id, folder, std::string(DrivePathLastPart(path))));
     });
 }
 
@@ -274,7 +275,7 @@ Bool32 TDDBFileSystem::RenameFile(const char* name, const char* newName) noexcep
         if (!CanModifyPath(path)) return kFalse32;
         const std::int32_t id = ResolvePath(path);
         if (id == -1) return kFalse32;
-        return ToBool32(RenameItem(id, VaultLastPart(Text(newName))));
+        return ToBool32(RenameItem(id, std::string(DrivePathLastPart(Text(newName)))));
     });
 }
 
@@ -398,10 +399,10 @@ Bool32 TDDBFileSystem::MakeShortcut(const char* name, const char* targetConnecti
             SplitConnection(targetConnection, dir, file);
             VfsSetString(info.TextField[2], dir);
             VfsSetString(info.TextField[3], file);
-            std::string folder = VaultDirectoryPart(path);
+            std::string folder = DrivePathFolderPart(path);
             if (!folder.empty() && folder.front() == '\\') folder.erase(0, 1);
             VfsSetString(info.TextField[4], folder);
-            VfsSetString(info.TextField[5], VaultLastPart(path));
+            VfsSetString(info.TextField[5], DrivePathLastPart(path));
         } else {
             VfsSetString(info.TextField[0], "ExternalFile");
             VfsSetString(info.TextField[1], path);

@@ -2,20 +2,6 @@
 
 namespace qev {
 
-std::string VaultDirectoryPart(std::string_view path) {
-    const auto at = path.find_last_of("\\:");
-    if (at == std::string_view::npos) return std::string();
-    // Keep the separator when it follows the drive (or stands first): "D:\", "\".
-    if (path[at] == ':' || at == 0 || path[at - 1] == ':')
-        return std::string(path.substr(0, at + 1));
-    return std::string(path.substr(0, at));
-}
-
-std::string VaultLastPart(std::string_view path) {
-    const auto at = path.find_last_of("\\:");
-    return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
-}
-
 std::vector<std::string> SplitItemPath(std::string_view path) {
     std::vector<std::string> parts;
     std::size_t start = 0;
