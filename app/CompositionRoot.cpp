@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "gui/model/actions/HelpTrace.h"
-#include "gui/widgets/bars/BarRegistry.h"
 #include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/docform/DocumentForm.h"
 #include "gui/widgets/docform/StatusPanel.h"
@@ -82,10 +81,10 @@ struct CompositionRoot::Parts {
     TVFSFileServices vfsFiles;
     TFileExtensionManager extensions;
     FileExtensionServices files{vfsFiles, &extensions, OpenVFSFileContent};
-    HostWindows windows{HostWindowsSetup{
-        systemFolder, [] { return static_cast<QWidget*>(MainDocumentForm()); }, ActiveWindowAnchor,
-        [this] { return ClientAboutTexts(servers); }, [] { RequestTermination(); }, headless,
-        TestSeamOpenFiles}};
+    HostWindows windows{
+        HostWindowsSetup{systemFolder, [] { return static_cast<QWidget*>(MainDocumentForm()); },
+                         ActiveWindowAnchor, [this] { return ClientAboutTexts(servers); },
+                         [] { RequestTermination(); }, headless, TestSeamOpenFiles}};
     // Owner of dialogs until a document window takes that role; never shown.
     QWidget applicationWindow;
     ShutdownSaveLog saveFailures;
@@ -109,15 +108,9 @@ CompositionRoot::CompositionRoot(std::string systemFolder, std::vector<std::stri
     SetProgramFileServices(&parts_->files);
     SetModuleRemover(MakeServerModuleRemover(parts_->servers, parts_->loader));
     SetHelpViewer(&parts_->helpViewer);
-    bars::SetCommandHelpHandler([](bars::BarItem& item) {
-        bool handled = false;
-        ShowCommandHelp(item, handled);
-        return handled;
-    });
 }
 
 CompositionRoot::~CompositionRoot() {
-    bars::SetCommandHelpHandler({});
     SetHelpViewer(nullptr);
     SetModuleRemover(nullptr);
     SetProgramFileServices(nullptr);
@@ -141,6 +134,11 @@ ClientServiceSet CompositionRoot::Services() {
         GUIManagerSetup setup;
         // Document windows build their bars and menus from the resource trees.
         InstallDocumentFormCommands(setup.forms);
+        setup.forms.commandHelp = [](bars::BarItem& item) {
+            bool handled = false;
+            ShowCommandHelp(item, handled);
+            return handled;
+        };
         setup.systemFolder = folder;
         setup.saveFailed = [log](const std::string& text) { log->Note(text); };
         setup.icons = icons;

@@ -213,10 +213,12 @@ TEST_F(Window, F1OnAHighlightedEntryAsksForHelpOnItsCommand) {
     PopupMenu menu(manager);
     Fill(manager, menu.Links(), {"Plain", "Helped"});
     QStringList asked;
-    SetCommandHelpHandler([&](BarItem& item) {
-        asked << item.Caption();
-        return item.Caption() == "Helped";
-    });
+    host.reset();
+    host = std::make_unique<BarHost>(manager, window, BarHostHooks{{}, [&](BarItem& item) {
+                                                                       asked << item.Caption();
+                                                                       return item.Caption() ==
+                                                                              "Helped";
+                                                                   }});
     QTimer::singleShot(50, [&] {
         auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!shown) return;
@@ -227,7 +229,6 @@ TEST_F(Window, F1OnAHighlightedEntryAsksForHelpOnItsCommand) {
         shown->close();
     });
     host->Popup(menu, window.mapToGlobal(QPoint(10, 10)));
-    SetCommandHelpHandler({});
     EXPECT_EQ(asked.join(',').toStdString(), "Plain,Helped");
 }
 
@@ -275,7 +276,7 @@ TEST_F(Window, CustomiseDragOpensADropDownAndDropsIntoIt) {
 TEST_F(Window, TheCustomisationWindowCoversTheBarsBelowIt) {
     QWidget dialog;
     host.reset();
-    host = std::make_unique<BarHost>(manager, window, [&dialog] { return &dialog; });
+    host = std::make_unique<BarHost>(manager, window, BarHostHooks{[&dialog] { return &dialog; }});
     Bar& one = AddToolbar("TLOne", 0, 0, {"Alpha", "Beta"});
     window.show();
     host->Sync();

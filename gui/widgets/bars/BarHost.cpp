@@ -28,12 +28,11 @@ QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0))
 
 }  // namespace
 
-BarHost::BarHost(BarManager& manager, QWidget& window,
-                 std::function<QWidget*()> customizationWindow)
+BarHost::BarHost(BarManager& manager, QWidget& window, BarHostHooks hooks)
     : QObject(&window),
       manager_(manager),
       window_(&window),
-      customizationWindow_(std::move(customizationWindow)),
+      hooks_(std::move(hooks)),
       customizer_(manager) {
     for (DockingStyle s : kSides) docks_[s] = new DockControl(*this, s, &window);
     connect(&manager_, &BarManager::Changed, this, &BarHost::ScheduleSync);
@@ -333,9 +332,13 @@ void BarHost::OpenCustomizeDropDown(LinkId link) {
     dropDowns_.emplace_back(d);
 }
 
+bool BarHost::RunCommandHelp(BarItem& item) const {
+    return hooks_.commandHelp && hooks_.commandHelp(item);
+}
+
 BarHost::DropTarget BarHost::TargetAt(QPoint screen) const {
     DropTarget t;
-    if (QWidget* cw = customizationWindow_ ? customizationWindow_() : nullptr;
+    if (QWidget* cw = hooks_.customizationWindow ? hooks_.customizationWindow() : nullptr;
         cw && cw->isVisible() && ScreenRectOf(cw).contains(screen))
         return t;
     std::vector<BarControl*> order;

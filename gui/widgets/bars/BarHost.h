@@ -21,22 +21,32 @@ class QWidget;
 namespace qev::bars {
 
 class BarControl;
+class BarItem;
 class DockControl;
 class PopupMenu;
+
+// What a bar host asks of the window it serves; an empty member: the window has none.
+struct BarHostHooks {
+    // The open customisation window, or nullptr. A customising drop onto it counts as a drop
+    // away from every bar.
+    std::function<QWidget*()> customizationWindow;
+    // F1 on a highlighted menu entry or over a bar button: gets the item and answers whether it
+    // consumed the key.
+    std::function<bool(BarItem&)> commandHelp;
+};
 
 class BarHost final : public QObject {
     Q_OBJECT
 public:
     // window: the window the dock sites and bar windows belong to. Both must outlive the host.
-    // customizationWindow: the open customisation window, or nullptr. A customising drop onto it
-    // counts as a drop away from every bar; empty: there is none.
-    BarHost(BarManager& manager, QWidget& window,
-            std::function<QWidget*()> customizationWindow = {});
+    BarHost(BarManager& manager, QWidget& window, BarHostHooks hooks = {});
     ~BarHost() override;
 
     [[nodiscard]] BarManager& Manager() const { return manager_; }
     [[nodiscard]] QWidget* Window() const { return window_.data(); }
     [[nodiscard]] Customizer& Customizing() { return customizer_; }
+    // Help on the item's command through the window's hook; false when it did not consume F1.
+    bool RunCommandHelp(BarItem& item) const;
 
     // Area of the window (client coordinates) the dock sites line; the whole client area unless
     // set (the window keeps its status bars below it).
@@ -112,7 +122,7 @@ private:
 
     BarManager& manager_;
     QPointer<QWidget> window_;
-    std::function<QWidget*()> customizationWindow_;
+    BarHostHooks hooks_;
     Customizer customizer_;
     std::map<DockingStyle, QPointer<DockControl>> docks_;
     std::map<BarId, QPointer<BarControl>> controls_;

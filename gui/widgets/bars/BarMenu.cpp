@@ -28,7 +28,7 @@ protected:
         QAction* a = menu->activeAction();
         ItemLink* link = a ? host_->Manager().FindLink(a->data().toUInt()) : nullptr;
         BarItem* item = link ? link->Item() : nullptr;
-        return item && RunCommandHelp(*item);
+        return item && host_->RunCommandHelp(*item);
     }
 
 private:

@@ -14,10 +14,6 @@ std::vector<BarControl*>& Controls() {
     static std::vector<BarControl*> list;
     return list;
 }
-std::function<bool(BarItem&)>& HelpHandler() {
-    static std::function<bool(BarItem&)> f;
-    return f;
-}
 
 }  // namespace
 
@@ -36,11 +32,6 @@ void SetBarLayered(BarControl* control, bool on) {
 void SetBarControlAlpha(BarControl* control, int alpha) {
     if (control) control->SetAlpha(alpha);
 }
-
-void SetCommandHelpHandler(std::function<bool(BarItem&)> handler) {
-    HelpHandler() = std::move(handler);
-}
-bool RunCommandHelp(BarItem& item) { return HelpHandler() ? HelpHandler()(item) : false; }
 
 void RegisterBarControl(BarControl* control) { Controls().push_back(control); }
 void UnregisterBarControl(BarControl* control) {

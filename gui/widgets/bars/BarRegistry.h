@@ -1,10 +1,8 @@
-// Program-wide pieces of the bar layer: the list of every bar window, and the hook the host
-// installs once (help on commands).
+// Program-wide pieces of the bar layer: the list of every bar window.
 #pragma once
 
 #include <QPointer>
 
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -13,7 +11,6 @@ namespace qev::bars {
 
 class Bar;
 class BarControl;
-class BarItem;
 
 // Every existing bar window, in creation order (a copy; entries may go null later).
 [[nodiscard]] std::vector<QPointer<BarControl>> ListBarControls();
@@ -24,11 +21,6 @@ class BarItem;
 void SetBarLayered(BarControl* control, bool on);
 // The constant alpha of a layered floating bar window (0-255).
 void SetBarControlAlpha(BarControl* control, int alpha);
-
-// F1 on a highlighted menu entry or over a bar button: the handler gets the item and answers
-// whether it consumed the key.
-void SetCommandHelpHandler(std::function<bool(BarItem&)> handler);
-bool RunCommandHelp(BarItem& item);
 
 // Inside the layer.
 void RegisterBarControl(BarControl* control);

@@ -22,7 +22,8 @@
 namespace qev {
 
 FormCommands::FormCommands(TDocumentForm& form) : QObject(&form), form_(form) {
-    form.BarHost().SetImageSource([](int index) { return CommandImages().Image(index); });
+    form.BarHost().SetImageSource(
+        [images = &form.CommandImages()](int index) { return images->Image(index); });
 }
 
 FormCommands& FormCommands::Of(TDocumentForm& form) {
@@ -38,7 +39,9 @@ IInterface* FormCommands::ActiveView() { return form_.GetActiveDocumentView(); }
 bool FormCommands::IsCustomizing() const { return form_.IsCustomizing(); }
 
 ImageIndexer FormCommands::Images() const {
-    return [](const std::string& name) { return CommandImages().ImageIndexOf(name); };
+    return [images = &form_.CommandImages()](const std::string& name) {
+        return images->ImageIndexOf(name);
+    };
 }
 
 std::string FormCommands::CurrentWindowKind() { return form_.CurrentWindowKind(); }
@@ -66,7 +69,8 @@ void FormCommands::RebuildBars(TInstalledServers& servers) {
 void InstallDocumentFormCommands(DocumentFormSetup& setup,
                                  std::function<TInstalledServers*()> servers) {
     if (!servers) servers = [] { return CurrentInstalledServers(); };
-    SetCommandImageResolver([](const std::string& name) { return FindButtonBitmapFile(name); });
+    setup.commandImages = std::make_shared<TClientImageList>(
+        [](const std::string& name) { return FindButtonBitmapFile(name); });
     setup.buildBars = [servers](TDocumentForm& form) {
         if (TInstalledServers* s = servers()) FormCommands::Of(form).RebuildBars(*s);
     };

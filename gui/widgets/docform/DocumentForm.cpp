@@ -21,6 +21,7 @@
 #include "gui/model/bars/PopupMenu.h"
 #include "controls/buttons/XPPanels.h"
 #include "gui/widgets/docform/DocumentArea.h"
+#include "gui/widgets/images/ClientImageList.h"
 #include "gui/model/barbuilder/BarBuilder.h"
 #include "gui/widgets/docform/StatusPanel.h"
 #include "gui/model/layout/WindowFit.h"
@@ -96,6 +97,7 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
       setup_(std::move(setup)),
       barManager_(this),
       commandStates_(std::make_unique<CommandStateRefresher>(barManager_)) {
+    if (!setup_.commandImages) setup_.commandImages = std::make_shared<TClientImageList>(nullptr);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle("DocumentForm");
     setAcceptDrops(false);
@@ -125,10 +127,12 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
     connect(commandTimer_, &QTimer::timeout, this,
             [this] { UpdateCommandStates(commandClock_.elapsed()); });
 
-    barHost_ = std::make_unique<bars::BarHost>(
-        barManager_, *this,
-        setup_.customizationWindow ? setup_.customizationWindow
-                                   : std::function<QWidget*()>(CurrentCustomizeDialog));
+    bars::BarHostHooks hooks;
+    hooks.customizationWindow = setup_.customizationWindow
+                                    ? setup_.customizationWindow
+                                    : std::function<QWidget*()>(CurrentCustomizeDialog);
+    hooks.commandHelp = setup_.commandHelp;
+    barHost_ = std::make_unique<bars::BarHost>(barManager_, *this, std::move(hooks));
     connect(barHost_.get(), &bars::BarHost::DocksChanged, this, [this] { LayoutCentralArea(); });
     connect(&barManager_, &bars::BarManager::CustomizeRequested, this,
             [this] { ShowCustomizeDialog(); });

@@ -42,6 +42,7 @@ class PopupMenu;
 class CommandStateRefresher;
 class DocumentArea;
 class TDocumentForm;
+class TClientImageList;
 class TIconLibrary;
 class StatusPanel;
 class TViewComponent;
@@ -78,6 +79,12 @@ struct DocumentFormSetup {
     // The open customisation window: a customising drop onto it counts as a drop away from every
     // bar. Empty: the program's customisation dialog (CurrentCustomizeDialog).
     std::function<QWidget*()> customizationWindow;
+    // F1 on a bar button or a highlighted menu entry: help on the item's command, answering
+    // whether it consumed the key. Empty: F1 there does nothing.
+    std::function<bool(bars::BarItem&)> commandHelp;
+    // The images of the command buttons and entries, shared by the windows. Empty: the window
+    // makes its own list, which reads image names as file paths.
+    std::shared_ptr<TClientImageList> commandImages;
     TaskBarList* taskBar = nullptr;  // as for TTaskBarForm
     // The document-kind icons of the binder's tabs (borrowed; nullptr: none).
     const TIconLibrary* icons = nullptr;
@@ -88,6 +95,9 @@ class TDocumentForm final : public TTaskBarForm {
 public:
     explicit TDocumentForm(DocumentFormSetup setup = {});
     ~TDocumentForm() override;
+
+    // The command images of the window's bars and menus (see DocumentFormSetup).
+    [[nodiscard]] TClientImageList& CommandImages() const { return *setup_.commandImages; }
 
     // Keeps the layout (ownership passes to the window) and rebuilds the bars.
     void ApplyToolsLayout(std::unique_ptr<TToolsLayout> layout);

@@ -20,11 +20,6 @@ QImage SystemMenuGlyph() {
     return image;
 }
 
-std::function<std::string(const std::string&)>& Resolver() {
-    static std::function<std::string(const std::string&)> resolve;
-    return resolve;
-}
-
 std::string Key(const std::string& path) {
     return QString::fromStdString(path).toCaseFolded().toStdString();
 }
@@ -77,18 +72,6 @@ void TClientImageList::Add(const QImage& image) {
 void TClientImageList::EndUpdate() {
     if (depth_ == 0) return;
     if (--depth_ == 0) emit Changed();
-}
-
-TClientImageList& CommandImages() {
-    static std::unique_ptr<TClientImageList> list;
-    if (!list)
-        list = std::make_unique<TClientImageList>(
-            [](const std::string& name) { return Resolver() ? Resolver()(name) : name; });
-    return *list;
-}
-
-void SetCommandImageResolver(std::function<std::string(const std::string&)> resolve) {
-    Resolver() = std::move(resolve);
 }
 
 }  // namespace qev

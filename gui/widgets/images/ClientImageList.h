@@ -50,8 +50,4 @@ private:
     int depth_ = 0;
 };
 
-// The program's list (resolving names in the buttons folder when a resolver was installed).
-TClientImageList& CommandImages();
-void SetCommandImageResolver(std::function<std::string(const std::string&)> resolve);
-
 }  // namespace qev
