@@ -263,5 +263,58 @@ TEST(WindowManager, ShutDownWritesTheUserLayoutOnlyWhenThePreferenceSaysSo) {
     }
 }
 
+// The dock-target search of a panel drag asks the window under the pointer for its sites: the
+// edges of its client area (30 pixels, top before left), nothing over the document area's
+// binder or away from every window; the drag's begin and end bracket the manager's state.
+TEST(WindowManager, PanelDockTargetsComeFromTheWindowUnderThePointer) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    h.Activate(form);
+    form->setGeometry(100, 100, 800, 600);
+    QCoreApplication::processEvents();
+    TGUIManager& m = h.Manager();
+    const QPoint origin = form->mapToGlobal(QPoint(0, 0));
+    const QRect central = form->BarHost().CentralRect();
+    struct Row {
+        const char* what;
+        QPoint local;
+        bool found;
+        std::int32_t site;
+    };
+    const Row rows[] = {
+        {"near the top and the left", {10, 10}, true, dsTop},
+        {"29 below the top", {400, 29}, true, dsTop},
+        {"near the left", {5, central.center().y()}, true, dsLeft},
+        {"near the right", {795, central.center().y()}, true, dsRight},
+        {"over the document area", central.center(), false, dsNone},
+        {"outside every window", {-200, -200}, false, dsNone},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::int32_t site = -1;
+        Rect32 rect{};
+        TPanelFrame* target = reinterpret_cast<TPanelFrame*>(1);
+        const QPoint pt = origin + r.local;
+        TDocumentForm* found = m.FindPanelDockTarget(pt.x(), pt.y(), nullptr, site, rect, target);
+        EXPECT_EQ(found, r.found ? form : nullptr);
+        EXPECT_EQ(site, r.site);
+        EXPECT_EQ(target, nullptr);
+        if (r.site == dsTop) {
+            EXPECT_EQ(rect.left, origin.x());
+            EXPECT_EQ(rect.right, origin.x() + form->width());
+            EXPECT_EQ(rect.top, origin.y() + central.top());
+            EXPECT_EQ(rect.bottom, rect.top);
+        }
+    }
+    EXPECT_FALSE(m.PanelDragging());
+    m.BeginPanelDrag(nullptr);
+    EXPECT_TRUE(m.PanelDragging());
+    m.EndPanelDrag();
+    EXPECT_FALSE(m.PanelDragging());
+    const auto& asked = m.UnavailableOperationsAsked();
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), "Panel control"), asked.end());
+}
+
 }  // namespace
 }  // namespace qevtest

@@ -10,6 +10,8 @@
 
 #include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/docform/DocumentForm.h"
+#include "gui/widgets/docform/DocumentArea.h"
+#include "gui/widgets/paneldrag/DropWorld.h"
 #include "gui/model/layout/StartupLayouts.h"
 #include "gui/model/layout/TLTFile.h"
 #include "gui/model/services/PanelQueries.h"
@@ -191,17 +193,48 @@ void TGUIManager::SetStatusText(std::int32_t index, const char* text) {
     if (index == -2 && active_) active_->setWindowTitle(QString::fromStdString(Text(text)));
 }
 
-TDocumentForm* TGUIManager::FindPanelDockTarget(std::int32_t, std::int32_t, TPanelFrame*,
-                                                std::int32_t& site, Rect32&, TPanelFrame*& target) {
-    site = kPanelDockSiteNone;
-    target = nullptr;
-    Unavailable("Panel control");
-    return nullptr;
+std::vector<DropWindowWidgets> TGUIManager::PanelDropWindows() const {
+    std::vector<DropWindowWidgets> windows;
+    for (const auto& form : forms_) {
+        if (!form || !form->isVisible()) continue;
+        DropWindowWidgets w;
+        w.window = form.data();
+        w.binder = form->Binder();
+        const QRect central = form->BarHost().CentralRect();
+        const QPoint tl = form->mapToGlobal(central.topLeft());
+        w.dockArea = {tl.x(), tl.y(), tl.x() + central.width(), tl.y() + central.height()};
+        windows.push_back(std::move(w));
+    }
+    return windows;
 }
 
-void TGUIManager::BeginPanelDrag(TPanelFrame*) { Unavailable("Panel control"); }
+TDocumentForm* TGUIManager::FindPanelDockTarget(std::int32_t x, std::int32_t y,
+                                                TPanelFrame* dragged, std::int32_t& site,
+                                                Rect32& rect, TPanelFrame*& target) {
+    site = kPanelDockSiteNone;
+    target = nullptr;
+    const std::vector<DropWindowWidgets> windows = PanelDropWindows();
+    const QPoint pt(x, y);
+    const DropSnapshot snapshot = BuildDropSnapshot(windows, pt);
+    const docking::RawDropTarget found =
+        docking::FindDropTarget(snapshot.windows, snapshot.hit, pt, dragged);
+    if (found.window < 0) return nullptr;
+    site = found.site;
+    rect = Rect32{found.rect.left, found.rect.top, found.rect.right, found.rect.bottom};
+    return static_cast<TDocumentForm*>(windows[found.window].window);
+}
 
-void TGUIManager::EndPanelDrag() { Unavailable("Panel control"); }
+// A second drag cannot begin inside one (the drag loop refuses it); the frames of the windows
+// follow the drag from the manager's state.
+void TGUIManager::BeginPanelDrag(TPanelFrame* dragged) {
+    if (!panelDragging_) panelDragged_ = dragged;
+    panelDragging_ = true;
+}
+
+void TGUIManager::EndPanelDrag() {
+    panelDragging_ = false;
+    panelDragged_ = nullptr;
+}
 
 std::string TGUIManager::UserLayoutPath() const {
     const std::string folder =

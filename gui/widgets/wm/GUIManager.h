@@ -29,6 +29,7 @@ class TIconLibrary;
 class TDocumentForm;
 class TDocumentViewComponents;
 class TInstalledServers;
+struct DropWindowWidgets;
 
 // What the window manager is built from. Empty members take the program's own service.
 struct GUIManagerSetup {
@@ -149,6 +150,9 @@ public:
                                        TPanelFrame*& target) override;
     void BeginPanelDrag(TPanelFrame* dragged) override;
     void EndPanelDrag() override;
+    // Between BeginPanelDrag and EndPanelDrag: the frame being dragged.
+    [[nodiscard]] bool PanelDragging() const { return panelDragging_; }
+    [[nodiscard]] TPanelFrame* PanelDragged() const { return panelDragged_; }
 
     // PanelViewSource
     TViewComponent* PanelViewByName(IServerDocument* document, const std::string& name) override;
@@ -172,6 +176,8 @@ private:
     [[nodiscard]] std::vector<TLayoutRect> WorkAreas() const;
     [[nodiscard]] DocumentFormSetup FormSetup();
     void Unavailable(const char* operation);
+    // The visible windows as a panel drag sees them, in list order.
+    [[nodiscard]] std::vector<DropWindowWidgets> PanelDropWindows() const;
 
     // The wait cursor and key state live as long as the manager, past its windows.
     TWindowSystemHooks systemHooks_;
@@ -188,6 +194,8 @@ private:
     bool userLayoutDamaged_ = false;
     std::string statusText_;
     std::vector<std::string> unavailableAsked_;
+    bool panelDragging_ = false;
+    TPanelFrame* panelDragged_ = nullptr;
 };
 
 // The window manager of the program (construction only).
