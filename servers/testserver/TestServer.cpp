@@ -23,6 +23,9 @@
 // "Status" logs "status" with the four status-bar texts of the active window ("panel1" to
 // "panel4"); its parameters "Set<code>=<text>" (code 1 to 4, -1, -3, -4 and so on) first set
 // those status codes' texts, in the order given. The factory logs the same texts as "factory.status".
+// "Bars" logs "bar" for each bar window shown by the program: its "name", "dock" (the dock site's
+// name, or "Floating" for a window of its own) and its screen rectangle ("x", "y", "w", "h"); and
+// "dock" for each dock site with its "name" and rectangle; then "bars.done".
 // Every document the server opens is also logged as "memory" with the peak resident memory of
 // the program so far ("peakKiB"), and gets one editor view (TestView.h).
 // "Tabs" logs every tab of the program's tab bars as "tab" with its "text" and whether it shows an
@@ -33,7 +36,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QTabBar>
+#include <QWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -137,6 +142,7 @@ protected:
         if (SameAscii(process, "Modal")) return Modal(parameters);
         if (SameAscii(process, "Status")) return Status(parameters);
         if (SameAscii(process, "Tabs")) return LogTabs();
+        if (SameAscii(process, "Bars")) return LogBars();
         if (SameAscii(process, "Cursor")) {
             WriteAnswer(parameters, size, "Result=" + std::to_string(OverrideCursorShape()));
             return 1;
@@ -153,6 +159,40 @@ protected:
     }
 
 private:
+    // The bar windows are the host's own widgets; the server sees them as any widget of the
+    // one Qt the process shares.
+    static std::int32_t LogBars() {
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (std::strcmp(w->metaObject()->className(), "qev::bars::DockControl") == 0) {
+                const QPoint at = w->mapToGlobal(QPoint(0, 0));
+                LogLine(kName, "dock")
+                    .Text("name", w->objectName().toStdString())
+                    .Number("x", at.x())
+                    .Number("y", at.y())
+                    .Number("w", w->width())
+                    .Number("h", w->height())
+                    .Write();
+                continue;
+            }
+            if (std::strcmp(w->metaObject()->className(), "qev::bars::BarControl") != 0 ||
+                !w->isVisible() || w->objectName().isEmpty())
+                continue;
+            const QPoint at = w->mapToGlobal(QPoint(0, 0));
+            const QWidget* parent = w->parentWidget();
+            LogLine(kName, "bar")
+                .Text("name", w->objectName().toStdString())
+                .Text("dock",
+                      w->isWindow() || !parent ? "Floating" : parent->objectName().toStdString())
+                .Number("x", at.x())
+                .Number("y", at.y())
+                .Number("w", w->width())
+                .Number("h", w->height())
+                .Write();
+        }
+        LogLine(kName, "bars.done").Write();
+        return 1;
+    }
+
     std::int32_t Status(const char* parameters) {
         // "Set<code>=<text>" entries, applied in the order given.
         if (IGUIManager* gui = parameters ? GuiOf(Client()) : nullptr) {

@@ -1,6 +1,7 @@
 #include "gui/model/bars/BarManager.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace qev::bars {
@@ -159,6 +160,48 @@ bool BarManager::DockBar(Bar& bar, DockingStyle style) {
     bar.SetDocking(style);
     EndUpdate();
     return true;
+}
+
+bool BarManager::DockBarAt(Bar& bar, DockingStyle style, int row, bool newRow, int offset) {
+    if (!IsDocked(style) || !CanDock(bar, style)) return false;
+    BeginUpdate();
+    const DockingStyle left = bar.Docking();
+    if (!bar.HoldsFrame()) {
+        if (newRow)
+            for (auto& b : bars_)
+                if (b.get() != &bar && b->Visible() && b->Docking() == style && b->Row() >= row)
+                    b->SetRow(b->Row() + 1);
+        bar.SetRow(row);
+    }
+    DockBar(bar, style);
+    if (IsVerticalDock(style))
+        bar.SetDockedTop(offset);
+    else
+        bar.SetDockedLeft(offset);
+    CompactRows(style);
+    if (IsDocked(left) && left != style) CompactRows(left);
+    EndUpdate();
+    return true;
+}
+
+void BarManager::FloatBar(Bar& bar, QPoint topLeft) {
+    BeginUpdate();
+    const DockingStyle left = bar.Docking();
+    DockBar(bar, DockingStyle::None);
+    bar.SetFloatLeft(topLeft.x());
+    bar.SetFloatTop(topLeft.y());
+    if (IsDocked(left)) CompactRows(left);
+    EndUpdate();
+}
+
+void BarManager::CompactRows(DockingStyle style) {
+    std::set<int> rows;
+    for (auto& b : bars_)
+        if (b->Visible() && b->Docking() == style) rows.insert(b->Row());
+    std::map<int, int> renumber;
+    for (int r : rows) renumber.emplace(r, static_cast<int>(renumber.size()));
+    for (auto& b : bars_)
+        if (b->Visible() && b->Docking() == style) b->SetRow(renumber[b->Row()]);
 }
 
 }  // namespace qev::bars

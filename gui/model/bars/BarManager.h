@@ -6,6 +6,7 @@
 #include "gui/model/bars/BarItem.h"
 
 #include <QObject>
+#include <QPoint>
 
 #include <map>
 #include <memory>
@@ -79,6 +80,14 @@ public:
     [[nodiscard]] int RowCount(DockingStyle style, BarId except = 0) const;
     // The user's docking gesture: refused (false) when CanDock says so; else row chosen and set.
     bool DockBar(Bar& bar, DockingStyle style);
+    // A bar the user drops at a dock site: DockBar, then for an ordinary bar the row (with
+    // newRow the bars from that row on move one on) and the offset along it. Row values of the
+    // sites it leaves and joins are closed up to 0, 1, 2, ... Refused like DockBar.
+    bool DockBarAt(Bar& bar, DockingStyle style, int row, bool newRow, int offset);
+    // A bar the user drops away from the dock sites floats with its window's top-left there.
+    void FloatBar(Bar& bar, QPoint topLeft);
+    // The distinct row values of the visible bars docked at style become 0, 1, 2, ... in order.
+    void CompactRows(DockingStyle style);
 
     // Inside the layer: a model change happened.
     void Touch();

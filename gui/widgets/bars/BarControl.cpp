@@ -23,6 +23,8 @@ namespace {
 constexpr int kCaption = 14;
 constexpr int kSeparator = 8;
 constexpr int kFrameBorder = 2;
+// The grip a docked bar is dragged by, at the start of its row.
+constexpr int kGrip = 7;
 }  // namespace
 
 BarControl::BarControl(BarHost& host, BarId bar, QWidget* parent)
@@ -110,7 +112,9 @@ QMargins BarBorder(const Bar& bar, DockingStyle style) {
         return floating ? QMargins(kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder)
                         : QMargins();
     if (floating) return {2, 2 + kCaption, 2, 2};
-    return bar.IsMainMenu() ? QMargins(1, 1, 1, 1) : QMargins(2, 2, 2, 2);
+    const int edge = bar.IsMainMenu() ? 1 : 2;
+    return IsVerticalDock(style) ? QMargins(edge, edge + kGrip, edge, edge)
+                                 : QMargins(edge + kGrip, edge, edge, edge);
 }
 
 QMargins BarControl::BorderFor(int style) const {
@@ -269,6 +273,12 @@ QSize BarControl::SizeFor(int style) const {
     return {std::max(along, 24), across};
 }
 
+int BarControl::NaturalClientWidth() const {
+    auto* self = const_cast<BarControl*>(this);
+    return std::max(self->LayoutLinks(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), false, false).width(),
+                    24);
+}
+
 void BarControl::ApplyFloatingGeometry() {
     Bar* b = ModelBar();
     if (!b) return;
@@ -301,6 +311,12 @@ QRect BarControl::CaptionRect() const {
     return QRect(2, 2, width() - 4, kCaption);
 }
 
+QRect BarControl::GripRect() const {
+    if (IsFloating() || HoldsFrame()) return {};
+    const QMargins m = BorderFor(CurrentStyle());
+    return Vertical() ? QRect(0, 0, width(), m.top()) : QRect(0, 0, m.left(), height());
+}
+
 QRect BarControl::CloseBoxRect() const {
     const QRect c = CaptionRect();
     Bar* b = ModelBar();
@@ -328,6 +344,16 @@ void BarControl::paintEvent(QPaintEvent*) {
         }
     }
     const bool vertical = Vertical();
+    if (const QRect g = GripRect(); !g.isEmpty()) {
+        // Two raised ridges across the start of the row.
+        for (int k = 0; k < 2; ++k) {
+            const int at = 2 + 3 * k;
+            const QRect ridge = vertical ? QRect(g.left() + 3, at, g.width() - 6, 2)
+                                         : QRect(at, g.top() + 3, 2, g.height() - 6);
+            p.fillRect(ridge, Qt::white);
+            p.fillRect(ridge.translated(1, 1), BarColors::Shadow());
+        }
+    }
     for (const QRect& s : separators_) {
         p.setPen(BarColors::Shadow());
         if (vertical) {
@@ -381,9 +407,8 @@ void BarControl::mousePressEvent(QMouseEvent* e) {
         if (Bar* b = ModelBar()) b->RequestClose();
         return;
     }
-    if (CaptionRect().contains(pos)) {
-        moving_ = true;
-        moveOffset_ = pos;
+    if (host_ && (CaptionRect().contains(pos) || GripRect().contains(pos))) {
+        host_->BeginBarDrag(bar_, e->globalPosition().toPoint());
         return;
     }
     if (IsFloating() && HoldsFrame() && windowHandle()) {
@@ -393,21 +418,6 @@ void BarControl::mousePressEvent(QMouseEvent* e) {
         if (pos.y() < kFrameBorder) edges |= Qt::TopEdge;
         if (pos.y() >= height() - kFrameBorder) edges |= Qt::BottomEdge;
         if (edges) windowHandle()->startSystemResize(edges);
-    }
-}
-
-void BarControl::mouseMoveEvent(QMouseEvent* e) {
-    if (moving_) move(e->globalPosition().toPoint() - moveOffset_);
-}
-
-void BarControl::mouseReleaseEvent(QMouseEvent* e) {
-    if (!moving_) return;
-    moving_ = false;
-    if (Bar* b = ModelBar()) {
-        b->Manager().BeginUpdate();
-        b->SetFloatLeft(x());
-        b->SetFloatTop(y());
-        b->Manager().EndUpdate();
     }
 }
 

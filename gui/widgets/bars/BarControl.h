@@ -20,7 +20,8 @@ class BarHost;
 class ItemLinks;
 
 // Border around a bar window's client area for a docking style: none for a docked frame bar,
-// 2 pixels for a floating one; ordinary bars add a caption strip while floating.
+// 2 pixels for a floating one; ordinary bars add a caption strip while floating and the grip at
+// the start of their row while docked.
 [[nodiscard]] QMargins BarBorder(const Bar& bar, DockingStyle style);
 
 class BarControl final : public QWidget {
@@ -50,6 +51,8 @@ public:
     [[nodiscard]] QSize SizeFor(int style) const;
     // Border around the client area for a docking style (0-4) of this bar.
     [[nodiscard]] QMargins BorderFor(int style) const;
+    // Width the links take on one line, as a floating client width.
+    [[nodiscard]] int NaturalClientWidth() const;
     // Places a floating bar at its floating rectangle from the model.
     void ApplyFloatingGeometry();
 
@@ -76,8 +79,6 @@ protected:
     void closeEvent(QCloseEvent*) override;
     void changeEvent(QEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -90,6 +91,8 @@ private:
     QSize LayoutLinks(const QRect& client, bool wrap, bool apply);
     void DetachHosted();
     [[nodiscard]] QRect CaptionRect() const;
+    // The grip of a docked bar (none for frame bars and floating ones).
+    [[nodiscard]] QRect GripRect() const;
     [[nodiscard]] QRect CloseBoxRect() const;
 
     QPointer<BarHost> host_;
@@ -100,8 +103,6 @@ private:
     std::vector<QRect> rects_;
     std::vector<QRect> separators_;  // gaps of group marks
     int insertMark_ = -1;
-    bool moving_ = false;
-    QPoint moveOffset_;
     bool layered_ = false;
     int alpha_ = 0;
 };

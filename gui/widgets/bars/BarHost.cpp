@@ -1,6 +1,7 @@
 #include "gui/widgets/bars/BarHost.h"
 
 #include "gui/widgets/bars/BarControl.h"
+#include "gui/widgets/bars/BarDrag.h"
 #include "gui/widgets/bars/BarMenu.h"
 #include "gui/widgets/bars/BarRegistry.h"
 #include "gui/widgets/bars/DockControl.h"
@@ -35,6 +36,10 @@ BarHost::BarHost(BarManager& manager, QWidget& window, BarHostHooks hooks)
       hooks_(std::move(hooks)),
       customizer_(manager) {
     for (DockingStyle s : kSides) docks_[s] = new DockControl(*this, s, &window);
+    docks_[DockingStyle::Left]->setObjectName("LeftDock");
+    docks_[DockingStyle::Top]->setObjectName("TopDock");
+    docks_[DockingStyle::Right]->setObjectName("RightDock");
+    docks_[DockingStyle::Bottom]->setObjectName("BottomDock");
     connect(&manager_, &BarManager::Changed, this, &BarHost::ScheduleSync);
     connect(&manager_, &BarManager::CustomizingChanged, this, [this](bool on) {
         if (!on) CloseCustomizeDropDowns();
@@ -87,8 +92,12 @@ BarHost::Role BarHost::RoleOf(const QWidget* widget) const {
     return Role::None;
 }
 
+QRect BarHost::DockArea() const {
+    return dockAreaSet_ ? dockArea_ : (window_ ? window_->rect() : QRect());
+}
+
 QRect BarHost::CentralRect() const {
-    const QRect area = dockAreaSet_ ? dockArea_ : (window_ ? window_->rect() : QRect());
+    const QRect area = DockArea();
     QRect r = area;
     if (auto* d = Dock(DockingStyle::Top)) r.setTop(area.top() + d->height());
     if (auto* d = Dock(DockingStyle::Bottom)) r.setBottom(area.bottom() - d->height());
@@ -102,7 +111,7 @@ void BarHost::ScheduleSync() {
     syncPosted_ = true;
     QTimer::singleShot(0, this, [this] {
         syncPosted_ = false;
-        if (!dragging_) Sync();
+        if (!dragging_ && !barDragging_) Sync();
     });
 }
 
@@ -142,6 +151,10 @@ void BarHost::Sync() {
         } else if (!floating && c->parentWidget() != Dock(bar->Docking())) {
             c->setParent(Dock(bar->Docking()));
         }
+        // Named like the bar, and a floating one titled with its caption, so that tools and the
+        // window system can tell the bar windows apart.
+        c->setObjectName(bar->Name());
+        if (floating) c->setWindowTitle(bar->Caption());
         c->Rebuild();
         kept[bar->Id()] = c;
     }
@@ -160,7 +173,7 @@ void BarHost::Sync() {
 
 void BarHost::LayoutDocks() {
     if (!window_) return;
-    const QRect area = dockAreaSet_ ? dockArea_ : window_->rect();
+    const QRect area = DockArea();
     std::map<DockingStyle, DockLayoutResult> results;
     std::map<DockingStyle, std::vector<BarControl*>> members;
     auto layOut = [&](DockingStyle side, int extent) {
@@ -173,7 +186,7 @@ void BarHost::LayoutDocks() {
             e.bar = bar->Id();
             e.row = bar->Row();
             e.offset = bar->DockedOffset();
-            e.wholeRow = s.width() == 0 || bar->UseWholeRow() || bar->OneOnRow();
+            e.wholeRow = TakesWholeRow(*bar, side);
             e.length = s.width() == 0 ? extent : s.width();
             e.thickness = s.height();
             entries.push_back(e);
@@ -222,6 +235,16 @@ void BarHost::LayoutDocks() {
         if (window_->isVisible()) c->show();
     }
     if (changed) emit DocksChanged();
+}
+
+bool BarHost::TakesWholeRow(const Bar& bar, DockingStyle side) const {
+    const BarControl* c = ControlOf(bar.Id());
+    return (c && c->SizeFor(int(side)).width() == 0) || bar.UseWholeRow() || bar.OneOnRow();
+}
+
+void BarHost::BeginBarDrag(BarId bar, QPoint screen) {
+    if (manager_.IsCustomizing() || dragging_ || barDragging_) return;
+    QTimer::singleShot(0, this, [this, bar, screen] { BarDrag(*this, bar, screen).Run(); });
 }
 
 bool BarHost::SetBarBounds(BarId id, const QRect& bounds) {

@@ -51,6 +51,8 @@ public:
     // Area of the window (client coordinates) the dock sites line; the whole client area unless
     // set (the window keeps its status bars below it).
     void SetDockArea(const QRect& area);
+    // The dock area (client coordinates).
+    [[nodiscard]] QRect DockArea() const;
     // The part of the dock area between the four dock sites.
     [[nodiscard]] QRect CentralRect() const;
     [[nodiscard]] DockControl* Dock(DockingStyle style) const;
@@ -65,6 +67,10 @@ public:
     // Brings the widgets in line with the model now (otherwise this happens once the event loop
     // runs after a change).
     void Sync();
+    // Places the dock sites and the bars in them again, keeping the bar windows as they are.
+    void LayoutDocks();
+    // Does the bar take a row of its own at the side (the main menu, frame bars)?
+    [[nodiscard]] bool TakesWholeRow(const Bar& bar, DockingStyle side) const;
 
     // Images of items by index (the window's shared image list).
     void SetImageSource(std::function<QPixmap(int)> source) { images_ = std::move(source); }
@@ -94,6 +100,10 @@ public:
     void BeginCustomizeDrag(LinkId link, QWidget& from, QPoint screen);
     void ShowCustomizeMenu(LinkId link, QPoint screen);
     void ShowToolbarsMenu(BarId bar, QPoint screen);
+    // The button went down on a bar's grip or caption at a screen point: the bar follows the
+    // pointer until it is released. Starts once the event that asked has returned, since the
+    // bar's window may be replaced while the bar moves.
+    void BeginBarDrag(BarId bar, QPoint screen);
 
     // A customising drop target under a screen point: nullptr links means away from every bar.
     struct DropTarget {
@@ -116,8 +126,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class BarDrag;
     void ScheduleSync();
-    void LayoutDocks();
     DropOutcome RunDrag(LinkId link, ItemId item, QWidget& from, QPoint start);
 
     BarManager& manager_;
@@ -132,6 +142,8 @@ private:
     bool dockAreaSet_ = false;
     bool syncPosted_ = false;
     bool dragging_ = false;
+    // While a bar is dragged, the drag brings the widgets in line itself.
+    bool barDragging_ = false;
 };
 
 }  // namespace qev::bars

@@ -1,0 +1,213 @@
+// A toolbar dragged by the user with the real pointer on a bare X server: by its grip from the
+// top to the left side, from there away from every side so that it floats, and after a restart
+// (where it is found as it was left) by its caption back to the top. The test server's "Bars"
+// tells where the bar windows and dock sites are.
+#include "QevRun.h"
+
+#include <map>
+
+namespace {
+
+using qevtest::QevInstall;
+using qevtest::VirtualDisplay;
+
+struct Place {
+    std::string dock;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+std::string TextOf(const std::string& line, const std::string& key) {
+    const std::string k = "\"" + key + "\":\"";
+    const std::size_t at = line.find(k);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + k.size();
+    return line.substr(from, line.find('"', from) - from);
+}
+
+int NumberOf(const std::string& line, const std::string& key) {
+    const std::string k = "\"" + key + "\":";
+    const std::size_t at = line.find(k);
+    return at == std::string::npos ? -99999 : std::atoi(line.c_str() + at + k.size());
+}
+
+struct Snapshot {
+    std::map<std::string, Place> bars, docks;
+};
+
+// What the last "Bars" call of the running program logged.
+Snapshot LastBars(const QevInstall& qev, const QProcess& p) {
+    Snapshot last, current;
+    for (const std::string& line : qev.LogLines()) {
+        if (line.find(QevInstall::Of(p)) == std::string::npos) continue;
+        const std::string event = TextOf(line, "event");
+        if (event == "bars.done") {
+            last = current;
+            current = {};
+            continue;
+        }
+        if (event != "bar" && event != "dock") continue;
+        Place at{TextOf(line, "dock"), NumberOf(line, "x"), NumberOf(line, "y"),
+                 NumberOf(line, "w"), NumberOf(line, "h")};
+        (event == "bar" ? current.bars : current.docks)[TextOf(line, "name")] = at;
+    }
+    return last;
+}
+
+class Program {
+public:
+    Program(const VirtualDisplay& display, QevInstall& qev) : display_(display), qev_(qev) {
+        qev_.Start(p_, {});
+        if (!qev_.WaitForLog("\"event\":\"idle\"")) return;
+        window_ = qevtest::ProgramWindow(display_, p_);
+        if (!window_.empty()) display_.Xdotool({"windowfocus", "--sync", window_});
+    }
+    ~Program() {
+        if (p_.state() != QProcess::NotRunning) Quit();
+    }
+    bool Started() const { return !window_.empty(); }
+
+    // Asks the test server where the bars are (F5 runs its "Bars").
+    Snapshot Bars() {
+        const int before = Count("bars.done");
+        display_.Xdotool({"key", "F5"});
+        for (int waited = 0; waited < 10000 && Count("bars.done") == before; waited += 20)
+            QThread::msleep(20);
+        return LastBars(qev_, p_);
+    }
+
+    // Presses the left button at from, moves in steps to to and releases it there.
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        display_.Xdotool({"mousemove", std::to_string(fromX), std::to_string(fromY)});
+        QThread::msleep(150);
+        display_.Xdotool({"mousedown", "1"});
+        QThread::msleep(300);
+        for (int step = 1; step <= 6; ++step) {
+            const int x = fromX + (toX - fromX) * step / 6, y = fromY + (toY - fromY) * step / 6;
+            display_.Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+            QThread::msleep(120);
+        }
+        display_.Xdotool({"mouseup", "1"});
+        QThread::msleep(300);
+    }
+
+    qevtest::RunResult Quit() {
+        p_.terminate();
+        return QevInstall::Finish(p_, 20000);
+    }
+
+    std::string Log() const { return qev_.Log(); }
+
+private:
+    int Count(const std::string& event) const {
+        int n = 0;
+        for (const std::string& line : qev_.LogLines())
+            if (line.find(QevInstall::Of(p_)) != std::string::npos &&
+                TextOf(line, "event") == event)
+                ++n;
+        return n;
+    }
+
+    const VirtualDisplay& display_;
+    QevInstall& qev_;
+    QProcess p_;
+    std::string window_;
+};
+
+std::string Describe(const Snapshot& s) {
+    std::string out;
+    for (const auto& [name, at] : s.bars)
+        out += name + " " + at.dock + " " + std::to_string(at.x) + "," + std::to_string(at.y) +
+               " " + std::to_string(at.w) + "x" + std::to_string(at.h) + "\n";
+    return out;
+}
+
+TEST(BarDrag, AToolbarDraggedToTheLeftAndToFloatingIsFoundThereAfterARestartAndGoesBackToTheTop) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    QevInstall qev;
+    qev.Install("good/TestServer.INS");
+    qev.WriteUser("QEV.RCS",
+                  "PL _UserBars Command='TestServer:Bars' Caption='Bars' Shortcut1='F5' \r\nEnd\r\n"
+                  "Insertion _UserIBars TargetID='HKDefault' InsertType='After' RefID0='HKExit' "
+                  "\r\n    Link LK_UserBars PLID='_UserBars' \r\n    End\r\nEnd\r\n");
+    qev.UseDisplay(display.Name());
+    const std::string bar = "TLStandard";
+
+    Place floating;
+    {
+        Program run(display, qev);
+        ASSERT_TRUE(run.Started()) << run.Log();
+        Snapshot s = run.Bars();
+        ASSERT_TRUE(s.bars.count(bar)) << run.Log();
+        Place at = s.bars[bar];
+        ASSERT_EQ(at.dock, "TopDock") << Describe(s);
+        const Place left = s.docks["LeftDock"], top = at;
+
+        // By the grip, to the left edge of the window.
+        run.Drag(at.x + 3, at.y + at.h / 2, left.x + 4, left.y + 120);
+        s = run.Bars();
+        at = s.bars[bar];
+        EXPECT_EQ(at.dock, "LeftDock") << Describe(s);
+        EXPECT_GT(at.h, 2 * top.h) << "a bar docked at the left runs top to bottom\n"
+                                   << Describe(s);
+
+        // By the grip again (now at its top), away from every side: it floats under the pointer.
+        const int dropX = 600, dropY = 500;
+        run.Drag(at.x + at.w / 2, at.y + 3, dropX, dropY);
+        s = run.Bars();
+        floating = s.bars[bar];
+        ASSERT_EQ(floating.dock, "Floating") << Describe(s);
+        EXPECT_LT(std::abs(floating.x - dropX), 40) << Describe(s);
+        EXPECT_LT(std::abs(floating.y - dropY), 40) << Describe(s);
+        EXPECT_GT(floating.w, floating.h) << "a floating toolbar keeps its buttons on one line";
+
+        const qevtest::RunResult r = run.Quit();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    const std::string saved = QevInstall::ReadFile(qev.UserFile("UserTools.TLT"));
+    const std::size_t entry = saved.find("BarName='" + bar + "'");
+    ASSERT_NE(entry, std::string::npos) << saved;
+    EXPECT_NE(saved.find("BarState=BarStateFloating", entry), std::string::npos) << saved;
+
+    {
+        Program run(display, qev);
+        ASSERT_TRUE(run.Started()) << run.Log();
+        Snapshot s = run.Bars();
+        Place at = s.bars[bar];
+        EXPECT_EQ(at.dock, "Floating") << Describe(s);
+        EXPECT_EQ(std::tie(at.x, at.y, at.w, at.h),
+                  std::tie(floating.x, floating.y, floating.w, floating.h))
+            << Describe(s);
+        // The window system has it there too.
+        const std::string found = display.Xdotool({"search", "--name", "^Standard$"});
+        const std::string id = found.substr(0, found.find('\n'));
+        ASSERT_FALSE(id.empty()) << "no floating window titled Standard";
+        const std::string geometry = display.Run("xwininfo", {"-id", id});
+        EXPECT_NE(geometry.find("Absolute upper-left X:  " + std::to_string(at.x)),
+                  std::string::npos)
+            << geometry;
+        EXPECT_NE(geometry.find("Absolute upper-left Y:  " + std::to_string(at.y)),
+                  std::string::npos)
+            << geometry;
+
+        // By its caption, back to the top, onto the lower edge of the menu's row.
+        const Place menu = s.bars["MNDefaultMenu"];
+        ASSERT_EQ(menu.dock, "TopDock") << Describe(s);
+        run.Drag(at.x + 30, at.y + 8, menu.x + 200, menu.y + menu.h - 3);
+        s = run.Bars();
+        at = s.bars[bar];
+        EXPECT_EQ(at.dock, "TopDock") << Describe(s);
+        EXPECT_GE(at.y, s.bars["MNDefaultMenu"].y + s.bars["MNDefaultMenu"].h) << Describe(s);
+        EXPECT_GT(at.w, at.h) << Describe(s);
+        const qevtest::RunResult r = run.Quit();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    const std::string back = QevInstall::ReadFile(qev.UserFile("UserTools.TLT"));
+    const std::size_t again = back.find("BarName='" + bar + "'");
+    ASSERT_NE(again, std::string::npos) << back;
+    const std::string record = back.substr(again, back.find("End", again) - again);
+    EXPECT_NE(record.find("BarState=BarStateDocked"), std::string::npos) << record;
+    EXPECT_NE(record.find("BarDockSite=DockSiteTop"), std::string::npos) << record;
+}
+
+}  // namespace

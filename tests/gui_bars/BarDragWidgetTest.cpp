@@ -1,0 +1,113 @@
+// A bar dragged by its grip through the real tracking loop: it follows the pointer to another
+// side while the button is held, stays there on release, and Escape puts every bar back.
+#include "BarsTestUtil.h"
+
+#include "gui/widgets/bars/BarControl.h"
+#include "gui/widgets/bars/BarHost.h"
+#include "gui/widgets/bars/DockControl.h"
+#include "platform/modal/ModalTracker.h"
+
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace qev::bars;
+using namespace barstest;
+
+namespace {
+
+struct Drag : ::testing::Test {
+    QWidget window;
+    BarManager manager{&window};
+    std::unique_ptr<BarHost> host;
+
+    Bar& Toolbar(const QString& name, int row, int offset) {
+        Bar& bar = manager.AddBar(name);
+        bar.SetDocking(DockingStyle::Top);
+        bar.SetRow(row);
+        bar.SetDockedLeft(offset);
+        Fill(manager, bar.Links(), {name + "1", name + "2"});
+        bar.SetVisible(true);
+        return bar;
+    }
+    void SetUp() override {
+        qev::ModalTracker::SetPrimaryDownProbe([] { return true; });
+        window.setGeometry(50, 50, 600, 400);
+        host = std::make_unique<BarHost>(manager, window);
+    }
+    void TearDown() override {
+        host.reset();
+        qev::ModalTracker::SetPrimaryDownProbe({});
+    }
+    // Presses on the bar's grip, then runs during the drag and ends it with release or Escape.
+    void DragBy(Bar& bar, const std::function<void()>& during, bool escape) {
+        BarControl* c = host->ControlOf(bar.Id());
+        ASSERT_NE(c, nullptr);
+        QTest::mousePress(c, Qt::LeftButton, {}, QPoint(3, c->height() / 2));
+        QTimer::singleShot(0, [&] {
+            during();
+            if (escape)
+                QTest::keyPress(&window, Qt::Key_Escape);
+            else
+                QTest::mouseRelease(&window, Qt::LeftButton, {},
+                                    window.mapFromGlobal(QCursor::pos()));
+        });
+        QTest::qWait(50);
+    }
+    void MoveTo(QPoint local) { QTest::mouseMove(&window, local); }
+};
+
+}  // namespace
+
+TEST_F(Drag, TheBarFollowsThePointerToTheLeftAndStaysThereOnRelease) {
+    Bar& a = Toolbar("A", 0, 0);
+    Bar& b = Toolbar("B", 1, 0);
+    window.show();
+    host->Sync();
+    const int topBefore = host->Dock(DockingStyle::Top)->height();
+    bool leftWhileHeld = false;
+    DragBy(
+        a,
+        [&] {
+            MoveTo(QPoint(30, 150));
+            MoveTo(QPoint(4, 200));
+            leftWhileHeld =
+                a.Docking() == DockingStyle::Left &&
+                host->ControlOf(a.Id())->parentWidget() == host->Dock(DockingStyle::Left);
+        },
+        false);
+    EXPECT_TRUE(leftWhileHeld);
+    EXPECT_EQ(int(a.Docking()), int(DockingStyle::Left));
+    EXPECT_EQ(b.Row(), 0) << "the top rows close up";
+    EXPECT_LT(host->Dock(DockingStyle::Top)->height(), topBefore);
+    EXPECT_GT(host->Dock(DockingStyle::Left)->width(), 0);
+    EXPECT_FALSE(qev::ModalTracker::Active());
+}
+
+TEST_F(Drag, EscapePutsTheBarAndTheRowsItMovedBack) {
+    Bar& a = Toolbar("A", 0, 0);
+    Bar& b = Toolbar("B", 1, 30);
+    Bar& c = Toolbar("C", 2, 0);
+    window.show();
+    host->Sync();
+    const QRect before = host->ControlOf(b.Id())->geometry();
+    bool floated = false;
+    DragBy(
+        b,
+        [&] {
+            // Above the first row: a new row there moves A and C down; then away to float.
+            MoveTo(QPoint(100, 2));
+            MoveTo(QPoint(300, 250));
+            floated = b.Docking() == DockingStyle::None && host->ControlOf(b.Id())->isWindow();
+        },
+        true);
+    EXPECT_TRUE(floated);
+    EXPECT_EQ(int(b.Docking()), int(DockingStyle::Top));
+    EXPECT_EQ((std::vector<int>{a.Row(), b.Row(), c.Row()}), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(b.DockedLeft(), 30);
+    ASSERT_NE(host->ControlOf(b.Id()), nullptr);
+    EXPECT_FALSE(host->ControlOf(b.Id())->isWindow());
+    EXPECT_EQ(host->ControlOf(b.Id())->geometry(), before);
+}
