@@ -28,8 +28,10 @@
 // "dock" for each dock site with its "name" and rectangle; then "bars.done".
 // Every document the server opens is also logged as "memory" with the peak resident memory of
 // the program so far ("peakKiB"), and gets one editor view (TestView.h).
-// "Tabs" logs every tab of the program's tab bars as "tab" with its "text" and whether it shows an
-// icon ("icon" 1 or 0).
+// "Tabs" logs every tab of the program's visible tab strips as "tab" with its "text", whether it
+// shows an icon ("icon" 1 or 0), its strip ("strip", numbered top to bottom, then left to right),
+// whether it is its strip's current tab ("current") and the strip's top-left screen point ("x",
+// "y"); then "tabs" with the number of strips ("strips").
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
 #include <dlfcn.h>
 
@@ -38,10 +40,12 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QTabBar>
+#include <QVariant>
 #include <QWidget>
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -214,16 +218,51 @@ private:
         return 1;
     }
 
+    // Tab bars of Qt's own kind and the host's tab controls, which show their tabs as the
+    // properties "tabTexts" and "tabIcons". Strips are numbered by their place on the screen.
     static std::int32_t LogTabs() {
+        struct Strip {
+            QPoint at;
+            QStringList texts;
+            std::vector<bool> icons;
+            int current = -1;
+        };
+        std::vector<Strip> strips;
         for (QWidget* w : QApplication::allWidgets()) {
-            auto* bar = qobject_cast<QTabBar*>(w);
-            if (!bar) continue;
-            for (int i = 0; i < bar->count(); ++i)
-                LogLine(kName, "tab")
-                    .Text("text", bar->tabText(i).toStdString())
-                    .Number("icon", !bar->tabIcon(i).isNull())
-                    .Write();
+            if (!w->isVisible()) continue;
+            Strip strip;
+            strip.at = w->mapToGlobal(QPoint(0, 0));
+            if (auto* bar = qobject_cast<QTabBar*>(w)) {
+                for (int i = 0; i < bar->count(); ++i) {
+                    strip.texts << bar->tabText(i);
+                    strip.icons.push_back(!bar->tabIcon(i).isNull());
+                }
+                strip.current = bar->currentIndex();
+            } else if (const QVariant texts = w->property("tabTexts"); texts.isValid()) {
+                strip.texts = texts.toStringList();
+                for (const QVariant& icon : w->property("tabIcons").toList())
+                    strip.icons.push_back(icon.toBool());
+                strip.current = w->property("currentTab").toInt();
+            } else {
+                continue;
+            }
+            strips.push_back(std::move(strip));
         }
+        std::sort(strips.begin(), strips.end(), [](const Strip& a, const Strip& b) {
+            return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+        });
+        for (std::size_t s = 0; s < strips.size(); ++s)
+            for (int i = 0; i < strips[s].texts.size(); ++i)
+                LogLine(kName, "tab")
+                    .Text("text", strips[s].texts[i].toStdString())
+                    .Number("icon", i < static_cast<int>(strips[s].icons.size()) &&
+                                        strips[s].icons[static_cast<std::size_t>(i)])
+                    .Number("strip", static_cast<std::int64_t>(s))
+                    .Number("current", i == strips[s].current)
+                    .Number("x", strips[s].at.x())
+                    .Number("y", strips[s].at.y())
+                    .Write();
+        LogLine(kName, "tabs").Number("strips", static_cast<std::int64_t>(strips.size())).Write();
         return 1;
     }
 

@@ -7,12 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTabBar>
 
 #include <fstream>
 
 #include "WindowHarness.h"
-#include "gui/widgets/docform/DocumentArea.h"
+#include "gui/widgets/binder/BinderView.h"
+#include "gui/widgets/binder/BinderViewControl.h"
 #include "gui/widgets/docform/StatusPanel.h"
 #include "host/registry/InstalledServers.h"
 #include "support/IconFixture.h"
@@ -301,13 +301,16 @@ TEST(DocumentFormIcons, TabsShowTheIconsTheRegistryRegistered) {
     other->AddView("Editor");
     h.Manager().AddServerDocument(sketch.get());
     h.Manager().AddServerDocument(other.get());
-    auto* tabs = h.Forms().front()->Binder()->findChild<QTabBar*>();
+    auto* tabs = h.Forms().front()->Binder()->findChild<TBinderViewControl*>();
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 2);
-    EXPECT_EQ(tabs->iconSize(), QSize(16, 16));
-    const QImage shown = tabs->tabIcon(0).pixmap(16, 16).toImage();
-    EXPECT_EQ(shown.pixel(8, 8) | 0xFF000000u, marker);
-    EXPECT_EQ(tabs->tabIcon(1).pixmap(16, 16).toImage(), icons.GetIcon(1, false).toImage());
+    ASSERT_EQ(tabs->Count(), 2);
+    EXPECT_EQ(tabs->TabIcon(0).size(), QSize(16, 16));
+    EXPECT_EQ(tabs->TabIcon(0).toImage().pixel(8, 8) | 0xFF000000u, marker);
+    EXPECT_EQ(tabs->TabIcon(1).toImage(), icons.GetIcon(1, false).toImage());
+    // The strip draws it: 16 x 16 at 4 px right of and 3 px below the tab's corner.
+    const QRect first = tabs->TabRect(0);
+    const QImage strip = tabs->grab().toImage();
+    EXPECT_EQ(strip.pixel(first.left() + 4 + 8, first.top() + 3 + 8) | 0xFF000000u, marker);
     h.Stop();
 }
 

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 
 #include "WindowHarness.h"
-#include "gui/widgets/docform/DocumentArea.h"
+#include "gui/widgets/binder/BinderView.h"
 #include "gui/model/layout/TLTFile.h"
 #include "gui/widgets/views/ViewComponent.h"
 #include "platform/files/AtomicFile.h"
@@ -115,7 +115,8 @@ TEST(WindowManager, ServerDocumentsGetOneViewSetAndShowInTheActiveWindow) {
     EXPECT_EQ(form->DocumentCount(), 1);
     EXPECT_EQ(form->GetActiveDocument(), doc.get());
     EXPECT_EQ(form->windowTitle(), "Veltrana QEV - a.txt");
-    EXPECT_EQ(editor->parentWidget()->parentWidget(), form->Binder());
+    EXPECT_TRUE(form->Binder()->isAncestorOf(editor));
+    EXPECT_TRUE(editor->isVisibleTo(form));
     EXPECT_EQ(h.Manager().PanelViewByName(doc.get(), "inspector")->ViewName(), "Inspector");
 
     h.Manager().AddServerDocument(panelsOnly.get());

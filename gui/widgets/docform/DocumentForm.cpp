@@ -20,7 +20,7 @@
 #include "gui/model/bars/BarAction.h"
 #include "gui/model/bars/PopupMenu.h"
 #include "controls/buttons/XPPanels.h"
-#include "gui/widgets/docform/DocumentArea.h"
+#include "gui/widgets/binder/BinderView.h"
 #include "gui/widgets/images/ClientImageList.h"
 #include "gui/model/barbuilder/BarBuilder.h"
 #include "gui/widgets/docform/StatusPanel.h"
@@ -107,9 +107,7 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
     workspace->Color = RGB(0x9D, 0xB9, 0xEB);
     startPage_ = workspace;
 
-    area_ = new DocumentArea(this, setup_.icons);
-    area_->hide();
-    connect(area_, &DocumentArea::ActiveViewChanged, this, [this] { ActiveViewChanged(); });
+    CreateBinder();
 
     statusBar_ = new StatusPanel(this);
     statusTexts_.onChange = [this] { statusBar_->Show(statusTexts_); };
@@ -262,7 +260,7 @@ void TDocumentForm::AddDocument(IServerDocument* document) {
     const int count = gui ? gui->DocumentViewCount(document) : 0;
     for (int i = 0; i < count; ++i)
         if (TViewComponent* v = gui->DocumentViewByIndex(document, i))
-            area_->AddView(v, i == 0, document->GetKind());
+            area_->AddView(v, i == 0, true);
     UpdateStartPageVisibility();
 }
 
@@ -270,7 +268,11 @@ void TDocumentForm::RemoveDocument(IServerDocument* document) {
     auto it = std::find(documents_.begin(), documents_.end(), document);
     if (it == documents_.end()) return;
     documents_.erase(it);
-    if (bulk_) removedInBulk_ = true;
+    // The first removal of a bulk bracket holds the binder's layout until the bracket ends.
+    if (bulk_ && !removedInBulk_) {
+        removedInBulk_ = true;
+        area_->BeginUpdate();
+    }
     for (TViewComponent* v : area_->Views())
         if (v->OwnerDocument() == document) area_->RemoveView(v);
     if (!bulk_) {
@@ -287,7 +289,7 @@ void TDocumentForm::ActivateDocument(IServerDocument* document) {
     if (!HasDocument(document) || GetActiveDocument() == document) return;
     IClientGUIManager* gui = GetClientGUIManager();
     if (gui && gui->DocumentViewCount(document) > 0)
-        area_->SetActiveView(gui->DocumentViewByIndex(document, 0));
+        area_->ShowView(gui->DocumentViewByIndex(document, 0));
 }
 
 IServerDocument* TDocumentForm::GetActiveDocument() const {
@@ -311,9 +313,14 @@ void TDocumentForm::BeginDocumentsUpdate() {
 }
 
 void TDocumentForm::EndDocumentsUpdate() {
-    bulk_ = false;
-    if (!removedInBulk_) return;
+    if (!removedInBulk_) {
+        bulk_ = false;
+        return;
+    }
     removedInBulk_ = false;
+    // Closed while still in bulk mode, so the window follows the new active view once, below.
+    area_->EndUpdate(true);
+    bulk_ = false;
     UpdateStartPageVisibility();
     ActiveViewChanged();
     FocusActiveView();
@@ -328,7 +335,7 @@ void TDocumentForm::ShowDocumentView(IServerView* view) {
 }
 
 void TDocumentForm::ShowViewComponent(TViewComponent* view) {
-    if (view && area_->HasView(view)) area_->SetActiveView(view);
+    if (view && area_->HasView(view)) area_->ShowView(view);
 }
 
 void TDocumentForm::SwitchEditorView(bool forward) { area_->SwitchView(forward); }
@@ -358,7 +365,7 @@ void TDocumentForm::UpdateCaption() {
 }
 
 void TDocumentForm::RefreshViewCaptions() {
-    area_->RefreshTabs();
+    area_->RefreshTabCaptions();
     UpdateCaption();
 }
 
@@ -481,6 +488,12 @@ void TDocumentForm::ShowCustomizeDialog() {
     refocus_ = QApplication::focusWidget();
     customizing_ = true;
     if (IClientGUIManager* gui = GetClientGUIManager()) gui->DisablePanelFrames();
+    disabledBinders_.clear();
+    for (TBinderView* binder : findChildren<TBinderView*>(Qt::FindDirectChildrenOnly))
+        if (binder->isEnabled()) {
+            binder->setEnabled(false);
+            disabledBinders_.emplace_back(binder);
+        }
     hiddenWindows_.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && qobject_cast<TDocumentForm*>(w)) {
@@ -496,6 +509,9 @@ void TDocumentForm::ShowCustomizeDialog() {
 
 void TDocumentForm::EndCustomize() {
     barManager_.SetCustomizing(false);
+    for (const auto& b : disabledBinders_)
+        if (b) b->setEnabled(true);
+    disabledBinders_.clear();
     for (const auto& w : hiddenWindows_)
         if (w) w->show();
     hiddenWindows_.clear();

@@ -29,6 +29,7 @@
 #include "gui/widgets/taskbar/TaskBarForm.h"
 #include "rtl/abi/ClientServerInterface.h"
 
+class QMenu;
 class QTimer;
 
 namespace qev {
@@ -40,7 +41,7 @@ class PopupMenu;
 }  // namespace bars
 
 class CommandStateRefresher;
-class DocumentArea;
+class TBinderView;
 class TDocumentForm;
 class TClientImageList;
 class TIconLibrary;
@@ -135,7 +136,7 @@ public:
     void RefreshViewCaptions();
     // Gives every view back to the window manager (before the window or the views go).
     void DetachAllViews();
-    [[nodiscard]] DocumentArea* Binder() const { return area_; }
+    [[nodiscard]] TBinderView* Binder() const { return area_; }
 
     // Bars
     [[nodiscard]] bars::BarManager& BarManager() { return barManager_; }
@@ -213,6 +214,15 @@ private:
     // Gives the window the whole work area of the monitor of its normal rectangle.
     void MaximizeByHand();
     std::string DocumentListParameters() const;
+    // The binder, its pop-up menu and its hooks (DocumentFormBinder.cpp).
+    void CreateBinder();
+    void BinderPopup();
+    void CloseActiveDocument();
+    void CloseAllDocuments();
+    void OpenInNewWindow();
+    bool BinderDragOver(QPoint screen);
+    void BinderDropOutside(TViewComponent* view, QPoint screen);
+    void BinderViewMovedIn(TBinderView& source, TViewComponent* view);
     void BroadcastFormNotification(std::int32_t code);
     void FreeToolbarMenuItems();
 
@@ -225,7 +235,9 @@ private:
     QTimer* commandTimer_ = nullptr;
     QElapsedTimer commandClock_;
     std::unique_ptr<bars::BarHost> barHost_;
-    DocumentArea* area_ = nullptr;
+    TBinderView* area_ = nullptr;
+    QMenu* binderPopup_ = nullptr;
+    std::vector<QPointer<QWidget>> disabledBinders_;
     QWidget* startPage_ = nullptr;
     StatusPanel* statusBar_ = nullptr;
     QWidget* processBar_ = nullptr;

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "gui/widgets/binder/BinderView.h"
 #include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/docform/DocumentForm.h"
-#include "gui/widgets/docform/DocumentArea.h"
 #include "gui/widgets/paneldrag/DropWorld.h"
 #include "gui/model/layout/StartupLayouts.h"
 #include "gui/model/layout/TLTFile.h"
@@ -145,7 +145,15 @@ void TGUIManager::DisablePanelFrames() {}
 void TGUIManager::EnablePanelFrames() {}
 void TGUIManager::ActiveControlChanged() {}
 // Its caller tells the user when the tiling did not happen.
-bool TGUIManager::TileDocuments(DocumentTiling) { return false; }
+bool TGUIManager::TileDocuments(DocumentTiling tiling) {
+    if (!active_) return false;
+    TBinderView* binder = active_->Binder();
+    if (tiling == DocumentTiling::Auto)
+        binder->TileAuto();
+    else
+        binder->TileEqual(tiling == DocumentTiling::Horizontal);
+    return true;
+}
 
 TGUIManager::~TGUIManager() {
     if (gManager == this) gManager = nullptr;

@@ -98,7 +98,7 @@ public:
     std::int32_t SetPanelBounds(const char* name, std::int32_t left, std::int32_t top,
                                 std::int32_t right, std::int32_t bottom) override;
     void ShowNewDocumentsPanel() override;
-    // Complete as they are (no panel frames in this version; TileDocuments' caller reports).
+    // Complete as they are (no panel frames in this version).
     void DisablePanelFrames() override;
     void EnablePanelFrames() override;
     void ActiveControlChanged() override;
