@@ -31,4 +31,15 @@ std::vector<std::string> TestSeamOpenFiles(const std::string& filter) {
     return files;
 }
 
+std::string TestSeamDialogScript(const std::string& dialogName) {
+    using Script = int (*)(const char* dialog, char* buffer, int size);
+    const auto seam = reinterpret_cast<Script>(dlsym(RTLD_DEFAULT, "QevTestSeamDialogScript"));
+    if (!seam) return {};
+    std::string text(65536, '\0');
+    const int length = seam(dialogName.c_str(), text.data(), static_cast<int>(text.size()));
+    if (length <= 0 || length >= static_cast<int>(text.size())) return {};
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
 }  // namespace qev

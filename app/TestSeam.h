@@ -16,4 +16,8 @@ namespace qev {
 // pick none). Empty without the library.
 [[nodiscard]] std::vector<std::string> TestSeamOpenFiles(const std::string& filter);
 
+// In a headless run, the script of the next use of the dialog of that object name (see
+// HeadlessDialogs.h); empty without the library or without a script.
+[[nodiscard]] std::string TestSeamDialogScript(const std::string& dialogName);
+
 }  // namespace qev

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CompositionRoot.h"
+#include "HeadlessDialogs.h"
 #include "TestSeam.h"
 #include "Screenshot.h"
 #include "SignalTermination.h"
@@ -23,6 +24,7 @@
 #include "rtl/Rt_Util.h"
 #include "rtl/Prompt.h"
 #include "platform/layered/GUITransparentWindow.h"
+#include "rtl/dialogs/ModalRun.h"
 #include "rtl/dialogs/ZelvinMessageBox.h"
 
 namespace {
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
     qev::WatchTerminationSignals();
     const bool headless = qev::TestSeamHeadless();
     if (!headless) qev::InstallQtPromptService();
+    if (headless)
+        qev::SetModalRunner([](QDialog& dialog) {
+            return qev::RunHeadlessDialog(dialog, qev::TestSeamDialogScript);
+        });
     qev::InstallDialogHooks();
     qev::BindLayeredWindowFunctions();
 

@@ -112,16 +112,18 @@ void Registrar::RegisterAll() {
         close();
         return kDone;
     });
-    launcher_.AddCommand(
-        "RunCommonDialog", [file = s_.fileDialog](IInterface*, char* p, std::int32_t size) {
-            const std::string dialog = Parameter(p, "Dialog");
-            if (SameTrimmedText(dialog, "FileOpenSave") || SameTrimmedText(dialog, "DDBBrowser"))
-                return ExecuteFileDialog(p, size, file);
-            if (SameTrimmedText(dialog, "Color"))
-                ShowNotImplemented("Client:RunCommonDialog", "Dialog=Color: the colour dialog.");
-            return kDone;
-        });
-    AddPending("RunProcess", kDone);
+    launcher_.AddCommand("RunCommonDialog", [file = s_.fileDialog, color = s_.colorDialog](
+                                                IInterface*, char* p, std::int32_t size) {
+        const std::string dialog = Parameter(p, "Dialog");
+        if (SameTrimmedText(dialog, "FileOpenSave") || SameTrimmedText(dialog, "DDBBrowser"))
+            return ExecuteFileDialog(p, size, file);
+        if (SameTrimmedText(dialog, "Color") && color) color(p, size);
+        return kDone;
+    });
+    Add("RunProcess", [dialog = s_.runProcessDialog](const char* p) {
+        if (dialog) dialog(p);
+        return kDone;
+    });
     AddPending("SetupEDAServers", kDone);
     Add("TileAllOpenDocuments", [gui](const char* p) {
         IClientGUIManager* g = gui();
@@ -169,7 +171,6 @@ const std::vector<std::pair<std::string, std::string>>& PendingBuiltInProcesses(
         {"CrossProbe", "Cross probe to matching objects in different documents."},
         {"CustomizeResources",
          "Show, hide and change the menus, tool bars and shortcut tables of the window."},
-        {"RunProcess", "Run a process by its id with a parameter string."},
         {"SetupEDAServers", "List the installed servers and their properties."},
         {"TileAllOpenDocuments", "Tile the open documents of the window in panes."},
         {"ViewToolsMenu", "Show and hide the panels and tool bars of the window from a menu."},

@@ -37,6 +37,11 @@ struct BuiltInServices {
     // The common file dialogs of RunCommonDialog "FileOpenSave"; an empty runner answers every
     // dialog as cancelled.
     FileDialogServices fileDialog;
+    // The Run Process dialog with the process's parameter string; empty: nothing is shown.
+    std::function<void(const char* parameters)> runProcessDialog;
+    // The colour dialog of RunCommonDialog "Color": reads and rewrites the process's buffer of
+    // size bytes; empty: the buffer is left alone.
+    std::function<void(char* parameters, std::int32_t size)> colorDialog;
 };
 
 // Registers the processes in their order. A name registered before keeps its first handlers.

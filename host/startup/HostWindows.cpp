@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "controls/colordialog/SelectColorDlg.h"
 #include "host/builtins/BuiltInProcesses.h"
+#include "host/dialogs/RunProcess.h"
 #include "host/startup/StartUp.h"
 
 namespace qev {
@@ -65,6 +67,10 @@ void HostWindows::RegisterClientProcesses(TCommandLauncher& launcher) {
         };
     else
         s.fileDialog.run = QtFileDialogRunner();
+    s.runProcessDialog = [](const char* parameters) { ShowRunProcessDialog(parameters); };
+    s.colorDialog = [](char* parameters, std::int32_t size) {
+        if (size > 0) RunChooseColorDialog(parameters, static_cast<std::size_t>(size));
+    };
     RegisterBuiltInProcesses(launcher, std::move(s));
 }
 

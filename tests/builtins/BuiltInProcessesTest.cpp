@@ -74,6 +74,12 @@ protected:
             gui.log.push_back("file dialog " + r.FilterText());
             return std::nullopt;
         };
+        s.runProcessDialog = [this](const char* p) {
+            gui.log.push_back(std::string("run process ") + (p ? p : "null"));
+        };
+        s.colorDialog = [this](char* p, std::int32_t size) {
+            gui.log.push_back("color " + std::string(p) + " " + std::to_string(size));
+        };
         RegisterBuiltInProcesses(launcher, s);
     }
 
@@ -208,35 +214,32 @@ TEST_F(BuiltInProcessesTest, ProcessesWithoutTheirDialogSayNotImplemented) {
 TEST_F(BuiltInProcessesTest, CommonDialogKindsAreMatchedTrimmedIgnoringCase) {
     struct Case {
         std::string parameters;
-        const char* expectedLine;  // nullptr: no dialog at all
+        std::vector<std::string> expected;
     };
+    const std::string file = "file dialog All files(*.*)|*.*|";
     const std::vector<Case> cases{
-        {"Dialog=Color", "Dialog=Color: the colour dialog."},
-        {"Dialog= color ", "Dialog=Color: the colour dialog."},
-        {"Dialog=fileopensave", nullptr},
-        {" Dialog = DDBBrowser ", nullptr},
-        {"Dialog=Other", nullptr},
-        {"", nullptr},
+        {"Dialog=Color|Color=255", {"color Dialog=Color|Color=255 1024"}},
+        {"Dialog= color ", {"color Dialog= color  1024"}},
+        {"Dialog=fileopensave", {file}},
+        {" Dialog = DDBBrowser ", {file}},
+        {"Dialog=Other", {}},
+        {"", {}},
     };
     for (const Case& c : cases) {
         prompts.Clear();
         gui.log.clear();
         EXPECT_EQ(Run("RunCommonDialog", c.parameters), -1);
-        const bool file = ContainsNoCase(c.parameters, "fileopensave") ||
-                          ContainsNoCase(c.parameters, "DDBBrowser");
-        EXPECT_EQ(gui.log, file ? std::vector<std::string>{"file dialog All files(*.*)|*.*|"}
-                                : std::vector<std::string>{})
-            << c.parameters;
-        if (!c.expectedLine) {
-            EXPECT_TRUE(prompts.Calls().empty()) << c.parameters;
-            continue;
-        }
-        ASSERT_EQ(prompts.Calls().size(), 1u) << c.parameters;
-        EXPECT_EQ(
-            prompts.Last().text,
-            std::string("Feature Not Implemented in this version\n\nClient:RunCommonDialog\n") +
-                c.expectedLine);
+        EXPECT_EQ(gui.log, c.expected) << c.parameters;
+        EXPECT_TRUE(prompts.Calls().empty()) << c.parameters;
     }
+}
+
+TEST_F(BuiltInProcessesTest, RunProcessHandsItsParametersToTheDialog) {
+    EXPECT_EQ(Run("RunProcess", "ProcessName=TestServer:Echo|Parameters=Text=1"), -1);
+    EXPECT_EQ(
+        gui.log,
+        (std::vector<std::string>{"run process ProcessName=TestServer:Echo|Parameters=Text=1"}));
+    EXPECT_TRUE(prompts.Calls().empty());
 }
 
 TEST_F(BuiltInProcessesTest, RegisteringTwiceKeepsTheFirstHandlers) {
