@@ -8,6 +8,7 @@
 
 #include "gui/model/actions/HelpTrace.h"
 #include "gui/widgets/commands/FormCommands.h"
+#include "gui/widgets/customize/CustomizeResourcesDialog.h"
 #include "gui/widgets/docform/DocumentForm.h"
 #include "gui/widgets/docform/StatusPanel.h"
 #include "gui/widgets/images/IconLibrary.h"
@@ -139,6 +140,7 @@ ClientServiceSet CompositionRoot::Services() {
             ShowCommandHelp(item, handled);
             return handled;
         };
+        InstallCustomizeDialog(setup.forms);
         setup.systemFolder = folder;
         setup.saveFailed = [log](const std::string& text) { log->Note(text); };
         setup.icons = icons;

@@ -103,7 +103,10 @@ void Registrar::RegisterAll() {
         return kDone;
     });
     // Its result is the customisation command's; not run, so not reported as done.
-    AddPending("CustomizeResources", 0);
+    Add("CustomizeResources", [gui = s_.gui](const char*) {
+        if (IClientGUIManager* g = gui()) g->ShowCustomizeDialog();
+        return kDone;
+    });
     Add("HelpAbout", [about = s_.showAboutBox](const char*) {
         if (about) about();
         return kDone;
@@ -169,8 +172,6 @@ void Registrar::RegisterAll() {
 const std::vector<std::pair<std::string, std::string>>& PendingBuiltInProcesses() {
     static const std::vector<std::pair<std::string, std::string>> pending{
         {"CrossProbe", "Cross probe to matching objects in different documents."},
-        {"CustomizeResources",
-         "Show, hide and change the menus, tool bars and shortcut tables of the window."},
         {"SetupEDAServers", "List the installed servers and their properties."},
         {"TileAllOpenDocuments", "Tile the open documents of the window in panes."},
         {"ViewToolsMenu", "Show and hide the panels and tool bars of the window from a menu."},

@@ -28,6 +28,7 @@
 // "dock" for each dock site with its "name" and rectangle; then "bars.done".
 // Every document the server opens is also logged as "memory" with the peak resident memory of
 // the program so far ("peakKiB"), and gets one editor view (TestView.h).
+// "Invoke" calls a method of an object of the program by name (see Invoke below).
 // "Tabs" logs every tab of the program's visible tab strips as "tab" with its "text", whether it
 // shows an icon ("icon" 1 or 0), its strip ("strip", numbered top to bottom, then left to right),
 // whether it is its strip's current tab ("current") and the strip's top-left screen point ("x",
@@ -53,6 +54,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "servers/common/StandinLog.h"
 #include "servers/common/StandinModule.h"
@@ -147,6 +149,7 @@ protected:
         if (SameAscii(process, "Status")) return Status(parameters);
         if (SameAscii(process, "Tabs")) return LogTabs();
         if (SameAscii(process, "Bars")) return LogBars();
+        if (SameAscii(process, "Invoke")) return Invoke(parameters);
         if (SameAscii(process, "Cursor")) {
             WriteAnswer(parameters, size, "Result=" + std::to_string(OverrideCursorShape()));
             return 1;
@@ -263,6 +266,56 @@ private:
                     .Number("y", strips[s].at.y())
                     .Write();
         LogLine(kName, "tabs").Number("strips", static_cast<std::int64_t>(strips.size())).Write();
+        return 1;
+    }
+
+    // Calls the method "Method" of the program's object named "Object" (a window, or an object
+    // inside one) with the texts "Arg1" to "Arg3" given, and logs "invoke" with what it answered
+    // ("result"), or "missing" when there is no such object or method.
+    static std::int32_t Invoke(const char* parameters) {
+        std::string object, method;
+        if (!parameters || !FindParameter(parameters, "Object", object) ||
+            !FindParameter(parameters, "Method", method))
+            return 0;
+        std::vector<QString> args;
+        for (const char* name : {"Arg1", "Arg2", "Arg3"}) {
+            std::string value;
+            if (!FindParameter(parameters, name, value)) break;
+            args.push_back(QString::fromStdString(value));
+        }
+        QObject* target = nullptr;
+        const QString wanted = QString::fromStdString(object);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == wanted) target = w;
+            if (!target) target = w->findChild<QObject*>(wanted);
+            if (target) break;
+        }
+        QString result;
+        bool called = false;
+        if (target) {
+            const char* m = method.c_str();
+            const auto ret = Q_RETURN_ARG(QString, result);
+            switch (args.size()) {
+                case 0: called = QMetaObject::invokeMethod(target, m, ret); break;
+                case 1:
+                    called = QMetaObject::invokeMethod(target, m, ret, Q_ARG(QString, args[0]));
+                    break;
+                case 2:
+                    called = QMetaObject::invokeMethod(target, m, ret, Q_ARG(QString, args[0]),
+                                                       Q_ARG(QString, args[1]));
+                    break;
+                default:
+                    called =
+                        QMetaObject::invokeMethod(target, m, ret, Q_ARG(QString, args[0]),
+                                                  Q_ARG(QString, args[1]), Q_ARG(QString, args[2]));
+                    break;
+            }
+        }
+        LogLine(kName, "invoke")
+            .Text("object", object)
+            .Text("method", method)
+            .Text("result", called ? result.toStdString() : std::string("missing"))
+            .Write();
         return 1;
     }
 

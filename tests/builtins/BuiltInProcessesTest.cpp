@@ -47,6 +47,7 @@ public:
                                                         : "docs V");
         return canTile;
     }
+    void ShowCustomizeDialog() override { log.push_back("customize"); }
     void SwitchEditorView(bool forward) override {
         log.push_back(forward ? "switch forward" : "switch back");
     }
@@ -201,9 +202,11 @@ TEST_F(BuiltInProcessesTest, ProcessesWithoutTheirDialogSayNotImplemented) {
                   "Feature Not Implemented in this version\n\nClient:" + name + "\n" + description);
         EXPECT_FALSE(description.empty());
     }
+    // The customisation dialog opens on the active window, with no message.
     prompts.Clear();
-    // Its result is the delegate's: nothing was customised.
-    EXPECT_EQ(Run("CustomizeResources", "Action=Toggle"), 0);
+    EXPECT_EQ(Run("CustomizeResources"), -1);
+    EXPECT_EQ(gui.log, std::vector<std::string>{"customize"});
+    EXPECT_TRUE(prompts.Calls().empty());
     gui.canTile = false;
     prompts.Clear();
     Run("TileAllOpenDocuments");

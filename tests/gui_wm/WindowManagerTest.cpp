@@ -227,7 +227,6 @@ TEST(WindowManager, OperationsOnTheActiveWindowDoNothingWithoutOne) {
     m.SetBarActive("Anything", true);
     m.SetStatusBarVisible(true, !clientBar);
     EXPECT_FALSE(m.IsStatusBarVisible(true));
-    m.ShowCustomizeDialog();
     m.SwitchEditorView(true);
     m.FocusActiveView();
     IServerDocumentView* view = reinterpret_cast<IServerDocumentView*>(1);
@@ -240,6 +239,21 @@ TEST(WindowManager, OperationsOnTheActiveWindowDoNothingWithoutOne) {
     EXPECT_FALSE(form->IsCustomizing());
     EXPECT_EQ(h.Log().size(), logged);
     EXPECT_TRUE(h.prompts.Calls().empty());
+}
+
+TEST(WindowManager, CustomizingBeforeAnyWindowIsActiveOpensOnTheMainWindow) {
+    // A process named on the command line runs before the window system activated a window.
+    WindowHarness h;
+    h.forms.customizeDialog = [](TDocumentForm&) { return new QWidget; };
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    ASSERT_EQ(h.Manager().GetActiveDocumentForm(), nullptr);
+    h.Manager().ShowCustomizeDialog();
+    EXPECT_TRUE(form->IsCustomizing());
+    QWidget* dialog = CurrentCustomizeDialog();
+    ASSERT_NE(dialog, nullptr);
+    form->EndCustomize();
+    delete dialog;
 }
 
 TEST(WindowManager, ShutDownWritesTheUserLayoutOnlyWhenThePreferenceSaysSo) {

@@ -74,6 +74,15 @@ void InstallDocumentFormCommands(DocumentFormSetup& setup,
     setup.buildBars = [servers](TDocumentForm& form) {
         if (TInstalledServers* s = servers()) FormCommands::Of(form).RebuildBars(*s);
     };
+    setup.refreshBars = [servers](TDocumentForm& form, const std::string& kindName) {
+        TInstalledServers* s = servers();
+        TServerWindowKind* kind = s ? s->FindWindowKind(kindName) : nullptr;
+        if (!kind) return;
+        // Emptied in every window, also one that shows another kind now: a bar it keeps
+        // hidden would otherwise show the old items when the window comes back to the kind.
+        ClearBarsOfKind(form.BarManager(), *kind);
+        if (SameTextNoCase(kindName, form.CurrentWindowKind())) form.RebuildBars();
+    };
     setup.listToolbars =
         [servers](TDocumentForm& form) -> std::optional<std::vector<DocumentFormToolbar>> {
         TInstalledServers* s = servers();

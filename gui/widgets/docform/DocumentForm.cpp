@@ -408,6 +408,10 @@ void TDocumentForm::RebuildBars() {
 }
 
 void TDocumentForm::RefreshResources(const std::string& kindName) {
+    if (setup_.refreshBars) {
+        setup_.refreshBars(*this, kindName);
+        return;
+    }
     if (SameTextNoCase(kindName, CurrentWindowKind())) RebuildBars();
 }
 

@@ -77,6 +77,9 @@ struct DocumentFormSetup {
     DocumentFormWorkAreas workAreas;         // empty: the screens' available geometry
     std::function<bool()> canMaximize;       // empty: WindowSystemMaximizesWindows()
     CustomizeDialogFactory customizeDialog;  // empty: no customisation dialog opens
+    // The trees of the named window kind changed: the window's bars of that kind are emptied
+    // and built again. Empty: RebuildBars when the window shows that kind.
+    std::function<void(TDocumentForm& form, const std::string& kind)> refreshBars;
     // The open customisation window: a customising drop onto it counts as a drop away from every
     // bar. Empty: the program's customisation dialog (CurrentCustomizeDialog).
     std::function<QWidget*()> customizationWindow;
@@ -168,6 +171,8 @@ public:
     void ShowCustomizeDialog();
     void EndCustomize();
     [[nodiscard]] bool IsCustomizing() const { return customizing_; }
+    // True once the window's destructor runs.
+    [[nodiscard]] bool IsDestroying() const { return destroying_; }
 
     // Status bars
     // The texts of the client status bar and the caption servers set; the bar redraws on each

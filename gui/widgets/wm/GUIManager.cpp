@@ -287,6 +287,9 @@ void TGUIManager::CaptureActiveLayout() {
 }
 
 void TGUIManager::ShutDown() {
+    // An open customisation dialog ends customising first, so that the layouts kept are those
+    // of the windows as the user works with them.
+    if (QWidget* dialog = CurrentCustomizeDialog()) dialog->close();
     CaptureActiveLayout();
     const bool save = setup_.autosaveToolsLayout ? setup_.autosaveToolsLayout()
                                                  : SystemPreferences().autosaveToolsLayout;
@@ -582,7 +585,8 @@ void TGUIManager::RefreshServerResources(TServerWindowKind* kind) {
 }
 
 void TGUIManager::ShowCustomizeDialog() {
-    if (active_) active_->ShowCustomizeDialog();
+    // Before the window system first activated a window, the main window is the one in use.
+    if (TDocumentForm* form = active_ ? active_.data() : main_.data()) form->ShowCustomizeDialog();
 }
 
 bool TGUIManager::IsStatusBarVisible(bool which) {

@@ -1,0 +1,108 @@
+// The customisation dialog of one window kind: while it is open, the document window that
+// opened it is in customising mode and every gesture on its bars changes the resource trees
+// behind them (recorded as the user's update records for the installed trees). It has the
+// Commands page and the Bars page; it stays on top, modeless, until closed, and at most one is
+// open in the program.
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/widgets/customize/EditProcessLauncherDialog.h"
+#include "rtl/dialogs/Rt_forms.h"
+
+class QPushButton;
+class QTabWidget;
+
+namespace qev {
+
+class CustomizeGestures;
+class TDocumentForm;
+class TFrame_ProcessLauncherList;
+class TFrame_ToolBars;
+class TInstalledServers;
+class TPLTree;
+class TProcessLauncher;
+class TServerWindowKind;
+struct DocumentFormSetup;
+
+namespace bars {
+class BarManager;
+}
+
+class TCustomizeResourcesForm final : public TServerDialog {
+    Q_OBJECT
+public:
+    TCustomizeResourcesForm(TDocumentForm& form, TInstalledServers& servers,
+                            ProcessBrowser browseProcess = {});
+    ~TCustomizeResourcesForm() override;
+
+    [[nodiscard]] TFrame_ProcessLauncherList& CommandsPage() const { return *commands_; }
+    [[nodiscard]] TFrame_ToolBars& BarsPage() const { return *barsPage_; }
+    [[nodiscard]] TServerWindowKind* Kind() const { return kind_; }
+
+    // The handlers of the Commands page's two drag events: the bar layer drags a temporary
+    // item as if from this window.
+    void ProcessLauncherDrag(TProcessLauncher& launcher);
+    void BarDrag(TPLTree& tree);
+
+    // The gestures, as the dialog's controls and the bar layer run them, by name: for scripts
+    // that drive the dialog without a pointer. Each gives what it did, or why not.
+    Q_INVOKABLE QString Categories();
+    Q_INVOKABLE QString Commands(const QString& category, const QString& filter);
+    // Drops the command with that caption where the bar layer's drag would have, at index of
+    // the named bar's links.
+    Q_INVOKABLE QString DropCommand(const QString& caption, const QString& bar,
+                                    const QString& index);
+    Q_INVOKABLE QString DeleteLink(const QString& bar, const QString& index);
+    Q_INVOKABLE QString ToggleBeginGroup(const QString& bar, const QString& index);
+    Q_INVOKABLE QString SetShortcut(const QString& caption, const QString& column,
+                                    const QString& text);
+    Q_INVOKABLE QString NewBar();
+    Q_INVOKABLE QString RenameBar(const QString& bar, const QString& name);
+    Q_INVOKABLE QString DeleteBar(const QString& bar);
+    Q_INVOKABLE QString RestoreBar(const QString& bar);
+    Q_INVOKABLE QString Bars();
+    Q_INVOKABLE QString BarsText();
+    Q_INVOKABLE QString CloseDialog();
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void RefreshCommands();
+    // The kind's bars in every window, built again once control is back in the event loop.
+    void RefreshBarsSoon();
+    void RefreshBarsNow();
+    void DropBar(const std::string& barId);
+    void Finish();
+    [[nodiscard]] bars::BarManager* Manager() const;
+
+    QPointer<TDocumentForm> form_;
+    TInstalledServers& servers_;
+    TServerWindowKind* kind_ = nullptr;
+    std::unique_ptr<CustomizeGestures> gestures_;
+    QTabWidget* tabs_;
+    TFrame_ProcessLauncherList* commands_;
+    TFrame_ToolBars* barsPage_;
+    QPushButton* closeButton_;
+    bool refreshPending_ = false;
+    bool finished_ = false;
+};
+
+// The visible resource bars of a manager in their text form, one line each in the order of the
+// bars' names: the bar's name, "=", and its caption with its items.
+[[nodiscard]] QString ResourceBarsText(const bars::BarManager& manager);
+
+// Makes the document windows built with setup open the customisation dialog. servers: the
+// installed servers (nullptr while there are none); empty: the program's.
+void InstallCustomizeDialog(DocumentFormSetup& setup,
+                            std::function<TInstalledServers*()> servers = {},
+                            ProcessBrowser browseProcess = {});
+
+}  // namespace qev

@@ -1,0 +1,118 @@
+// What the command editor, the drop-down editor and the shortcut cells accept, and what saving
+// writes.
+#include "CommandsFixture.h"
+
+#include "gui/model/customize/CustomizeChecks.h"
+#include "host/registry/ServerWindowKind.h"
+#include "host/resources/ProcessLauncher.h"
+#include "host/resources/ProcessLauncherTree.h"
+#include "host/resources/ResourceUpdate.h"
+
+namespace qevtest {
+namespace {
+
+using qev::CommandField;
+
+TEST_F(CommandsTest, CommandEditorChecksInOrder) {
+    qev::TProcessLauncher* zoomOut = Resources().FindLauncher("PLTestZoomOut");
+    const qev::CommandFields good = qev::FieldsOf(*zoomOut);
+    struct Case {
+        const char* name;
+        std::function<void(qev::CommandFields&)> edit;
+        const char* error;  // nullptr: accepted
+        CommandField field;
+    };
+    const std::vector<Case> cases{
+        {"unchanged", [](auto&) {}, nullptr, CommandField::None},
+        {"no process", [](auto& f) { f.command = " "; }, qev::kNoProcessMessage,
+         CommandField::Process},
+        {"blank in process", [](auto& f) { f.command = "TestServer:Zo om"; },
+         qev::kBadProcessMessage, CommandField::Process},
+        {"bar in process", [](auto& f) { f.command = "TestServer:Zoom|X=1"; },
+         qev::kBadProcessMessage, CommandField::Process},
+        {"host process", [](auto& f) { f.command = "HelpAbout"; }, nullptr, CommandField::None},
+        // The first failing check wins.
+        {"both shortcuts bad", [](auto& f) { f.shortcut1 = f.shortcut2 = "Ctrl+Nothing"; },
+         qev::kBadShortcut1Message, CommandField::Shortcut1},
+        {"second bad", [](auto& f) { f.shortcut2 = "Hyper+Q"; }, qev::kBadShortcut2Message,
+         CommandField::Shortcut2},
+        {"empty clears", [](auto& f) { f.shortcut1 = ""; }, nullptr, CommandField::None},
+        {"used by Echo", [](auto& f) { f.shortcut2 = "ctrl+e"; },
+         "The shortcut ctrl+e is already used by the command \"Echo\".", CommandField::Shortcut2},
+        {"free key", [](auto& f) { f.shortcut1 = "Ctrl+Shift+F9"; }, nullptr, CommandField::None},
+    };
+    for (const Case& c : cases) {
+        qev::CommandFields f = good;
+        c.edit(f);
+        const qev::CheckResult r = qev::CheckCommand(f, &Kind("TESTDOC"), zoomOut);
+        EXPECT_EQ(r.error, c.error ? c.error : "") << c.name;
+        EXPECT_EQ(r.field, c.field) << c.name;
+    }
+    // Its own key is no conflict.
+    qev::TProcessLauncher* echo = Resources().FindLauncher("PLTestEcho");
+    qev::CommandFields own = qev::FieldsOf(*echo);
+    EXPECT_TRUE(qev::CheckCommand(own, &Kind("TESTDOC"), echo).Ok());
+    EXPECT_EQ(qev::CheckShortcutCell(&Kind("TESTDOC"), "Ctrl+E", echo), "");
+    EXPECT_EQ(qev::CheckShortcutCell(&Kind("TESTDOC"), "Ctrl+Q+", nullptr),
+              qev::kBadShortcutCellMessage);
+}
+
+TEST_F(CommandsTest, SavingACommandWritesOnlyWhatChanged) {
+    qev::TProcessLauncher* wave = Resources().FindLauncher("PLTestWave");
+    qev::CommandFields f = qev::FieldsOf(*wave);
+    EXPECT_FALSE(qev::SaveCommand(*wave, f));
+    EXPECT_TRUE(Resources().UpdateRecords(false).empty());
+
+    f.shortcut2 = "Alt+W";
+    EXPECT_TRUE(qev::SaveCommand(*wave, f));
+    const auto records = Resources().UpdateRecords(false);
+    ASSERT_EQ(records.size(), 1u);
+    auto* change = dynamic_cast<qev::TResourceChange*>(records[0]);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->TargetID(), "PLTestWave");
+    EXPECT_EQ(change->Pairs(),
+              (std::vector<std::pair<std::string, std::string>>{{"Shortcut2", "Alt+W"}}));
+    EXPECT_EQ(wave->Shortcut2(), "Alt+W");
+    EXPECT_EQ(wave->Shortcut1(), "");  // the two keys are not swapped
+
+    // A user command changes directly.
+    qev::TProcessLauncher* mine = wave->Clone();
+    qev::CommandFields m = qev::FieldsOf(*mine);
+    m.params = "Speed=2|_Value_=x";
+    m.caption = "My &Wave";
+    EXPECT_TRUE(qev::SaveCommand(*mine, m));
+    EXPECT_EQ(Resources().UpdateRecords(false).size(), 1u);
+    EXPECT_EQ(mine->Caption(), "My &Wave");
+    EXPECT_EQ(mine->Params(), "Speed=2");  // names only the host adds are dropped
+}
+
+TEST_F(CommandsTest, DropDownEditorChecksAndSaves) {
+    struct Case {
+        const char* caption;
+        const char* popup;
+        const char* error;
+    };
+    for (const Case& c : std::vector<Case>{{"", "Alt+Z", qev::kNoCaptionMessage},
+                                           {"&View", "Alt+", qev::kBadPopupKeyMessage},
+                                           {"&View", "", nullptr},
+                                           {"&View", "Alt+V", nullptr}})
+        EXPECT_EQ(qev::CheckDropDown(c.caption, c.popup).error, c.error ? c.error : "")
+            << c.caption << " " << c.popup;
+    qev::TPLTree* view = Resources().FindTree("MNTestView");
+    EXPECT_FALSE(qev::SaveDropDown(*view, view->Caption(), view->Popup(), view->Image()));
+    EXPECT_TRUE(qev::SaveDropDown(*view, "&Look", view->Popup(), view->Image()));
+    const auto records = Resources().UpdateRecords(false);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(dynamic_cast<qev::TResourceChange*>(records[0])->Pairs(),
+              (std::vector<std::pair<std::string, std::string>>{{"Caption", "&Look"}}));
+}
+
+TEST(CustomizeChecks, BarTypeTexts) {
+    for (int type : {0, 1, 2}) EXPECT_EQ(qev::BarTypeFromText(qev::BarTypeText(type)), type);
+    EXPECT_EQ(qev::BarTypeFromText("toolbar"), 1);
+    EXPECT_EQ(qev::BarTypeFromText("MENU"), 0);
+    EXPECT_EQ(qev::BarTypeFromText("anything"), 2);
+}
+
+}  // namespace
+}  // namespace qevtest
