@@ -102,8 +102,8 @@ TCustomizeResourcesForm::TCustomizeResourcesForm(TDocumentForm& form, TInstalled
     commandsSetup.layout = &window.ToolsLayoutOfWindow();
     commandsSetup.servers = &servers_;
     commandsSetup.resources = &resources;
-    commandsSetup.image = [](const std::string& image) {
-        return CommandImages().Image(CommandImages().ImageIndexOf(image));
+    commandsSetup.image = [images = &form.CommandImages()](const std::string& image) {
+        return images->Image(images->ImageIndexOf(image));
     };
     commandsSetup.refreshBars = [this] { RefreshBarsSoon(); };
     commandsSetup.browseProcess = browseProcess;
@@ -192,7 +192,8 @@ void TCustomizeResourcesForm::BarDrag(TPLTree& tree) {
     auto& item = manager.CreateItem<bars::SubItem>();
     item.SetTag(bars::ItemTag{bars::TagKind::Tree, Q(tree.ID()), 0});
     item.SetCaption(Q(tree.Caption()));
-    if (!tree.Image().empty()) item.SetImageIndex(CommandImages().ImageIndexOf(tree.Image()));
+    if (!tree.Image().empty())
+        item.SetImageIndex(form_->CommandImages().ImageIndexOf(tree.Image()));
     gestures_->SetMakingDragItem(false);
     const bars::ItemId id = item.Id();
     form_->BarHost().DragItem(id, *commands_->defaultBars->viewport(), QCursor::pos());
