@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <QAction>
+#include <QMenu>
+
 #include <fstream>
 
 #include "WindowHarness.h"
@@ -129,8 +132,10 @@ TEST(DocumentFormCustomizing, CloseAndMinimiseAreRefusedWhileTheDialogIsOpen) {
     h.forms.customizeDialog = [](TDocumentForm&) { return new QWidget; };
     h.Start();
     TDocumentForm* form = h.Forms().front();
+    ASSERT_TRUE(form->Binder()->isEnabled());
     form->ShowCustomizeDialog();
     ASSERT_TRUE(form->IsCustomizing());
+    EXPECT_FALSE(form->Binder()->isEnabled());
     ASSERT_NE(CurrentCustomizeDialog(), nullptr);
     QWidget* dialog = CurrentCustomizeDialog();
     form->ShowCustomizeDialog();  // one dialog in the whole program
@@ -150,6 +155,7 @@ TEST(DocumentFormCustomizing, CloseAndMinimiseAreRefusedWhileTheDialogIsOpen) {
 
     form->EndCustomize();
     delete dialog;
+    EXPECT_TRUE(form->Binder()->isEnabled());
     EXPECT_FALSE(form->IsCustomizing());
     EXPECT_EQ(CurrentCustomizeDialog(), nullptr);
 }
@@ -311,6 +317,67 @@ TEST(DocumentFormIcons, TabsShowTheIconsTheRegistryRegistered) {
     const QRect first = tabs->TabRect(0);
     const QImage strip = tabs->grab().toImage();
     EXPECT_EQ(strip.pixel(first.left() + 4 + 8, first.top() + 3 + 8) | 0xFF000000u, marker);
+    h.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The binder's pop-up menu acts through the binder; removing documents in one bulk bracket
+// lays the binder out and reports its active view once, at the end.
+TEST(DocumentFormBinder, ThePopupMenuSplitsAndMergesAndBulkRemovalReportsOnce) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    h.Activate(form);
+    std::vector<ComPtr<FakeDocument>> documents;
+    for (const char* file : {"/tmp/a.txt", "/tmp/b.txt", "/tmp/c.txt"}) {
+        documents.emplace_back(new FakeDocument(file));
+        documents.back()->AddView("Editor");
+        h.Manager().AddServerDocument(documents.back().get());
+    }
+    TBinderView* binder = form->Binder();
+    ASSERT_EQ(binder->Views().size(), 3u);
+    auto* menu = form->findChild<QMenu*>("BinderViewPopup");
+    ASSERT_NE(menu, nullptr);
+    auto item = [menu](const char* name) { return menu->findChild<QAction*>(name); };
+    auto enabled = [&] {
+        emit menu->aboutToShow();
+        std::string out;
+        for (const char* name : {"MenuItemClose", "MenuItemCloseAll", "MenuItemSplitVertical",
+                                 "MenuItemSplitHorizontal", "MenuItemTileTabs", "MenuItemMergeTabs",
+                                 "MenuItemNewWindow"})
+            out += item(name)->isEnabled() ? '1' : '0';
+        return out;
+    };
+    EXPECT_EQ(item("MenuItemSplitVertical")->text(), "Split &Vertical");
+    EXPECT_EQ(enabled(), "1111101");
+    item("MenuItemSplitVertical")->trigger();
+    EXPECT_EQ(binder->TreeText(),
+              "V(" + std::to_string(binder->width() / 2) + ":[Editor,Editor*],>[Editor*])");
+    // The active pane has one tab now: no split; two panes: merge.
+    EXPECT_EQ(enabled(), "1100111");
+    item("MenuItemMergeTabs")->trigger();
+    EXPECT_EQ(binder->PaneCount(), 1);
+    item("MenuItemTileTabs")->trigger();
+    EXPECT_EQ(binder->PaneCount(), 3);
+    EXPECT_EQ(binder->Tree().CheckInvariant(), "");
+
+    int reports = 0;
+    auto window = binder->onActiveViewChanged;
+    binder->onActiveViewChanged = [&](TBinderView& b) {
+        ++reports;
+        window(b);
+    };
+    h.Manager().BeginDocumentsUpdate();
+    for (auto& d : documents) h.Manager().RemoveServerDocument(d.get());
+    EXPECT_EQ(reports, 0);
+    h.Manager().EndDocumentsUpdate();
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(binder->Views().empty());
+    EXPECT_EQ(binder->TreeText(), ">[]");
+    EXPECT_FALSE(binder->isVisible());
     h.Stop();
 }
 
