@@ -46,15 +46,25 @@ struct Drag : ::testing::Test {
         BarControl* c = host->ControlOf(bar.Id());
         ASSERT_NE(c, nullptr);
         QTest::mousePress(c, Qt::LeftButton, {}, QPoint(3, c->height() / 2));
-        QTimer::singleShot(0, [&] {
+        // Runs once the drag has begun (it starts after the press has been handled).
+        bool done = false;
+        std::function<void()> once;
+        once = [&] {
+            if (!qev::ModalTracker::Active()) {
+                QTimer::singleShot(5, once);
+                return;
+            }
             during();
             if (escape)
                 QTest::keyPress(&window, Qt::Key_Escape);
             else
                 QTest::mouseRelease(&window, Qt::LeftButton, {},
                                     window.mapFromGlobal(QCursor::pos()));
-        });
-        QTest::qWait(50);
+            done = true;
+        };
+        QTimer::singleShot(1, once);
+        for (int waited = 0; waited < 2000 && (!done || qev::ModalTracker::Active()); waited += 10)
+            QTest::qWait(10);
     }
     void MoveTo(QPoint local) { QTest::mouseMove(&window, local); }
 };
@@ -110,4 +120,35 @@ TEST_F(Drag, EscapePutsTheBarAndTheRowsItMovedBack) {
     ASSERT_NE(host->ControlOf(b.Id()), nullptr);
     EXPECT_FALSE(host->ControlOf(b.Id())->isWindow());
     EXPECT_EQ(host->ControlOf(b.Id())->geometry(), before);
+}
+
+TEST_F(Drag, ABarDraggedToTheStartOfItsRowGoesBeforeTheOthersAndTheyMoveBackWhenItLeaves) {
+    Bar& a = Toolbar("A", 0, 0);
+    Bar& b = Toolbar("B", 0, 300);
+    window.show();
+    host->Sync();
+    const int aAt = host->ControlOf(a.Id())->x();
+    const int bRowY = host->ControlOf(b.Id())->geometry().center().y();
+    const int bAt = host->ControlOf(b.Id())->x();
+    bool firstWhileHeld = false;
+    DragBy(
+        b,
+        [&] {
+            MoveTo(QPoint(bAt - 100, bRowY));
+            MoveTo(QPoint(4, bRowY));
+            firstWhileHeld = host->ControlOf(b.Id())->x() < host->ControlOf(a.Id())->x();
+            // On along the row past A again: A goes back to where it stood.
+            MoveTo(QPoint(bAt + 40, bRowY));
+        },
+        false);
+    EXPECT_TRUE(firstWhileHeld);
+    EXPECT_EQ(host->ControlOf(a.Id())->x(), aAt);
+    EXPECT_GT(host->ControlOf(b.Id())->x(), aAt);
+    EXPECT_EQ(a.DockedLeft(), aAt) << "offsets hold the places shown";
+
+    DragBy(
+        b, [&] { MoveTo(QPoint(4, bRowY)); }, false);
+    EXPECT_LT(b.DockedLeft(), a.DockedLeft()) << "the order is kept in the offsets";
+    EXPECT_LT(host->ControlOf(b.Id())->x(), host->ControlOf(a.Id())->x());
+    EXPECT_EQ((std::vector<int>{a.Row(), b.Row()}), (std::vector<int>{0, 0}));
 }

@@ -45,3 +45,30 @@ TEST(DockLayout, WholeRowBarsStandAloneAndVerticalSitesStackColumns) {
     EXPECT_EQ(RectOf(r, 2), QRect(24, 0, 200, 600));
     EXPECT_EQ(LayoutDock({}, 600, false).thickness, 0);
 }
+
+TEST(ArrangeRow, ADraggedBarTakesItsPlaceInTheOrderOfItsRow) {
+    // A stands at 0 and B at 150, 100 long each; C, 80 long, is dragged into the row.
+    const std::vector<RowMember> row{{1, 0, 100}, {2, 150, 100}};
+    using Offsets = std::vector<std::pair<BarId, int>>;
+    struct Case {
+        const char* what;
+        int offset;
+        Offsets expected;
+    } cases[] = {
+        {"at the very start it goes before A, which moves along", 0, {{3, 0}, {1, 80}, {2, 180}}},
+        {"before A's middle it still goes first", 40, {{3, 40}, {1, 120}, {2, 220}}},
+        {"past A's middle it follows A, pushed to A's end", 60, {{1, 0}, {3, 100}, {2, 180}}},
+        {"in the gap it keeps its offset and B its place", 100, {{1, 0}, {3, 100}, {2, 180}}},
+        {"past B's middle it goes last", 210, {{1, 0}, {2, 150}, {3, 250}}},
+        {"far along the row it keeps its offset", 400, {{1, 0}, {2, 150}, {3, 400}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ArrangeRow(row, 3, 80, c.offset), c.expected) << c.what;
+    // The order the offsets give is the order the layout shows.
+    const Offsets first = ArrangeRow(row, 3, 80, 0);
+    std::vector<DockEntry> entries;
+    for (auto [id, offset] : first) entries.push_back({id, 0, offset, id == 3 ? 80 : 100, 24});
+    const DockLayoutResult laid = LayoutDock(entries, 1000, false);
+    EXPECT_EQ(laid.placements[0].rect.left(), 0);
+    EXPECT_EQ(laid.placements[1].rect.left(), 80);
+    EXPECT_EQ(laid.placements[2].rect.left(), 180);
+}

@@ -41,4 +41,26 @@ DockLayoutResult LayoutDock(const std::vector<DockEntry>& entries, int extent, b
     return out;
 }
 
+std::vector<std::pair<BarId, int>> ArrangeRow(std::vector<RowMember> others, BarId dragged,
+                                              int length, int offset) {
+    std::stable_sort(others.begin(), others.end(),
+                     [](const RowMember& a, const RowMember& b) { return a.pos < b.pos; });
+    std::vector<std::pair<BarId, int>> out;
+    int end = 0;
+    bool placed = false;
+    for (const RowMember& m : others) {
+        if (!placed && m.pos + m.length / 2 > offset) {
+            offset = std::max(offset, end);
+            out.emplace_back(dragged, offset);
+            end = offset + length;
+            placed = true;
+        }
+        const int at = placed ? std::max(m.pos, end) : m.pos;
+        out.emplace_back(m.bar, at);
+        end = std::max(end, at + m.length);
+    }
+    if (!placed) out.emplace_back(dragged, std::max(offset, end));
+    return out;
+}
+
 }  // namespace qev::bars

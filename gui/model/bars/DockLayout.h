@@ -7,6 +7,7 @@
 
 #include <QRect>
 
+#include <utility>
 #include <vector>
 
 namespace qev::bars {
@@ -36,5 +37,20 @@ struct DockLayoutResult {
 // columns there, ordered left to right; rows of top and bottom sites go top to bottom).
 [[nodiscard]] DockLayoutResult LayoutDock(const std::vector<DockEntry>& entries, int extent,
                                           bool vertical);
+
+// A bar of a row as it stands: its position along the row and its length.
+struct RowMember {
+    BarId bar = 0;
+    int pos = 0;
+    int length = 0;
+};
+
+// The offsets of a row that a dragged bar of the given length joins at offset: it goes before
+// every bar whose middle lies past its leading edge, and after the others. The bars before it
+// keep their places; it and the bars after it are pushed along so that none overlaps the one
+// before, which keeps the order in the offsets themselves. others: the row's other bars, in any
+// order. Answers every bar of the row with its offset, in the row's new order.
+[[nodiscard]] std::vector<std::pair<BarId, int>> ArrangeRow(std::vector<RowMember> others,
+                                                            BarId dragged, int length, int offset);
 
 }  // namespace qev::bars

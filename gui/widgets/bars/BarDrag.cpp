@@ -4,9 +4,11 @@
 #include "gui/widgets/bars/BarHost.h"
 #include "gui/widgets/bars/DockControl.h"
 #include "gui/model/bars/BarManager.h"
+#include "gui/model/bars/DockLayout.h"
 #include "platform/modal/ModalTracker.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -95,7 +97,12 @@ BarDrag::BarDrag(BarHost& host, BarId bar, QPoint start) : host_(host), bar_(bar
     grab_.wholeRow = b->IsMainMenu();
     saved_ = {b->Docking(),   b->DockedDocking(), b->Row(),      b->DockedLeft(),
               b->DockedTop(), b->FloatLeft(),     b->FloatTop(), b->FloatClientWidth()};
-    for (Bar* other : host_.Manager().Bars()) savedRows_[other->Id()] = other->Row();
+    for (Bar* other : host_.Manager().Bars()) {
+        Start at{other->Row(), other->DockedLeft(), other->DockedTop(), other->Docking(), 0};
+        if (BarControl* oc = host_.ControlOf(other->Id()); oc && IsDocked(other->Docking()))
+            at.pos = IsVerticalDock(other->Docking()) ? oc->y() : oc->x();
+        starts_[other->Id()] = at;
+    }
 }
 
 void BarDrag::Run() {
@@ -113,6 +120,7 @@ void BarDrag::Run() {
 
 void BarDrag::MoveTo(QPoint screen, bool noDock) {
     if (!moved_ && (screen - start_).manhattanLength() < QApplication::startDragDistance()) return;
+    if (!moved_ && ModalTracker::Active()) QGuiApplication::changeOverrideCursor(Qt::SizeAllCursor);
     moved_ = true;
     Bar* bar = host_.Manager().FindBar(bar_);
     if (!bar) return;
@@ -143,11 +151,46 @@ void BarDrag::Apply(Bar& bar, const BarDropTarget& t) {
         return;
     }
     const bool sameRow = bar.Docking() == t.style && bar.Row() == t.row && !t.newRow;
-    if (!m.DockBarAt(bar, t.style, t.row, t.newRow, t.offset)) return;
+    m.BeginUpdate();
+    const bool docked = m.DockBarAt(bar, t.style, t.row, t.newRow, t.offset);
+    if (docked && !t.newRow) ArrangeJoinedRow(bar);
+    m.EndUpdate();
+    if (!docked) return;
     if (sameRow)
         host_.LayoutDocks();
     else
         host_.Sync();
+}
+
+void BarDrag::ArrangeJoinedRow(Bar& bar) {
+    const DockingStyle side = bar.Docking();
+    const bool vertical = IsVerticalDock(side);
+    std::vector<RowMember> others;
+    for (Bar* other : host_.Manager().Bars()) {
+        if (other == &bar || !other->Visible() || other->Docking() != side ||
+            other->Row() != bar.Row() || host_.TakesWholeRow(*other, side))
+            continue;
+        BarControl* oc = host_.ControlOf(other->Id());
+        if (!oc) continue;
+        // Bars the dragged one pushed along go back towards where they stood.
+        auto it = starts_.find(other->Id());
+        const int pos = it != starts_.end() && it->second.side == side
+                            ? it->second.pos
+                            : (vertical ? oc->y() : oc->x());
+        const QSize size = oc->SizeFor(int(side));
+        others.push_back({other->Id(), pos, size.width()});
+    }
+    if (others.empty()) return;
+    BarControl* c = host_.ControlOf(bar.Id());
+    const int length = c ? c->SizeFor(int(side)).width() : 0;
+    for (auto [id, offset] : ArrangeRow(others, bar.Id(), length, bar.DockedOffset())) {
+        Bar* b = host_.Manager().FindBar(id);
+        if (!b) continue;
+        if (vertical)
+            b->SetDockedTop(offset);
+        else
+            b->SetDockedLeft(offset);
+    }
 }
 
 void BarDrag::Restore() {
@@ -155,8 +198,12 @@ void BarDrag::Restore() {
     Bar* bar = m.FindBar(bar_);
     if (!bar) return;
     m.BeginUpdate();
-    for (auto [id, row] : savedRows_)
-        if (Bar* b = m.FindBar(id)) b->SetRow(row);
+    for (const auto& [id, at] : starts_)
+        if (Bar* b = m.FindBar(id)) {
+            b->SetRow(at.row);
+            b->SetDockedLeft(at.dockedLeft);
+            b->SetDockedTop(at.dockedTop);
+        }
     bar->SetDocking(saved_.docked);
     bar->SetDocking(saved_.docking);
     bar->SetDockedLeft(saved_.dockedLeft);

@@ -35,6 +35,8 @@ private:
         int row = 0, dockedLeft = 0, dockedTop = 0, floatLeft = 0, floatTop = 0, floatWidth = 0;
     };
     void Apply(Bar& bar, const BarDropTarget& target);
+    // The offsets of the row the bar joined, so that its order shows in them.
+    void ArrangeJoinedRow(Bar& bar);
     void Restore();
 
     BarHost& host_;
@@ -45,7 +47,12 @@ private:
     BarDropTarget last_;
     bool hasLast_ = false;
     Saved saved_;
-    std::map<BarId, int> savedRows_;
+    struct Start {
+        int row = 0, dockedLeft = 0, dockedTop = 0;
+        DockingStyle side = DockingStyle::None;
+        int pos = 0;  // where it stood along its row when the drag began
+    };
+    std::map<BarId, Start> starts_;
 };
 
 }  // namespace qev::bars

@@ -243,8 +243,13 @@ bool BarHost::TakesWholeRow(const Bar& bar, DockingStyle side) const {
 }
 
 void BarHost::BeginBarDrag(BarId bar, QPoint screen) {
-    if (manager_.IsCustomizing() || dragging_ || barDragging_) return;
-    QTimer::singleShot(0, this, [this, bar, screen] { BarDrag(*this, bar, screen).Run(); });
+    // A double click asks twice before the first drag has begun.
+    if (manager_.IsCustomizing() || dragging_ || barDragging_ || barDragPending_) return;
+    barDragPending_ = true;
+    QTimer::singleShot(0, this, [this, bar, screen] {
+        barDragPending_ = false;
+        BarDrag(*this, bar, screen).Run();
+    });
 }
 
 bool BarHost::SetBarBounds(BarId id, const QRect& bounds) {

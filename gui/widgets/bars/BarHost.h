@@ -143,7 +143,7 @@ private:
     bool syncPosted_ = false;
     bool dragging_ = false;
     // While a bar is dragged, the drag brings the widgets in line itself.
-    bool barDragging_ = false;
+    bool barDragging_ = false, barDragPending_ = false;
 };
 
 }  // namespace qev::bars
