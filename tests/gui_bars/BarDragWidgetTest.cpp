@@ -152,3 +152,21 @@ TEST_F(Drag, ABarDraggedToTheStartOfItsRowGoesBeforeTheOthersAndTheyMoveBackWhen
     EXPECT_LT(host->ControlOf(b.Id())->x(), host->ControlOf(a.Id())->x());
     EXPECT_EQ((std::vector<int>{a.Row(), b.Row()}), (std::vector<int>{0, 0}));
 }
+
+TEST_F(Drag, TheMainMenuMovesToARowOfItsOwnAndStaysTheWholeRowLong) {
+    Bar& menu = Toolbar("Menu", 0, 0);
+    menu.SetMainMenu(true);
+    Bar& tools = Toolbar("Tools", 1, 0);
+    window.show();
+    host->Sync();
+    const QRect toolsAt = host->ControlOf(tools.Id())->geometry();
+    // Onto the middle of the toolbar's row: the menu joins no row, it goes below this one.
+    DragBy(
+        menu, [&] { MoveTo(QPoint(200, toolsAt.center().y() + 2)); }, false);
+    EXPECT_EQ((std::vector<int>{tools.Row(), menu.Row()}), (std::vector<int>{0, 1}));
+    BarControl* c = host->ControlOf(menu.Id());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->width(), host->Dock(DockingStyle::Top)->width());
+    EXPECT_GT(c->y(), host->ControlOf(tools.Id())->y());
+    EXPECT_EQ(menu.DockedLeft(), 0);
+}
