@@ -226,3 +226,75 @@ TEST(BinderView, TabsDraggedWithTheMouseMoveWithinAStripAndBetweenPanes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two binders in windows side by side; tabs dragged from one into the other, out of both, or
+// given up with Escape.
+TEST(BinderView, ATabDraggedIntoAnotherBinderOrOutOfAllIsHandedToTheHooks) {
+    Fixture a({"A", "B"}), b({"C"});
+    a.window.setGeometry(0, 0, 380, 300);
+    a.binder->setGeometry(0, 0, 380, 300);
+    b.window.setGeometry(400, 0, 380, 300);
+    b.binder->setGeometry(0, 0, 380, 300);
+    a.binder->AddView(a[0], false);
+    a.binder->AddView(a[1], true);
+    b.binder->AddView(b[0], true);
+    std::vector<std::string> heard;
+    b.binder->onViewMovedIn = [&](TBinderView& target, TBinderView& source, TViewComponent* v) {
+        heard.push_back(std::string(&target == b.binder ? "into b" : "?") +
+                        (&source == a.binder ? " from a " : " ? ") + v->Caption());
+    };
+    bool outsideAllowed = false;
+    a.binder->onDragOver = [&](TBinderView&, QPoint) { return outsideAllowed; };
+    a.binder->onDropOutside = [&](TBinderView&, TViewComponent* v, QPoint at) {
+        heard.push_back("outside " + v->Caption() + " at " + std::to_string(at.x()));
+    };
+    TBinderViewControl* from = a.ControlOf(a[1]);
+    TBinderViewControl* into = b.ControlOf(b[0]);
+
+    // Below both windows, where the window says no: nothing happens.
+    DragTab(from, 1, &a.window, QPoint(200, 500));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(a.binder->TreeText(), ">[A,B*]");
+    // Before the other binder's only tab.
+    DragTab(from, 1, into, into->TabRect(0).center());
+    EXPECT_EQ(heard, std::vector<std::string>{"into b from a B"});
+    EXPECT_EQ(a.binder->TreeText(), ">[A*]");
+    EXPECT_EQ(b.binder->TreeText(), ">[B*,C]");
+    ExpectWidgetsFollowTheTree(*a.binder);
+    ExpectWidgetsFollowTheTree(*b.binder);
+    EXPECT_EQ(b[0]->parentWidget(), into->Page());
+    EXPECT_EQ(a.views[1]->window(), &b.window);
+    // Out of every binder where the window allows it.
+    heard.clear();
+    outsideAllowed = true;
+    b.binder->RemoveView(a[1]);
+    a.binder->AddView(a[1], true);
+    from = a.ControlOf(a[1]);
+    DragTab(from, 1, &a.window, QPoint(200, 500));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0],
+              "outside B at " + std::to_string(a.window.mapToGlobal(QPoint(200, 500)).x()));
+}
+
+TEST(BinderView, EscapeDuringATabDragDropsNothing) {
+    Fixture f({"A", "B", "C"});
+    for (int i = 0; i < 3; ++i) f.binder->AddView(f[i], i == 0);
+    TBinderViewControl* strip = f.ControlOf(f[0]);
+    ModalTracker::SetPrimaryDownProbe([] { return true; });
+    QTimer::singleShot(0, strip, [strip] {
+        QTest::mouseMove(strip, strip->TabRect(2).center());
+        QTimer::singleShot(0, strip, [strip] {
+            EXPECT_EQ(strip->DropMark(), 3) << "the mark shows where it would land";
+            QTest::keyClick(strip, Qt::Key_Escape);
+        });
+    });
+    QTest::mousePress(strip, Qt::LeftButton, {}, strip->TabRect(0).center());
+    ModalTracker::SetPrimaryDownProbe({});
+    QApplication::processEvents();
+    EXPECT_EQ(strip->DropMark(), -1);
+    EXPECT_EQ(f.binder->TreeText(), ">[A*,B,C]");
+}
+
+}  // namespace

@@ -9,6 +9,8 @@
 #include <QDir>
 
 #include <QAction>
+#include <QTest>
+#include <QTimer>
 #include <QMenu>
 
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "WindowHarness.h"
 #include "gui/widgets/binder/BinderView.h"
 #include "gui/widgets/binder/BinderViewControl.h"
+#include "platform/modal/ModalTracker.h"
 #include "gui/widgets/docform/StatusPanel.h"
 #include "host/registry/InstalledServers.h"
 #include "support/IconFixture.h"
@@ -378,6 +381,76 @@ TEST(DocumentFormBinder, ThePopupMenuSplitsAndMergesAndBulkRemovalReportsOnce) {
     EXPECT_TRUE(binder->Views().empty());
     EXPECT_EQ(binder->TreeText(), ">[]");
     EXPECT_FALSE(binder->isVisible());
+    h.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// Drags the active tab of the window's binder to a screen point and lets go there.
+void DragActiveTab(TDocumentForm* form, QPoint screen) {
+    TBinderView* binder = form->Binder();
+    TBinderViewControl* strip = binder->Control(binder->Tree().ActivePane());
+    ASSERT_NE(strip, nullptr);
+    QWidget* over = form;
+    const QPoint at = over->mapFromGlobal(screen);
+    ModalTracker::SetPrimaryDownProbe([] { return true; });
+    QTimer::singleShot(0, over, [over, at] {
+        QTest::mouseMove(over, at);
+        QTimer::singleShot(0, over,
+                           [over, at] { QTest::mouseRelease(over, Qt::LeftButton, {}, at); });
+    });
+    QTest::mousePress(strip, Qt::LeftButton, {}, strip->TabRect(strip->ActiveTab()).center());
+    ModalTracker::SetPrimaryDownProbe({});
+    WindowHarness::Settle();
+}
+
+// A tab dragged onto another window takes its document there; dropped where no window is, it
+// opens a window of its own at the drop point; dropped on its own window, nothing moves.
+TEST(DocumentFormBinder, ATabDraggedOutTakesItsDocumentToAnotherOrANewWindow) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* first = h.Forms().front();
+    TDocumentForm* second = h.Manager().CreateDocumentForm();
+    h.Manager().ShowDocumentForm(second);
+    // The offscreen screen is 800 x 800: two windows side by side, room below them.
+    first->showNormal();
+    second->showNormal();
+    first->setGeometry(0, 0, 390, 500);
+    second->setGeometry(400, 0, 390, 500);
+    h.Activate(first);
+    h.Manager().SetActiveDocumentForm(first);
+    std::vector<ComPtr<FakeDocument>> documents;
+    for (const char* file : {"/tmp/a.txt", "/tmp/b.txt"}) {
+        documents.emplace_back(new FakeDocument(file));
+        documents.back()->AddView("Editor");
+        h.Manager().AddServerDocument(documents.back().get());
+    }
+    ASSERT_EQ(first->DocumentCount(), 2);
+    h.Settle();
+
+    DragActiveTab(first, first->mapToGlobal(QPoint(200, 300)));
+    EXPECT_EQ(first->DocumentCount(), 2) << "its own window takes no drop";
+    ASSERT_EQ(first->GetActiveDocument(), documents[1].get());
+
+    DragActiveTab(first, second->mapToGlobal(QPoint(200, 300)));
+    EXPECT_EQ(first->DocumentCount(), 1);
+    EXPECT_TRUE(second->HasDocument(documents[1].get()));
+    EXPECT_TRUE(second->Binder()->isVisible());
+    EXPECT_EQ(second->Binder()->Views().size(), 1u);
+    EXPECT_EQ(first->Binder()->Views().size(), 1u);
+
+    const QPoint below(100, 650);
+    DragActiveTab(first, below);
+    ASSERT_EQ(h.Forms().size(), 3u);
+    TDocumentForm* third = h.Forms().back();
+    EXPECT_TRUE(third->HasDocument(documents[0].get()));
+    EXPECT_EQ(first->DocumentCount(), 0);
+    EXPECT_FALSE(first->Binder()->isVisible()) << "the start page shows again";
+    ASSERT_NE(third->ToolsLayout(), nullptr);
+    EXPECT_EQ(third->ToolsLayout()->Placement.FormNormalLeft, below.x());
+    EXPECT_EQ(third->ToolsLayout()->Placement.FormNormalTop, below.y());
     h.Stop();
 }
 
