@@ -170,3 +170,30 @@ TEST_F(Drag, TheMainMenuMovesToARowOfItsOwnAndStaysTheWholeRowLong) {
     EXPECT_GT(c->y(), host->ControlOf(tools.Id())->y());
     EXPECT_EQ(menu.DockedLeft(), 0);
 }
+
+TEST(DragWindowGone, AWindowClosedWhileItsBarIsDraggedEndsTheDrag) {
+    qev::ModalTracker::SetPrimaryDownProbe([] { return true; });
+    auto* window = new QWidget;
+    window->setGeometry(50, 50, 600, 400);
+    auto* manager = new BarManager(window);
+    auto* host = new BarHost(*manager, *window);
+    Bar& bar = manager->AddBar("A");
+    bar.SetDocking(DockingStyle::Top);
+    Fill(*manager, bar.Links(), {"A1"});
+    bar.SetVisible(true);
+    window->show();
+    host->Sync();
+    QPointer<QWidget> gone(window);
+    QTest::mousePress(host->ControlOf(bar.Id()), Qt::LeftButton, {}, QPoint(3, 5));
+    QTimer::singleShot(1, [&] {
+        QTest::mouseMove(window, QPoint(4, 200));
+        // The host goes with its window, before the window's own end.
+        delete host;
+        delete window;
+    });
+    for (int waited = 0; waited < 2000 && gone; waited += 10) QTest::qWait(10);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_FALSE(qev::ModalTracker::Active());
+    delete manager;
+    qev::ModalTracker::SetPrimaryDownProbe({});
+}

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -112,7 +113,10 @@ void BarDrag::Run() {
     Tracking tracking(*this);
     ModalTracker tracker;
     host_.barDragging_ = true;
+    // The window, and the host with it, may be closed while the loop runs.
+    const QPointer<BarHost> alive(&host_);
     const TrackResult r = tracker.Run(*window, tracking, start_, window);
+    if (!alive || r.end == TrackEnd::OwnerGone) return;
     host_.barDragging_ = false;
     if (r.end == TrackEnd::Escape) Restore();
     host_.Sync();
