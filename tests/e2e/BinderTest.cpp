@@ -68,44 +68,66 @@ std::vector<std::string> Layout(const std::vector<TabLine>& tabs) {
     return out;
 }
 
-TEST(Binder, ThePopupMenuOfATabSplitsMergesAndOpensANewWindow) {
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+// The program on its own X server with two test documents open, F5 listing its tabs.
+struct BinderRun {
     VirtualDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
     QevInstall qev;
-    qev.Install("good/TestServer.INS");
-    qev.Write("FileExtensions.Txt", "[FileExtensions]\r\nDefault=TEXT\r\nTst=TESTDOC\r\n");
-    // F5 lists the program's tabs, from the test documents' own shortcut tree.
-    qev.WriteUser("QEV.RCS",
-                  "PL _UserTabs Command='TestServer:Tabs' Caption='Tabs' Shortcut1='F5' \r\nEnd\r\n"
-                  "Tree TESTDOCCustom Caption='[Custom]' TopLevel='True' \r\n"
-                  "    Link LK_UserTabs PLID='_UserTabs' \r\n    End\r\nEnd\r\n");
-    const std::string docs = qev.Root() + "/docs";
-    std::filesystem::create_directories(docs);
-    std::ofstream(docs + "/Note.tst") << "note";
-    std::ofstream(docs + "/Sheet.tst") << "sheet";
-    qev.SetWorkingDirectory(qev.Root());
-    qev.UseDisplay(display.Name());
     QProcess p;
-    qev.Start(p, {"docs/Note.tst", "docs/Sheet.tst"});
-    ASSERT_TRUE(qev.WaitForLog("\"event\":\"idle\"")) << qev.Log();
-    const std::string window = qevtest::ProgramWindow(display, p);
-    ASSERT_FALSE(window.empty()) << "no window of the program";
-    display.Xdotool({"windowfocus", "--sync", window});
-
+    std::string window;
     std::size_t runs = 0;
-    auto tabs = [&] {
+
+    bool Start() {
+        if (display.Name().empty()) return false;
+        qev.Install("good/TestServer.INS");
+        qev.Write("FileExtensions.Txt", "[FileExtensions]\r\nDefault=TEXT\r\nTst=TESTDOC\r\n");
+        // F5 lists the program's tabs, from the test documents' own shortcut tree.
+        qev.WriteUser("QEV.RCS",
+                      "PL _UserTabs Command='TestServer:Tabs' Caption='Tabs' Shortcut1='F5' "
+                      "\r\nEnd\r\n"
+                      "Tree TESTDOCCustom Caption='[Custom]' TopLevel='True' \r\n"
+                      "    Link LK_UserTabs PLID='_UserTabs' \r\n    End\r\nEnd\r\n");
+        const std::string docs = qev.Root() + "/docs";
+        std::filesystem::create_directories(docs);
+        std::ofstream(docs + "/Note.tst") << "note";
+        std::ofstream(docs + "/Sheet.tst") << "sheet";
+        qev.SetWorkingDirectory(qev.Root());
+        qev.UseDisplay(display.Name());
+        qev.Start(p, {"docs/Note.tst", "docs/Sheet.tst"});
+        if (!qev.WaitForLog("\"event\":\"idle\"")) return false;
+        window = qevtest::ProgramWindow(display, p);
+        if (window.empty()) return false;
+        display.Xdotool({"windowfocus", "--sync", window});
+        return true;
+    }
+    std::vector<TabLine> Tabs() {
         display.Xdotool({"key", "F5"});
         return WaitForTabs(qev, runs++);
-    };
-    // Opens the pop-up menu on the current tab of a strip and picks an entry by its letter.
-    auto menu = [&](const TabLine& tab, const char* letter) {
+    }
+    // Opens the pop-up menu on a tab's strip and picks an entry by its letter.
+    void Menu(const TabLine& tab, const char* letter) {
         display.Xdotool({"mousemove", std::to_string(tab.x + 12), std::to_string(tab.y + 12)});
         display.Xdotool({"click", "3"});
         QThread::msleep(300);
         display.Xdotool({"key", letter});
         QThread::msleep(300);
-    };
+    }
+    void Finish() {
+        p.terminate();
+        const qevtest::RunResult r = QevInstall::Finish(p, 20000);
+        EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+};
+
+TEST(Binder, ThePopupMenuOfATabSplitsMergesAndOpensANewWindow) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    BinderRun run;
+    ASSERT_TRUE(run.Start()) << run.qev.Log();
+    auto& display = run.display;
+    auto& qev = run.qev;
+    auto& p = run.p;
+    auto tabs = [&] { return run.Tabs(); };
+    auto menu = [&](const TabLine& tab, const char* letter) { run.Menu(tab, letter); };
 
     std::vector<TabLine> shown = tabs();
     ASSERT_EQ(Layout(shown), (std::vector<std::string>{"Note.tst@0", "Sheet.tst@0"}));
@@ -154,10 +176,41 @@ TEST(Binder, ThePopupMenuOfATabSplitsMergesAndOpensANewWindow) {
     EXPECT_NE(shown[0].strip, shown[1].strip);
     EXPECT_NE(shown[0].text, shown[1].text);
 
-    p.terminate();
-    const qevtest::RunResult r = QevInstall::Finish(p, 20000);
-    EXPECT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    run.Finish();
+}
+
+// A tab dragged with the pointer from one pane into the other pane's strip moves there, and
+// the pane it left goes.
+TEST(Binder, ATabDraggedIntoTheOtherPaneMovesThereAndItsPaneGoes) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    BinderRun run;
+    ASSERT_TRUE(run.Start()) << run.qev.Log();
+    std::vector<TabLine> shown = run.Tabs();
+    ASSERT_EQ(shown.size(), 2u);
+    run.Menu(shown[0], "v");
+    shown = run.Tabs();
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_NE(shown[0].strip, shown[1].strip);
+    const TabLine left = shown[0].x < shown[1].x ? shown[0] : shown[1];
+    const TabLine right = shown[0].x < shown[1].x ? shown[1] : shown[0];
+    // The pane the split made is the active one: its tab drags at once.
+    const std::string y = std::to_string(right.y + 12);
+    run.display.Xdotool({"mousemove", std::to_string(right.x + 12), y});
+    run.display.Xdotool({"mousedown", "1"});
+    QThread::msleep(200);
+    for (int x = right.x; x > left.x + 200; x -= 40) {
+        run.display.Xdotool({"mousemove", std::to_string(x), y});
+        QThread::msleep(30);
+    }
+    run.display.Xdotool({"mousemove", std::to_string(left.x + 200), y});
+    QThread::msleep(200);
+    run.display.Xdotool({"mouseup", "1"});
+    QThread::msleep(300);
+    shown = run.Tabs();
+    ASSERT_EQ(Layout(shown), (std::vector<std::string>{left.text + "@0", right.text + "@0"}))
+        << run.qev.Log();
+    EXPECT_TRUE(shown[1].current);
+    run.Finish();
 }
 
 }  // namespace

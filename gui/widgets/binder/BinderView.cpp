@@ -1,5 +1,6 @@
 #include "gui/widgets/binder/BinderView.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -21,6 +22,8 @@ TBinderView::TBinderView(QWidget* parent, const TIconLibrary* icons)
     setMouseTracking(true);
     tree_.SetClientRect({0, 0, width(), height()});
     Sync();
+    // The current tab's text shows whether its view holds the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this] { RepaintActiveTab(); });
 }
 
 TBinderView::~TBinderView() {
@@ -320,6 +323,11 @@ void TBinderView::mousePressEvent(QMouseEvent* event) {
             event->accept();
             return;
         }
+    if (event->button() == Qt::RightButton && popup_ && !resizer_) {
+        event->accept();
+        popup_->popup(mapToGlobal(at));
+        return;
+    }
     TXPGradientPanel::mousePressEvent(event);
 }
 
