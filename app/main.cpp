@@ -20,7 +20,7 @@
 #include "host/core/ClientUnit.h"
 #include "host/core/Termination.h"
 #include "platform/instance/InstanceControl.h"
-#include "platform/instance/InstanceServer.h"
+#include "platform/instance/listener/InstanceServer.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/Prompt.h"
 #include "platform/layered/GUITransparentWindow.h"
@@ -38,11 +38,6 @@ void PreferX11OnWayland() {
     if (wayland) setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-std::string RuntimeFolder() {
-    const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    return folder && *folder == '/' ? folder : "";
-}
-
 // Exit status when the saving at shut-down failed.
 constexpr int kSaveFailedStatus = 3;
 
@@ -54,9 +49,14 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before anything else: a start that hands its parameter over initialises nothing.
-    qev::InstanceControl instance(RuntimeFolder());
-    if (instance.HandOverToRunningInstance(std::vector<std::string>(argv + 1, argv + argc)))
+    // Before anything else: a start that hands its parameter over initialises nothing. Started
+    // by the launcher, which has tried that already, the program only takes the lock.
+    qev::InstanceControl instance(qev::UserRuntimeFolder());
+    const bool tried = std::getenv(qev::kHandOverTriedVariable) != nullptr;
+    ::unsetenv(qev::kHandOverTriedVariable);
+    if (tried)
+        (void)instance.IsFirstInstance();
+    else if (instance.HandOverToRunningInstance(std::vector<std::string>(argv + 1, argv + argc)))
         return 0;
     if (!instance.Error().empty())
         std::fprintf(stderr, "qev: single-instance control is off: %s\n", instance.Error().c_str());

@@ -68,6 +68,7 @@ function(qev_test name)
     QEV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QEV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     QEV_BIN_DIR="${QEV_BIN_DIR}"
+    QEV_PROGRAM_NAME="${QEV_PROGRAM_NAME}"
     QEV_SYSTEM_DIR="${QEV_SYSTEM_DIR}")
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -4,7 +4,7 @@
 set -euo pipefail
 BUILD=${1:-build}
 BIN="$BUILD/bin/qev"
-[[ -x "$BIN" ]] || { echo "QEV is not built: $BIN" >&2; exit 1; }
+[[ -x "$BIN" && -x "$BUILD/bin/qev-main" ]] || { echo "QEV is not built: $BIN" >&2; exit 1; }
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec "$BIN"
 fi

@@ -29,7 +29,8 @@ public:
         root_ = dir_.path().toStdString();
         const std::string system = root_ + "/bin/System";
         fs::create_directories(system);
-        fs::copy_file(std::string(QEV_BIN_DIR) + "/qev", root_ + "/bin/qev");
+        for (const char* file : {"qev", QEV_PROGRAM_NAME})
+            fs::copy_file(std::string(QEV_BIN_DIR) + "/" + file, root_ + "/bin/" + file);
         for (const auto& entry : fs::directory_iterator(QEV_SYSTEM_DIR))
             if (entry.is_regular_file())
                 fs::copy_file(entry.path(), system + "/" + entry.path().filename().string());

@@ -160,6 +160,11 @@ int ConnectTo(const std::string& path, int timeoutMs) {
 
 }  // namespace
 
+std::string UserRuntimeFolder() {
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    return folder && *folder == '/' ? folder : "";
+}
+
 InstancePaths InstancePathsFor(const std::string& runtimeFolder) {
     InstancePaths p;
     if (runtimeFolder.empty()) {

@@ -19,7 +19,8 @@
 // on its own, so the instance never opens a file whose start has given up. Both ends check that
 // the peer runs as the same user.
 //
-// No Qt here: a hand-over runs before the application object exists.
+// No Qt here: a hand-over runs before the application object exists, and the launcher (the
+// program users start) makes it without loading Qt at all.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,13 @@ struct InstancePaths {
     std::string lockFile;
     std::string socket;
 };
+
+// Set by the launcher in the environment of the program it runs: the hand-over was tried already
+// and the program does not ask the running instance again.
+constexpr const char* kHandOverTriedVariable = "QEV_HANDOVER_TRIED";
+
+// The user's runtime folder: $XDG_RUNTIME_DIR when it is an absolute path, else empty.
+[[nodiscard]] std::string UserRuntimeFolder();
 
 // runtimeFolder: the user's runtime folder; empty: a folder "Veltrana-<uid>" in $TMPDIR (or /tmp)
 // stands for the runtime folder and its sub-folder both.

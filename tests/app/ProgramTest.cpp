@@ -77,6 +77,8 @@ TEST_F(Program, StartWithoutInstallFilesEndsAndSavesNothing) {
     // The program finds its System folder beside itself: run a copy next to an empty one.
     const QString copy = dir_.filePath("qev");
     ASSERT_TRUE(QFile::copy(kProgram, copy));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QEV_BIN_DIR "/" QEV_PROGRAM_NAME),
+                            dir_.filePath(QEV_PROGRAM_NAME)));
     ASSERT_TRUE(QDir(dir_.path()).mkdir("System"));
     process_.start(copy, {});
     ASSERT_TRUE(process_.waitForFinished(30000));
@@ -84,6 +86,32 @@ TEST_F(Program, StartWithoutInstallFilesEndsAndSavesNothing) {
     EXPECT_NE(process_.exitCode(), 0);
     for (const char* f : {"QEV.RCS", "QEV.RAF"}) EXPECT_FALSE(QFile::exists(UserFile(f))) << f;
     EXPECT_TRUE(LogLines("").join("").isEmpty());
+}
+
+// The program users start is a launcher that hands a file to a running instance before any of
+// Qt is loaded; one that pulled Qt in would make every hand-over as slow as a full start.
+TEST(Launcher, LoadsNoQt) {
+    QProcess ldd;
+    ldd.start("ldd", {kProgram});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    ASSERT_EQ(ldd.exitCode(), 0) << ldd.readAllStandardError().toStdString();
+    const QString libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+    EXPECT_TRUE(libraries.contains("libc.so")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains("libQt")) << libraries.toStdString();
+}
+
+TEST(Launcher, WithoutTheProgramBesideItSaysSoAndFails) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("qev");
+    ASSERT_TRUE(QFile::copy(kProgram, copy));
+    QProcess p;
+    p.start(copy, {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 127);
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_NE(err.find("cannot run " + dir.filePath(QEV_PROGRAM_NAME).toStdString()),
+              std::string::npos)
+        << err;
 }
 
 }  // namespace

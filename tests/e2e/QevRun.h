@@ -1,4 +1,5 @@
-// One installation of the program in a temporary folder: bin/qev, bin/System with the shipped
+// One installation of the program in a temporary folder: bin/qev (the launcher) and the program
+// beside it, bin/System with the shipped
 // files and the built libraries, and a home of its own. Each test breaks what it needs, runs
 // the program offscreen and looks at the stand-in servers' log and the user's files.
 #pragma once
@@ -33,7 +34,8 @@ public:
         namespace fs = std::filesystem;
         root_ = dir_.path().toStdString();
         fs::create_directories(System());
-        fs::copy_file(std::string(QEV_BIN_DIR) + "/qev", Bin() + "/qev");
+        for (const char* file : {"qev", QEV_PROGRAM_NAME})
+            fs::copy_file(std::string(QEV_BIN_DIR) + "/" + file, Bin() + "/" + file);
         for (const auto& entry : fs::directory_iterator(QEV_SYSTEM_DIR))
             if (entry.is_regular_file())
                 fs::copy_file(entry.path(), System() + "/" + entry.path().filename().string());

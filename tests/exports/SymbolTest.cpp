@@ -144,6 +144,9 @@ const char* const kVfsApiExports[] = {
     "VFSAPI_VFS_SetFileEditorName",
 };
 
+// The program that carries the exports; "qev" beside it is the launcher.
+const QString kProgram = QStringLiteral(QEV_BIN_DIR "/" QEV_PROGRAM_NAME);
+
 // Exported as well when the parts that define them are built.
 const std::set<std::string> kOptionalExports = {"GetGlobalBuffer"};
 // The linker's own.
@@ -171,7 +174,7 @@ TEST(ProgramExports, TheDynamicSymbolsAreExactlyTheFlatExports) {
     ASSERT_EQ(expected.size(),
               std::size(kClientApiExports) + std::size(kVfsApiExports));  // no name twice
 
-    const std::set<std::string> actual = DefinedDynamicSymbols(QString(QEV_BIN_DIR) + "/qev");
+    const std::set<std::string> actual = DefinedDynamicSymbols(kProgram);
     for (const std::string& name : expected) EXPECT_TRUE(actual.count(name)) << "missing " << name;
     for (const std::string& name : actual)
         EXPECT_TRUE(expected.count(name) || kOptionalExports.count(name) ||
@@ -183,7 +186,7 @@ TEST(ProgramExports, TheDynamicSymbolsAreExactlyTheFlatExports) {
 // The binding's list against the exports: its group of names this host never exports stays out
 // of the program, and every other name is one of the program's exports.
 TEST(ProgramExports, TheClientBindingListMatchesTheProgram) {
-    const std::set<std::string> actual = DefinedDynamicSymbols(QString(QEV_BIN_DIR) + "/qev");
+    const std::set<std::string> actual = DefinedDynamicSymbols(kProgram);
     for (std::size_t i = 0; i < qev::kClientApiNames.size(); ++i) {
         const bool exported = actual.count(qev::kClientApiNames[i]) != 0;
         EXPECT_EQ(exported, i >= qev::kUnexportedClientApiNames) << qev::kClientApiNames[i];

@@ -276,7 +276,8 @@ TEST_F(Window, CustomiseDragOpensADropDownAndDropsIntoIt) {
 TEST_F(Window, TheCustomisationWindowCoversTheBarsBelowIt) {
     QWidget dialog;
     host.reset();
-    host = std::make_unique<BarHost>(manager, window, BarHostHooks{[&dialog] { return &dialog; }});
+    host =
+        std::make_unique<BarHost>(manager, window, BarHostHooks{[&dialog] { return &dialog; }, {}});
     Bar& one = AddToolbar("TLOne", 0, 0, {"Alpha", "Beta"});
     window.show();
     host->Sync();

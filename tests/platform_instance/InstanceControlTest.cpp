@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/instance/InstanceControl.h"
-#include "platform/instance/InstanceServer.h"
+#include "platform/instance/listener/InstanceServer.h"
 #include "platform/instance/PeerUser.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/instance/InstanceServer.h"
+#include "platform/instance/listener/InstanceServer.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
