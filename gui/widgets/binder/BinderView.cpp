@@ -23,11 +23,13 @@ TBinderView::TBinderView(QWidget* parent, const TIconLibrary* icons)
     tree_.SetClientRect({0, 0, width(), height()});
     Sync();
     // The current tab's text shows whether its view holds the focus.
-    connect(qApp, &QApplication::focusChanged, this, [this] { RepaintActiveTab(); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] { RepaintActiveTab(); });
 }
 
 TBinderView::~TBinderView() {
     destroying_ = true;
+    // Children going below may move the focus: this part of the binder is gone by then.
+    disconnect(focusWatch_);
     resizer_.reset();
     DetachAll();
 }

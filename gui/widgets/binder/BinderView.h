@@ -138,6 +138,7 @@ private:
     int updateDepth_ = 0;
     bool destroying_ = false;
     std::unique_ptr<TFractalTabResizer> resizer_;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace qev
