@@ -82,10 +82,12 @@ struct CompositionRoot::Parts {
     TVFSFileServices vfsFiles;
     TFileExtensionManager extensions;
     FileExtensionServices files{vfsFiles, &extensions, OpenVFSFileContent};
-    HostWindows windows{
-        HostWindowsSetup{systemFolder, [] { return static_cast<QWidget*>(MainDocumentForm()); },
-                         ActiveWindowAnchor, [this] { return ClientAboutTexts(servers); },
-                         [] { RequestTermination(); }, headless, TestSeamOpenFiles}};
+    HostWindows windows{HostWindowsSetup{
+        systemFolder, [] { return static_cast<QWidget*>(MainDocumentForm()); }, ActiveWindowAnchor,
+        [this] { return ClientAboutTexts(servers); }, [] { RequestTermination(); }, headless,
+        TestSeamOpenFiles,
+        [this](const std::string& library) { return icons.LoadIcon(library, "MainIcon"); },
+        [this] { return icons.LoadIcon(icons.ProgramFile(), "MainIcon"); }}};
     // Owner of dialogs until a document window takes that role; never shown.
     QWidget applicationWindow;
     ShutdownSaveLog saveFailures;

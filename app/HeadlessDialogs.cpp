@@ -73,8 +73,7 @@ QString Describe(QObject* object) {
     }
     if (auto* tabs = qobject_cast<QTabWidget*>(object)) return tabs->tabText(tabs->currentIndex());
     if (auto* widget = qobject_cast<QWidget*>(object)) {
-        if (widget->autoFillBackground())
-            return widget->palette().color(QPalette::Window).name();
+        if (widget->autoFillBackground()) return widget->palette().color(QPalette::Window).name();
         return widget->isVisible() ? "visible" : "hidden";
     }
     return {};

@@ -127,7 +127,10 @@ void Registrar::RegisterAll() {
         if (dialog) dialog(p);
         return kDone;
     });
-    AddPending("SetupEDAServers", kDone);
+    Add("SetupEDAServers", [servers = s_.setupServers](const char*) {
+        if (servers) servers();
+        return kDone;
+    });
     Add("TileAllOpenDocuments", [gui](const char* p) {
         IClientGUIManager* g = gui();
         if (!g || !g->GetActiveDocumentForm()) return kDone;
@@ -172,7 +175,6 @@ void Registrar::RegisterAll() {
 const std::vector<std::pair<std::string, std::string>>& PendingBuiltInProcesses() {
     static const std::vector<std::pair<std::string, std::string>> pending{
         {"CrossProbe", "Cross probe to matching objects in different documents."},
-        {"SetupEDAServers", "List the installed servers and their properties."},
         {"TileAllOpenDocuments", "Tile the open documents of the window in panes."},
         {"ViewToolsMenu", "Show and hide the panels and tool bars of the window from a menu."},
         {"CustomizeStatusBarButtons", "Choose the buttons of the process status bar."},

@@ -42,6 +42,8 @@ struct BuiltInServices {
     // The colour dialog of RunCommonDialog "Color": reads and rewrites the process's buffer of
     // size bytes; empty: the buffer is left alone.
     std::function<void(char* parameters, std::int32_t size)> colorDialog;
+    // The installed-servers dialog over the main window; empty: nothing is shown.
+    std::function<void()> setupServers;
 };
 
 // Registers the processes in their order. A name registered before keeps its first handlers.

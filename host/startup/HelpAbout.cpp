@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "rtl/dialogs/ModalRun.h"
+
 namespace qev {
 
 namespace {
@@ -89,7 +91,7 @@ void ShowAboutBox(const AboutTexts& texts, std::function<void(QWidget* owner)> s
     if (run)
         run(box);
     else
-        box.exec();
+        (void)RunModalDialog(box);
 }
 
 }  // namespace qev

@@ -41,7 +41,7 @@ private:
 };
 
 // Creates the box without an owner, shows it modally and frees it. run: runs the box (tests);
-// empty: exec().
+// empty: the program's modal runner.
 void ShowAboutBox(const AboutTexts& texts, std::function<void(QWidget* owner)> systemInfo,
                   const std::function<void(TAboutBox&)>& run = {});
 

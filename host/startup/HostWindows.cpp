@@ -7,6 +7,7 @@
 #include "controls/colordialog/SelectColorDlg.h"
 #include "host/builtins/BuiltInProcesses.h"
 #include "host/dialogs/RunProcess.h"
+#include "host/dialogs/ServersDialog.h"
 #include "host/startup/StartUp.h"
 
 namespace qev {
@@ -35,18 +36,14 @@ HostWindows::HostWindows(HostWindowsSetup setup)
 
 void HostWindows::RegisterClientProcesses(TCommandLauncher& launcher) {
     BuiltInServices s;
-    s.showAboutBox = [texts = setup_.aboutTexts, headless = setup_.headless] {
-        std::function<void(TAboutBox&)> run;
-        if (headless)
-            run = [](TAboutBox& box) {
-                std::fprintf(stderr, "qev: %s\n%s\n", box.windowTitle().toStdString().c_str(),
-                             box.NameString()->text().toStdString().c_str());
-            };
-        // The servers dialog is not part of this version.
-        ShowAboutBox(
-            texts ? texts() : AboutTexts{},
-            [](QWidget*) { ShowPendingBuiltInProcess("SetupEDAServers"); }, run);
+    ServersDialogSetup servers;
+    servers.serverIcon = setup_.serverIcon;
+    servers.hostIcon = setup_.hostIcon;
+    s.showAboutBox = [texts = setup_.aboutTexts, servers] {
+        ShowAboutBox(texts ? texts() : AboutTexts{},
+                     [servers](QWidget*) { (void)RunServersDialog(servers); });
     };
+    s.setupServers = [servers] { (void)RunServersDialog(servers); };
     if (setup_.headless)
         s.openFiles = [pick = setup_.headlessOpenFiles](const std::string& filter, bool) {
             std::fprintf(stderr, "qev: Open\n%s\n", filter.c_str());

@@ -2,6 +2,7 @@
 // windows, the exception dialog and the built-in processes with their dialogs.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +35,9 @@ struct HostWindowsSetup {
     bool headless = false;
     // In a headless run, what the file prompt picks; empty: nothing.
     std::function<std::vector<std::string>(const std::string& filter)> headlessOpenFiles;
+    // The icon of a server's library file for the servers dialog (null: none), and the host's.
+    std::function<QImage(const std::string& libraryFile)> serverIcon;
+    std::function<QImage()> hostIcon;
 };
 
 class HostWindows {

@@ -13,6 +13,9 @@ QString RunProgram(const QStringList& arguments) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LD_PRELOAD", QEV_TEST_SEAM);  // a headless run
     env.remove("QEV_SCREENSHOT");
+    // The about box opens the servers dialog, which is closed again.
+    env.insert("QEV_TEST_DIALOG_AboutBox", "show NameString;click SystemInfoButton;click OK");
+    env.insert("QEV_TEST_DIALOG_ServersDialog", "show Status;click Close");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(QEV_BIN_DIR "/qev"), arguments);
@@ -30,11 +33,16 @@ TEST(ProgramBuiltInsTest, CommandLineProcessesReachTheHostsOwnDialogs) {
                     "-RClient:ToggleClientStatusBar", "-RClient:QuitFromZelvin"});
     ASSERT_NE(out, "<timed out>");
     // The about box reads the host's own record of QEV.INS.
-    EXPECT_TRUE(out.contains("About Veltrana\nVeltrana Design Environment Version 1.0.0"))
-        << out.toStdString();
     EXPECT_TRUE(
-        out.contains("Client:SetupEDAServers\nList the installed servers and their properties."))
+        out.contains("qev: dialog AboutBox \"About Veltrana\"\n"
+                     "qev: NameString=Veltrana Design Environment Version 1.0.0\n"
+                     "qev: dialog ServersDialog \"EDA Servers\"\n"
+                     "qev: Status=Workspace Manager\n"
+                     "qev: dialog ServersDialog closed with OK\n"
+                     "qev: dialog AboutBox closed with OK\n"
+                     "qev: dialog ServersDialog \"EDA Servers\"\n"))
         << out.toStdString();
+    EXPECT_FALSE(out.contains("Feature Not Implemented")) << out.toStdString();
 }
 
 }  // namespace

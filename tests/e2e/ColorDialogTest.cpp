@@ -38,7 +38,8 @@ TEST(ColorDialog, AnswersTheChosenColourAndKeepsPageAndCustomColoursForTheRun) {
                          "qev: pnlCustom1.color=16777215\n"),
               std::string::npos)
         << r.err;
-    const int ok = qev.LogIndex({"\"event\":\"send\"", "\"answer\":\"Result=True|Color=$00F8F8F8\""});
+    const int ok =
+        qev.LogIndex({"\"event\":\"send\"", "\"answer\":\"Result=True|Color=$00F8F8F8\""});
     const int cancel = qev.LogIndex({"\"event\":\"send\"", "\"answer\":\"Result=False\""});
     EXPECT_GE(ok, 0) << qev.Log();
     EXPECT_GT(cancel, ok) << qev.Log();
