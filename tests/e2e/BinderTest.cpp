@@ -213,4 +213,40 @@ TEST(Binder, ATabDraggedIntoTheOtherPaneMovesThereAndItsPaneGoes) {
     run.Finish();
 }
 
+// The split bar between two panes dragged with the pointer far past the window's edge stops
+// where the pane beyond it keeps its least width.
+TEST(Binder, ASplitBarDraggedPastTheEdgeLeavesThePaneBeyondItsLeastWidth) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    BinderRun run;
+    ASSERT_TRUE(run.Start()) << run.qev.Log();
+    std::vector<TabLine> shown = run.Tabs();
+    ASSERT_EQ(shown.size(), 2u);
+    run.Menu(shown[0], "v");
+    shown = run.Tabs();
+    ASSERT_EQ(shown.size(), 2u);
+    const int rightStrip = std::max(shown[0].x, shown[1].x);
+    const int leftStrip = std::min(shown[0].x, shown[1].x);
+    // The bar lies in the 5 px at the right of the left pane.
+    const std::string y = std::to_string(shown[0].y + 200);
+    run.display.Xdotool({"mousemove", std::to_string(rightStrip - 3), y});
+    run.display.Xdotool({"mousedown", "1"});
+    for (int x = rightStrip; x <= 1279; x += 60) {
+        run.display.Xdotool({"mousemove", std::to_string(x), y});
+        QThread::msleep(20);
+    }
+    run.display.Xdotool({"mousemove", "1279", y});
+    QThread::msleep(100);
+    run.display.Xdotool({"mouseup", "1"});
+    QThread::msleep(300);
+    shown = run.Tabs();
+    ASSERT_EQ(shown.size(), 2u);
+    const int movedStrip = std::max(shown[0].x, shown[1].x);
+    EXPECT_GT(movedStrip, rightStrip) << "the bar moved";
+    // The binder reaches the screen's right edge (1280): the right pane keeps 100 px.
+    EXPECT_LE(movedStrip, 1280 - 100);
+    EXPECT_GE(movedStrip, 1280 - 100 - 10);
+    EXPECT_EQ(std::min(shown[0].x, shown[1].x), leftStrip);
+    run.Finish();
+}
+
 }  // namespace
