@@ -10,6 +10,8 @@
 #include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/docform/DocumentForm.h"
 #include "host/registry/ServerWindowKind.h"
+#include "host/resources/ProcessLauncherTree.h"
+#include "host/resources/ResourceRegistry.h"
 
 namespace qevtest {
 namespace {
@@ -160,6 +162,66 @@ TEST_F(CommandsToolbarMenu, ABarHiddenByARebuildStaysActiveAndShowsAgain) {
     // The user hiding it is recorded.
     form.BarManager().BarByName("TLStandard")->SetVisible(false);
     EXPECT_FALSE(layout.BarLayoutByName("TLStandard")->BarActive);
+}
+
+// Switching one bar builds or finds that bar alone: a tree the kind does not list shows as a tool
+// bar of its own, bars already built keep their items, and the kind's shortcut table shows only
+// while customising.
+TEST_F(CommandsToolbarMenu, SwitchingOneBarTouchesThatBarAlone) {
+    qev::TDocumentForm form(setup_);
+    form.ApplyToolsLayout(std::make_unique<qev::TToolsLayout>());
+    form.show();
+    qev::bars::Bar* standard = form.BarManager().BarByName("TLStandard");
+    ASSERT_NE(standard, nullptr);
+    const qev::bars::ItemId firstItem = standard->Links().At(0).ItemIdent();
+
+    form.SetBarActive("MNTestMenu", true);
+    qev::bars::Bar* testMenu = form.BarManager().BarByName("MNTestMenu");
+    ASSERT_NE(testMenu, nullptr) << "a tree of another kind is built when switched on";
+    EXPECT_TRUE(testMenu->Visible());
+    EXPECT_FALSE(testMenu->IsMainMenu());
+    EXPECT_TRUE(form.BarManager().BarByName("MNDefaultMenu")->IsMainMenu());
+    EXPECT_EQ(standard->Links().At(0).ItemIdent(), firstItem);
+    EXPECT_TRUE(standard->Visible());
+
+    form.SetBarActive("MNTestMenu", false);
+    EXPECT_FALSE(testMenu->Visible());
+    EXPECT_FALSE(form.ToolsLayout()->BarLayoutByName("MNTestMenu")->BarActive);
+
+    form.SetBarActive("HKDefault", true);
+    EXPECT_TRUE(form.ToolsLayout()->BarLayoutByName("HKDefault")->BarActive);
+    const qev::bars::Bar* shortcuts = form.BarManager().BarByName("HKDefault");
+    EXPECT_TRUE(!shortcuts || !shortcuts->Visible()) << "a shortcut table outside customising";
+
+    // A name that is no tree only changes the layout.
+    form.SetBarActive("TLNoTree", true);
+    EXPECT_EQ(form.BarManager().BarByName("TLNoTree"), nullptr);
+    EXPECT_TRUE(form.ToolsLayout()->BarLayoutByName("TLNoTree")->BarActive);
+}
+
+// Changed resources of a kind empty the bars of its trees; a bar shown now is filled again at
+// once, also when the refreshed kind is not the window's (a tree both kinds list).
+TEST_F(CommandsToolbarMenu, RefreshedResourcesRefillTheShownBarsOfTheKind) {
+    qev::TDocumentForm form(setup_);
+    auto layout = std::make_unique<qev::TToolsLayout>();
+    form.ApplyToolsLayout(std::move(layout));
+    form.show();
+    qev::bars::Bar* tools = form.BarManager().BarByName("TLTest");
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(tools->Visible());
+    const int before = tools->Links().Count();
+
+    auto* link = Resources().CreateUser<qev::TPLLink>();
+    link->SetPLID("PLTestWave");
+    ASSERT_TRUE(Resources().FindTree("TLTest")->AddChild(link));
+    // Nothing changes until the resources are refreshed.
+    EXPECT_EQ(tools->Links().Count(), before);
+
+    form.RefreshResources("TESTDOC");
+    ASSERT_EQ(form.BarManager().BarByName("TLTest"), tools);
+    EXPECT_TRUE(tools->Visible());
+    ASSERT_EQ(tools->Links().Count(), before + 1);
+    EXPECT_EQ(tools->Links().At(before).Item()->Caption(), "&Wave");
 }
 
 TEST_F(CommandsToolbarMenu, NoWindowKindKnownGivesAnEmptyMenu) {

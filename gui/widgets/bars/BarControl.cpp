@@ -34,6 +34,7 @@ BarControl::BarControl(BarHost& host, BarId bar, ItemId dropDown, QWidget* paren
     : QWidget(parent), host_(&host), bar_(bar), dropDown_(dropDown) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    setFont(host.BarFont());
     RegisterBarControl(this);
 }
 

@@ -6,6 +6,7 @@
 #include "gui/widgets/bars/BarRegistry.h"
 #include "gui/widgets/bars/DockControl.h"
 #include "gui/widgets/bars/LinkButton.h"
+#include "gui/widgets/bars/MenuKeys.h"
 #include "gui/model/bars/DockLayout.h"
 #include "gui/model/bars/PopupMenu.h"
 #include "platform/keys/KeyTranslation.h"
@@ -34,7 +35,8 @@ BarHost::BarHost(BarManager& manager, QWidget& window, BarHostHooks hooks)
       manager_(manager),
       window_(&window),
       hooks_(std::move(hooks)),
-      customizer_(manager) {
+      customizer_(manager),
+      menuKeys_(new MenuKeys(*this)) {
     for (DockingStyle s : kSides) docks_[s] = new DockControl(*this, s, &window);
     docks_[DockingStyle::Left]->setObjectName("LeftDock");
     docks_[DockingStyle::Top]->setObjectName("TopDock");
@@ -53,6 +55,15 @@ BarHost::~BarHost() {
     // Bar windows go first, so hosted controls are handed back before the window dies.
     for (auto& [id, c] : controls_) delete c.data();
     for (auto& [s, d] : docks_) delete d.data();
+}
+
+void BarHost::SetBarFont(const QFont& font) {
+    font_ = font;
+    for (auto& [id, c] : controls_)
+        if (c) c->setFont(font);
+    for (auto& d : dropDowns_)
+        if (d) d->setFont(font);
+    ScheduleSync();
 }
 
 void BarHost::SetDockArea(const QRect& area) {
@@ -280,12 +291,8 @@ void BarHost::OpenDropDown(LinkId link, QWidget& button) {
         OpenCustomizeDropDown(link);
         return;
     }
-    ItemLink* l = manager_.FindLink(link);
-    auto* sub = l ? dynamic_cast<SubItem*>(l->Item()) : nullptr;
-    if (!sub) return;
-    const LinkId chosen =
-        ExecLinksMenu(*this, sub->Links(), button.mapToGlobal(QPoint(0, button.height())));
-    if (chosen) ClickLink(chosen);
+    (void)button;  // the drop-down opens beside the link's own control
+    menuKeys_->Track(link, false);
 }
 
 LinkId BarHost::Popup(PopupMenu& menu, QPoint screen) {

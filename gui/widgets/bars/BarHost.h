@@ -7,6 +7,7 @@
 #include "gui/model/bars/BarManager.h"
 #include "gui/model/bars/Customizer.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -23,6 +24,7 @@ namespace qev::bars {
 class BarControl;
 class BarItem;
 class DockControl;
+class MenuKeys;
 class PopupMenu;
 
 // What a bar host asks of the window it serves; an empty member: the window has none.
@@ -47,6 +49,8 @@ public:
     [[nodiscard]] Customizer& Customizing() { return customizer_; }
     // Help on the item's command through the window's hook; false when it did not consume F1.
     bool RunCommandHelp(BarItem& item) const;
+    // The drop-downs by keyboard and the switching between them.
+    [[nodiscard]] MenuKeys& Menus() const { return *menuKeys_; }
 
     // Area of the window (client coordinates) the dock sites line; the whole client area unless
     // set (the window keeps its status bars below it).
@@ -71,6 +75,11 @@ public:
     void LayoutDocks();
     // Does the bar take a row of its own at the side (the main menu, frame bars)?
     [[nodiscard]] bool TakesWholeRow(const Bar& bar, DockingStyle side) const;
+
+    // The bars' own font, used by every bar window and menu of the host instead of the
+    // application's.
+    void SetBarFont(const QFont& font);
+    [[nodiscard]] const QFont& BarFont() const { return font_; }
 
     // Images of items by index (the window's shared image list).
     void SetImageSource(std::function<QPixmap(int)> source) { images_ = std::move(source); }
@@ -134,11 +143,13 @@ private:
     QPointer<QWidget> window_;
     BarHostHooks hooks_;
     Customizer customizer_;
+    MenuKeys* menuKeys_ = nullptr;  // a child of the host
     std::map<DockingStyle, QPointer<DockControl>> docks_;
     std::map<BarId, QPointer<BarControl>> controls_;
     std::vector<QPointer<BarControl>> dropDowns_;
     std::function<QPixmap(int)> images_;
     QRect dockArea_;
+    QFont font_;
     bool dockAreaSet_ = false;
     bool syncPosted_ = false;
     bool dragging_ = false;

@@ -64,6 +64,7 @@ void FillMenu(BarHost& host, QMenu& menu, ItemLinks& links) {
         QAction* entry = nullptr;
         if (item->Kind() == ItemKind::SubItem) {
             QMenu* sub = menu.addMenu(item->Caption());
+            sub->setFont(menu.font());
             FillMenu(host, *sub, static_cast<SubItem*>(item)->Links());
             entry = sub->menuAction();
         } else if (item->Kind() == ItemKind::Button) {
@@ -84,10 +85,13 @@ void FillMenu(BarHost& host, QMenu& menu, ItemLinks& links) {
     }
 }
 
-LinkId ExecLinksMenu(BarHost& host, ItemLinks& links, QPoint screen) {
+LinkId ExecLinksMenu(BarHost& host, ItemLinks& links, QPoint screen,
+                     const std::function<void(QMenu&)>& prepare) {
     if (!HasVisibleEntry(links)) return 0;
     QMenu menu;
+    menu.setFont(host.BarFont());
     FillMenu(host, menu, links);
+    if (prepare) prepare(menu);
     QAction* chosen = menu.exec(screen);
     return chosen ? chosen->data().toUInt() : 0;
 }

@@ -6,6 +6,8 @@
 
 #include <QPoint>
 
+#include <functional>
+
 class QMenu;
 
 namespace qev::bars {
@@ -18,7 +20,9 @@ class ItemLinks;
 void FillMenu(BarHost& host, QMenu& menu, ItemLinks& links);
 
 // Shows links as a menu at a screen point and returns when it has closed: the chosen link's id,
-// 0 for none. Nothing is shown for a list without a visible entry.
-LinkId ExecLinksMenu(BarHost& host, ItemLinks& links, QPoint screen);
+// 0 for none. Nothing is shown for a list without a visible entry. prepare runs on the filled
+// menu just before it shows.
+LinkId ExecLinksMenu(BarHost& host, ItemLinks& links, QPoint screen,
+                     const std::function<void(QMenu&)>& prepare = {});
 
 }  // namespace qev::bars

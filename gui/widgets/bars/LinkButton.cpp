@@ -46,6 +46,11 @@ void LinkButton::SetStayDown(bool on) {
     update();
 }
 
+void LinkButton::SetHighlighted(bool on) {
+    highlighted_ = on;
+    update();
+}
+
 void LinkButton::paintEvent(QPaintEvent*) {
     const BarItem* item = Item();
     if (!item) return;
@@ -54,7 +59,7 @@ void LinkButton::paintEvent(QPaintEvent*) {
     const bool enabled = customizing || item->Enabled();
     const bool down = stayDown_ || (pressed_ && hot_) || (!customizing && item->Checked());
     const QRect r = rect();
-    if (enabled && (hot_ || down)) {
+    if (enabled && (hot_ || highlighted_ || down)) {
         p.fillRect(r, down ? BarColors::PressedFace() : BarColors::HotFace());
         p.setPen(BarColors::HotFrame());
         p.drawRect(r.adjusted(0, 0, -1, -1));

@@ -23,6 +23,8 @@ public:
     [[nodiscard]] LinkId Link() const { return link_; }
     [[nodiscard]] QSize sizeHint() const override;
     void SetStayDown(bool on);
+    // The hot look without the pointer: the main menu selected from the keyboard.
+    void SetHighlighted(bool on);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -39,7 +41,7 @@ private:
     QPointer<BarHost> host_;
     LinkId link_;
     bool textOnly_;
-    bool hot_ = false, pressed_ = false, stayDown_ = false;
+    bool hot_ = false, pressed_ = false, stayDown_ = false, highlighted_ = false;
 };
 
 }  // namespace qev::bars

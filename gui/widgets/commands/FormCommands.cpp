@@ -66,6 +66,18 @@ void FormCommands::RebuildBars(TInstalledServers& servers) {
                      *this);
 }
 
+void FormCommands::ShowOneBar(TInstalledServers& servers, const std::string& barName) {
+    TToolsLayout& layout = ToolsLayoutOfWindow();
+    TBarLayout& barLayout = layout.FindOrAddBarLayout(barName);
+    TServerWindowKind* kind = servers.FindWindowKind(form_.CurrentWindowKind());
+    if (kind && kind->GetBarType(barName) == btHotkeyTable && !form_.IsCustomizing()) {
+        if (bars::Bar* bar = form_.BarManager().BarByName(QString::fromStdString(barName)))
+            bar->SetVisible(false);
+        return;
+    }
+    qev::ShowOneBar(form_.BarManager(), servers.Resources().Registry(), barName, barLayout, *this);
+}
+
 void InstallDocumentFormCommands(DocumentFormSetup& setup,
                                  std::function<TInstalledServers*()> servers) {
     if (!servers) servers = [] { return CurrentInstalledServers(); };
@@ -73,6 +85,9 @@ void InstallDocumentFormCommands(DocumentFormSetup& setup,
         [](const std::string& name) { return FindButtonBitmapFile(name); });
     setup.buildBars = [servers](TDocumentForm& form) {
         if (TInstalledServers* s = servers()) FormCommands::Of(form).RebuildBars(*s);
+    };
+    setup.showOneBar = [servers](TDocumentForm& form, const std::string& barName) {
+        if (TInstalledServers* s = servers()) FormCommands::Of(form).ShowOneBar(*s, barName);
     };
     setup.refreshBars = [servers](TDocumentForm& form, const std::string& kindName) {
         TInstalledServers* s = servers();

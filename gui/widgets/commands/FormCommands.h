@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "gui/model/actions/CommandWindow.h"
 #include "gui/model/layout/ToolsLayout.h"
@@ -40,6 +41,9 @@ public:
 
     // Hides the resource bars and builds those of the window's current kind.
     void RebuildBars(TInstalledServers& servers);
+    // Builds or finds the named tree's bar and shows it as the window layout says. A shortcut
+    // table of the current kind shows only while the window is customising, as in a rebuild.
+    void ShowOneBar(TInstalledServers& servers, const std::string& barName);
 
 private:
     explicit FormCommands(TDocumentForm& form);

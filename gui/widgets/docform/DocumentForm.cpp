@@ -17,6 +17,7 @@
 
 #include "gui/model/actions/CommandStateRefresh.h"
 #include "gui/widgets/bars/DockControl.h"
+#include "gui/widgets/bars/MenuKeys.h"
 #include "gui/model/bars/BarAction.h"
 #include "gui/model/bars/PopupMenu.h"
 #include "controls/buttons/XPPanels.h"
@@ -78,6 +79,16 @@ std::vector<char> SendProcess(const char* process, const std::string& text, std:
 
 }  // namespace
 
+QFont TDocumentForm::BarFont() {
+    // The bars keep their own small font whatever the desktop's is; where that family is not
+    // installed the nearest sans serif stands in.
+    QFont font;
+    font.setFamilies({"Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans", "Sans Serif"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    return font;
+}
+
 std::vector<TLayoutRect> TDocumentForm::WorkAreas() const {
     if (setup_.workAreas) return setup_.workAreas();
     std::vector<TLayoutRect> areas;
@@ -131,6 +142,7 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
                                     : std::function<QWidget*()>(CurrentCustomizeDialog);
     hooks.commandHelp = setup_.commandHelp;
     barHost_ = std::make_unique<bars::BarHost>(barManager_, *this, std::move(hooks));
+    barHost_->SetBarFont(BarFont());
     connect(barHost_.get(), &bars::BarHost::DocksChanged, this, [this] { LayoutCentralArea(); });
     connect(&barManager_, &bars::BarManager::CustomizeRequested, this,
             [this] { ShowCustomizeDialog(); });
@@ -138,7 +150,7 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
         FillToolbarsPopup(menu);
     };
     connect(&barManager_, &bars::BarManager::BarVisibleChanged, this, [this](bars::BarId id) {
-        if (!layout_ || !isVisible() || rebuildingBars_) return;
+        if (!layout_ || !isVisible() || IsFramesUpdating()) return;
         bars::Bar* bar = barManager_.FindBar(id);
         if (!bar || bar->IsMainMenu()) return;
         layout_->FindOrAddBarLayout(bar->Name().toStdString()).BarActive = bar->Visible();
@@ -375,9 +387,11 @@ void TDocumentForm::DetachAllViews() {
 
 void TDocumentForm::ActiveViewChanged() {
     if (bulk_ || destroying_) return;
+    BeginFramesUpdate();
     barManager_.BeginUpdate();
     RebuildBars();
     barManager_.EndUpdate();
+    EndFramesUpdate();
     UpdateCaption();
     if (IServerDocument* document = GetActiveDocument()) {
         if (IClient* client = GetClient()) {
@@ -397,31 +411,47 @@ std::string TDocumentForm::CurrentWindowKind() const {
 
 void TDocumentForm::RebuildBars() {
     if (!setup_.buildBars) return;
-    const bool outer = !rebuildingBars_;
-    rebuildingBars_ = true;
+    BeginFramesUpdate();
     barManager_.BeginUpdate();
     setup_.buildBars(*this);
     barManager_.EndUpdate();
-    if (outer) rebuildingBars_ = false;
+    EndFramesUpdate();
     barHost_->Sync();
     LayoutCentralArea();
 }
 
 void TDocumentForm::RefreshResources(const std::string& kindName) {
-    if (setup_.refreshBars) {
-        setup_.refreshBars(*this, kindName);
+    if (!setup_.refreshBars) {
+        if (SameTextNoCase(kindName, CurrentWindowKind())) RebuildBars();
         return;
     }
-    if (SameTextNoCase(kindName, CurrentWindowKind())) RebuildBars();
+    // A tree may be a bar of the window's kind too: a bar emptied while shown is filled again at
+    // once rather than left empty until the next change of kind.
+    std::vector<bars::BarId> shown;
+    for (bars::Bar* bar : barManager_.Bars())
+        if (bar->Visible()) shown.push_back(bar->Id());
+    setup_.refreshBars(*this, kindName);
+    for (bars::BarId id : shown)
+        if (bars::Bar* bar = barManager_.FindBar(id); bar && bar->Links().Count() == 0) {
+            RebuildBars();
+            return;
+        }
 }
 
 void TDocumentForm::SetBarActive(const std::string& barName, bool active) {
     if (!layout_) layout_ = std::make_unique<TToolsLayout>();
+    BeginFramesUpdate();
     layout_->FindOrAddBarLayout(barName).BarActive = active;
-    if (bars::Bar* bar = barManager_.BarByName(QString::fromStdString(barName)))
-        bar->SetVisible(active);
-    else
+    if (setup_.showOneBar) {
+        barManager_.BeginUpdate();
+        setup_.showOneBar(*this, barName);
+        barManager_.EndUpdate();
+    } else {
         RebuildBars();
+    }
+    EndFramesUpdate();
+    barHost_->Sync();
+    LayoutCentralArea();
 }
 
 void TDocumentForm::FreeToolbarMenuItems() {
@@ -676,6 +706,7 @@ void TDocumentForm::Deactivated() {
     if (destroying_ || customizing_ || !active_) return;
     // Moving into one of the window's own floating bars is staying inside the window.
     if (IsOwnBarWindow(QApplication::activeWindow())) return;
+    barHost_->Menus().Cancel();
     BroadcastFormNotification(kDocumentFormDeactivated);
     refocus_ = area_->ActiveView();
     active_ = false;
@@ -693,11 +724,25 @@ void TDocumentForm::keyPressEvent(QKeyEvent* event) {
             static_cast<std::uintptr_t>(VirtualKeyCodeOf(event->key(), event->modifiers())),
             alt ? (std::intptr_t(1) << 29) : 0, 0};
         if (gui->HandleKeyMessage(&message)) {
+            barHost_->Menus().Cancel();
             event->accept();
             return;
         }
     }
+    // No shortcut took the key: the menu keys come next.
+    if (barHost_->Menus().KeyPressed(*event)) {
+        event->accept();
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+void TDocumentForm::keyReleaseEvent(QKeyEvent* event) {
+    if (barHost_->Menus().KeyReleased(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 void TDocumentForm::dragEnterEvent(QDragEnterEvent* event) {

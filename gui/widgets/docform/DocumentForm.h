@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QList>
 #include <QUrl>
 #include <QWidget>
@@ -80,6 +81,9 @@ struct DocumentFormSetup {
     // The trees of the named window kind changed: the window's bars of that kind are emptied
     // and built again. Empty: RebuildBars when the window shows that kind.
     std::function<void(TDocumentForm& form, const std::string& kind)> refreshBars;
+    // Builds or finds the bar of the named resource tree and shows or hides it as the window
+    // layout's BarActive says. Empty: the bars are rebuilt instead.
+    std::function<void(TDocumentForm& form, const std::string& barName)> showOneBar;
     // The open customisation window: a customising drop onto it counts as a drop away from every
     // bar. Empty: the program's customisation dialog (CurrentCustomizeDialog).
     std::function<QWidget*()> customizationWindow;
@@ -142,16 +146,30 @@ public:
     [[nodiscard]] TBinderView* Binder() const { return area_; }
 
     // Bars
+    // The font of the window's bars and menus: "Microsoft Sans Serif" 8 pt.
+    [[nodiscard]] static QFont BarFont();
     [[nodiscard]] bars::BarManager& BarManager() { return barManager_; }
     [[nodiscard]] bars::BarHost& BarHost() { return *barHost_; }
     // The editor kind whose bars the window shows: the active document's kind, or
     // "DefaultEditor" without one.
     [[nodiscard]] std::string CurrentWindowKind() const;
+    // Inside the panel-frame and bar-manager brackets: the resource bars are hidden and those of
+    // the current kind built again.
     void RebuildBars();
-    // The bars built from that kind's trees are renewed; when it is the current kind the bars
-    // are rebuilt.
+    // The bars built from that kind's trees are emptied; when it is the current kind, or one of
+    // them is shown now, the bars are rebuilt.
     void RefreshResources(const std::string& kindName);
+    // Inside the panel-frame bracket: the layout's record of the bar (made when missing) takes
+    // the flag, then that one bar is built or found and shown or hidden.
     void SetBarActive(const std::string& barName, bool active);
+    // The panel-frame update bracket: while it is open, bars shown or hidden are not the user's
+    // doing and the layout's BarActive stays as it is. Brackets nest; an end without a begin
+    // does nothing.
+    void BeginFramesUpdate() { ++framesUpdating_; }
+    void EndFramesUpdate() {
+        if (framesUpdating_ > 0) --framesUpdating_;
+    }
+    [[nodiscard]] bool IsFramesUpdating() const { return framesUpdating_ > 0; }
     // The menu of bars on the bar manager's bars and dock sites: a check entry per tool bar of
     // the current window kind (FillMenuWithToolbars), then "Customize..." beginning a group.
     // Nothing at all when no window kind is known. The entries of the menu shown before are
@@ -199,6 +217,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -247,9 +266,7 @@ private:
     StatusPanel* statusBar_ = nullptr;
     QWidget* processBar_ = nullptr;
     TStatusTexts statusTexts_;
-    // Set while the bars are rebuilt for a change of kind or customising: bars hidden then are
-    // not the user's doing, so their layouts keep BarActive.
-    bool rebuildingBars_ = false;
+    int framesUpdating_ = 0;
     std::unique_ptr<TToolsLayout> layout_;
     std::vector<IServerDocument*> documents_;
     QPointer<QWidget> refocus_;

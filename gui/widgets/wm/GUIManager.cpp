@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,8 +21,12 @@
 #include "gui/widgets/wm/WindowTiling.h"
 #include "host/core/Termination.h"
 #include "host/prefs/Preferences.h"
+#include "host/registry/InstalledServers.h"
+#include "host/registry/RegistryServerDirectory.h"
 #include "host/registry/ServerWindowKind.h"
+#include "host/resources/ResourceStore.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/modal/ModalTracker.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/abi/ComPtr.h"
 
@@ -157,6 +162,7 @@ bool TGUIManager::TileDocuments(DocumentTiling tiling) {
 
 TGUIManager::~TGUIManager() {
     if (gManager == this) gManager = nullptr;
+    StopListeningToResourcePasses();
     // Windows first: they give their views back before the views go.
     for (const auto& form : forms_)
         if (form) form->DetachAllViews();
@@ -275,9 +281,52 @@ void TGUIManager::OpenMainWindow() {
     form->ApplyToolsLayout(std::move(layout));
     forms_.emplace_back(form);
     main_ = form;
+    ListenToResourcePasses();
     ShowNewDocumentsPanel();
     form->ShowForm();
     form->activateWindow();
+}
+
+TInstalledServers* TGUIManager::Servers() const {
+    return setup_.servers ? setup_.servers() : CurrentInstalledServers();
+}
+
+void TGUIManager::ListenToResourcePasses() {
+    TInstalledServers* servers = Servers();
+    if (passListener_ >= 0 || !servers) return;
+    passStore_ = &servers->Resources();
+    passListener_ = passStore_->AddPassListener([this](const UpdatePassResult&) {
+        if (refreshPosted_) return;
+        refreshPosted_ = true;
+        PostResourceRefresh(0);
+    });
+}
+
+void TGUIManager::PostResourceRefresh(int delayMs) {
+    QTimer::singleShot(delayMs, &refreshContext_, [this] {
+        // Not under a drag or an open menu, whose items the refresh would take away.
+        if (ModalTracker::Active() || QApplication::activePopupWidget()) {
+            PostResourceRefresh(100);
+            return;
+        }
+        refreshPosted_ = false;
+        RefreshAllServerResources();
+    });
+}
+
+void TGUIManager::StopListeningToResourcePasses() {
+    if (passStore_ && passListener_ >= 0) passStore_->RemovePassListener(passListener_);
+    passStore_ = nullptr;
+    passListener_ = -1;
+}
+
+void TGUIManager::RefreshAllServerResources() {
+    TInstalledServers* servers = Servers();
+    if (!servers) return;
+    // Records applied by a pass may change trees of any kind (the user's records wait for the
+    // first pass after start-up, which comes with the first server started).
+    for (int i = 0; i < servers->WindowKindCount(); ++i)
+        RefreshServerResources(servers->GetWindowKind(i));
 }
 
 void TGUIManager::CaptureActiveLayout() {
@@ -287,6 +336,7 @@ void TGUIManager::CaptureActiveLayout() {
 }
 
 void TGUIManager::ShutDown() {
+    StopListeningToResourcePasses();
     // An open customisation dialog ends customising first, so that the layouts kept are those
     // of the windows as the user works with them.
     if (QWidget* dialog = CurrentCustomizeDialog()) dialog->close();

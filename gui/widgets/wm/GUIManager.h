@@ -5,6 +5,7 @@
 // does nothing (answers nothing) without one.
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 
 #include <functional>
@@ -61,6 +62,8 @@ struct GUIManagerSetup {
     // icons (the members above); the other members go to the windows as they stand.
     DocumentFormSetup forms;
 };
+
+class ResourceStore;
 
 class TGUIManager final : public ClientWindowManager, public PanelViewSource {
 public:
@@ -178,6 +181,13 @@ private:
     void Unavailable(const char* operation);
     // The visible windows as a panel drag sees them, in list order.
     [[nodiscard]] std::vector<DropWindowWidgets> PanelDropWindows() const;
+    [[nodiscard]] TInstalledServers* Servers() const;
+    // An update pass changed the resources: every kind's bars are refreshed once control is back
+    // in the event loop (the pass may run inside a command of a bar item that the refresh frees).
+    void ListenToResourcePasses();
+    void StopListeningToResourcePasses();
+    void PostResourceRefresh(int delayMs);
+    void RefreshAllServerResources();
 
     // The wait cursor and key state live as long as the manager, past its windows.
     TWindowSystemHooks systemHooks_;
@@ -196,6 +206,10 @@ private:
     std::vector<std::string> unavailableAsked_;
     bool panelDragging_ = false;
     TPanelFrame* panelDragged_ = nullptr;
+    ResourceStore* passStore_ = nullptr;
+    int passListener_ = -1;
+    bool refreshPosted_ = false;
+    QObject refreshContext_;  // ends posted refreshes with the manager
 };
 
 // The window manager of the program (construction only).
