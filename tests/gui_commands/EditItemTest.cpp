@@ -160,6 +160,75 @@ TEST_F(CommandsEditItems, ATextCombosListIsWhatTheServerStoresOrStaysAsItWas) {
     Resources().SetLauncherServices(&router_);
 }
 
+// The program's colour dialog as the custom-colour entry reaches it: it records what it was asked
+// and answers as the user did; the colour combo's own command is recorded too.
+class ColorDialogServer final : public qev::LauncherServices {
+public:
+    void SendMessage(const char* process, char* parameters, std::int32_t size,
+                     qev::IInterface*) override {
+        sent.push_back(std::string(process) + " " + parameters);
+        if (std::string(process) != "Client:RunCommonDialog") return;
+        sizes.push_back(size);
+        std::memset(parameters, 0, static_cast<std::size_t>(size));
+        std::memcpy(parameters, answer.c_str(), answer.size());
+    }
+    bool GetProcessState(const char*, char*, qev::IInterface*, qev::Bool32*, qev::Bool32*,
+                         qev::Bool32*, char*, char*) override {
+        return false;
+    }
+    bool IsServerRunning(std::string_view) override { return false; }
+    qev::IInterface* CurrentView() override { return nullptr; }
+    std::string ProcessSummary(std::string_view) override { return {}; }
+    std::string StripButtonsFolder(std::string_view image) override { return std::string(image); }
+    std::string answer;
+    std::vector<std::string> sent;
+    std::vector<std::int32_t> sizes;
+};
+
+TEST_F(CommandsEditItems, TheCustomColourComesFromTheColourDialogOnlyWhenTheUserAgrees) {
+    ColorDialogServer dialog;
+    Resources().SetLauncherServices(&dialog);
+    auto* launcher = Resources().CreateUser<qev::TProcessLauncher>();
+    ASSERT_TRUE(launcher->SetField("Command", "TestServer:Zoom"));
+    ASSERT_TRUE(launcher->SetField("EditorKind", "ColorCombo"));
+    TestWindow w;
+    auto* combo =
+        dynamic_cast<qev::TLauncherComboItem*>(&qev::MakeLauncherItem(*launcher, w.manager));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->ShowCustomColorButton());
+    combo->SetState("clRed");
+
+    struct Case {
+        const char* answer;
+        std::vector<std::string> sent;  // after the dialog's request
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Result=True|Color=3355443", {"TestServer:Zoom _Value_=$00333333"}, "$00333333"},
+        {"Result=False", {}, "$00333333"},
+        {"Result=true|Color=255", {"TestServer:Zoom _Value_=clRed"}, "clRed"},
+        // An answer without a usable colour changes nothing.
+        {"Result=True|Color=blue", {}, "clRed"},
+        {"Result=True", {}, "clRed"},
+        {"", {}, "clRed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::string asked =
+            "Client:RunCommonDialog Dialog=Color|Color=" + std::to_string(*combo->SelectedColor());
+        dialog.sent.clear();
+        dialog.answer = c.answer;
+        ASSERT_TRUE(combo->onCustomColor);
+        combo->onCustomColor(*combo);
+        ASSERT_FALSE(dialog.sent.empty());
+        EXPECT_EQ(dialog.sent[0], asked);
+        EXPECT_EQ(std::vector<std::string>(dialog.sent.begin() + 1, dialog.sent.end()), c.sent);
+        EXPECT_EQ(combo->Text().toStdString(), c.shown);
+    }
+    EXPECT_GE(dialog.sizes.front(), 256);
+    Resources().SetLauncherServices(&router_);
+}
+
 // The real server library allocates the text and the host frees it.
 TEST_F(CommandsEditItems, TheServerLibraryStoresTheListThroughTheAddress) {
     ASSERT_TRUE(router_.Start("TestServer"));

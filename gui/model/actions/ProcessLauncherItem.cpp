@@ -6,6 +6,8 @@
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ResourceRegistry.h"
 #include "rtl/ColorText.h"
+#include "rtl/Rt_Param.h"
+#include "rtl/TextRules.h"
 
 #include <QStringList>
 
@@ -102,6 +104,7 @@ TLauncherComboItem::TLauncherComboItem(bars::BarManager& manager, bars::ItemId i
         if (launcher_ && kindName_ != kColorComboKind)
             launcher_->ExecuteEdit(CurrentViewOf(*launcher_));
     };
+    onCustomColor = [this](bars::ComboItem&) { ChooseCustomColor(); };
     onEnter = [this](bars::ComboItem&) {
         if (launcher_ && IsTextCombo()) launcher_->Execute(CurrentViewOf(*launcher_));
     };
@@ -167,6 +170,28 @@ void TLauncherComboItem::SetState(const std::string& text) {
 
 void TLauncherComboItem::ChooseColor(TColor color) {
     UserChanged(QString::fromStdString(ColorToString(color)));
+}
+
+void TLauncherComboItem::ChooseCustomColor() {
+    if (!IsColorCombo()) return;
+    LauncherServices& services =
+        launcher_ ? launcher_->Registry().Services() : DefaultLauncherServices();
+    const TColor shown = ColorToRGB(SelectedColor().value_or(RGB(0, 0, 0)));
+    const std::string request = "Dialog=Color|Color=" + std::to_string(shown);
+    // The dialog answers in the same buffer.
+    std::vector<char> buffer(1024, '\0');
+    std::copy(request.begin(), request.end(), buffer.begin());
+    services.SendMessage("Client:RunCommonDialog", buffer.data(),
+                         static_cast<std::int32_t>(buffer.size()), nullptr);
+    buffer.back() = '\0';
+    std::string result, value;
+    if (!GetParameter(buffer.data(), "Result", result) || !SameTextNoCase(result, "True") ||
+        !GetParameter(buffer.data(), "Color", value))
+        return;
+    char* end = nullptr;
+    const unsigned long long number = std::strtoull(value.c_str(), &end, 10);
+    if (value.empty() || !end || *end != '\0' || number > 0xFFFFFFFFull) return;
+    ChooseColor(static_cast<TColor>(number));
 }
 
 std::optional<TColor> TLauncherComboItem::SelectedColor() const {

@@ -68,6 +68,10 @@ public:
     // "ColorCombo": the user chose a colour (from the list or a colour dialog); its text goes to
     // the launcher.
     void ChooseColor(TColor color);
+    // "ColorCombo": the custom-colour entry asks the program's colour dialog
+    // ("Client:RunCommonDialog" with "Dialog=Color" and the colour shown) and takes the colour
+    // it answers with "Result=True"; a cancelled dialog changes nothing.
+    void ChooseCustomColor();
     // The colour shown, nothing while the text names none.
     [[nodiscard]] std::optional<TColor> SelectedColor() const;
 

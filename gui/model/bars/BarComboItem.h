@@ -35,6 +35,8 @@ public:
 
     std::function<void(ComboItem&)> onChange;
     std::function<void(ComboItem&)> onEnter;
+    // A colour combo's custom-colour entry was chosen: the owner asks the user for a colour.
+    std::function<void(ComboItem&)> onCustomColor;
 
 private:
     ComboKind comboKind_ = ComboKind::Text;
