@@ -5,7 +5,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "CommandsFixture.h"
 #include "gui/widgets/images/ClientImageList.h"
+#include "host/resources/ProcessLauncher.h"
+#include "host/resources/ResourceRegistry.h"
 
 namespace qevtest {
 namespace {
@@ -68,6 +71,33 @@ TEST_F(CommandsImages, ChangesAreReportedOnceTheOutermostBracketCloses) {
     WriteBitmap("C.bmp", 18, 18, Qt::blue, Qt::blue);
     list_.ImageIndexOf("C.bmp");
     EXPECT_EQ(changed.count(), 2);
+}
+
+// Every command of the host's own that a shipped menu or tool bar shows has a button image in the
+// shipped buttons folder: an 18 x 18 bitmap whose transparent corner leaves a picture.
+class ShippedButtons : public CommandsTest {};
+
+TEST_F(ShippedButtons, EveryHostCommandHasAnImageThatLoads) {
+    const std::string folder = std::string(QEV_SOURCE_DIR) + "/System/files/Buttons/";
+    qev::TClientImageList images(
+        [&](const std::string& name) { return name.empty() ? name : folder + name + ".bmp"; });
+    int checked = 0;
+    for (qev::TProcessLauncher* launcher : Resources().CollectResources<qev::TProcessLauncher>()) {
+        if (launcher->ServerName() != "Client") continue;
+        SCOPED_TRACE(launcher->ID());
+        ++checked;
+        ASSERT_FALSE(launcher->Image().empty());
+        const int index = images.ImageIndexOf(launcher->Image());
+        ASSERT_GT(index, 0);
+        const QImage image = images.Image(index).toImage();
+        EXPECT_EQ(image.size(), QSize(18, 18));
+        EXPECT_EQ(qAlpha(image.pixel(0, 17)), 0);
+        int opaque = 0;
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 18; ++x) opaque += qAlpha(image.pixel(x, y)) != 0;
+        EXPECT_GT(opaque, 30);
+    }
+    EXPECT_GE(checked, 4);
 }
 
 }  // namespace
