@@ -185,10 +185,10 @@ void BarControl::Rebuild() {
     update();
 }
 
-QSize BarControl::LayoutLinks(const QRect& client, bool wrap, bool apply) {
+QSize BarControl::LayoutLinks(const QRect& client, bool wrap, bool apply, int orientation) {
     ItemLinks* links = Links();
     const int n = links ? links->Count() : 0;
-    const bool vertical = Vertical();
+    const bool vertical = orientation < 0 ? Vertical() : orientation == 1;
     std::vector<QRect> rects(static_cast<size_t>(n));
     std::vector<QRect> seps;
     const int start = vertical ? client.top() : client.left();
@@ -255,17 +255,22 @@ QSize BarControl::SizeFor(int style) const {
         if (!IsDocked(s)) return {w + m.left() + m.right(), h + m.top() + m.bottom()};
         return {0, IsVerticalDock(s) ? w : h};
     }
+    // Measured as the bar would stand in that style, not as it stands now: a floating bar runs
+    // left to right (drop-downs top to bottom), a docked one as its side says.
     if (!IsDocked(s) || dropDown_) {
+        const int orientation = dropDown_ ? 1 : 0;
         const QSize natural =
-            self->LayoutLinks(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), false, false);
+            self->LayoutLinks(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), false, false, orientation);
         const int cw =
             b && b->FloatClientWidth() > 0 ? b->FloatClientWidth() : std::max(natural.width(), 24);
         const QSize wrapped =
-            dropDown_ ? natural : self->LayoutLinks(QRect(0, 0, cw, INT_MAX / 4), true, false);
+            dropDown_ ? natural
+                      : self->LayoutLinks(QRect(0, 0, cw, INT_MAX / 4), true, false, orientation);
         return {cw + m.left() + m.right(), std::max(wrapped.height(), 22) + m.top() + m.bottom()};
     }
-    const QSize natural = self->LayoutLinks(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), false, false);
     const bool vertical = IsVerticalDock(s);
+    const QSize natural =
+        self->LayoutLinks(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), false, false, vertical ? 1 : 0);
     const int along = (vertical ? natural.height() : natural.width()) +
                       (vertical ? m.top() + m.bottom() : m.left() + m.right());
     const int across = std::max(vertical ? natural.width() : natural.height(), 22) +
@@ -276,8 +281,9 @@ QSize BarControl::SizeFor(int style) const {
 
 int BarControl::NaturalClientWidth() const {
     auto* self = const_cast<BarControl*>(this);
-    return std::max(self->LayoutLinks(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), false, false).width(),
-                    24);
+    // The width of its links on one line, as it floats.
+    return std::max(
+        self->LayoutLinks(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), false, false, 0).width(), 24);
 }
 
 void BarControl::ApplyFloatingGeometry() {

@@ -87,8 +87,9 @@ private:
     [[nodiscard]] int CurrentStyle() const;
     [[nodiscard]] bool HoldsFrame() const;
     // Lays the links out inside client (wrapping a horizontal bar at its width when wrap is set);
-    // answers the size the links take.
-    QSize LayoutLinks(const QRect& client, bool wrap, bool apply);
+    // answers the size the links take. orientation: 1 top to bottom, 0 left to right, -1 as the
+    // bar stands now.
+    QSize LayoutLinks(const QRect& client, bool wrap, bool apply, int orientation = -1);
     void DetachHosted();
     [[nodiscard]] QRect CaptionRect() const;
     // The grip of a docked bar (none for frame bars and floating ones).
