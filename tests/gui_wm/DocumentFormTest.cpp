@@ -366,6 +366,13 @@ TEST(DocumentFormBinder, ThePopupMenuSplitsAndMergesAndBulkRemovalReportsOnce) {
     item("MenuItemTileTabs")->trigger();
     EXPECT_EQ(binder->PaneCount(), 3);
     EXPECT_EQ(binder->Tree().CheckInvariant(), "");
+    // The built-in tiling command reaches the active window's binder.
+    ASSERT_TRUE(h.Manager().TileDocuments(DocumentTiling::Horizontal));
+    EXPECT_EQ(binder->TreeText().substr(0, 2), "H(");
+    EXPECT_EQ(binder->PaneCount(), 3);
+    ASSERT_TRUE(h.Manager().TileDocuments(DocumentTiling::Vertical));
+    EXPECT_EQ(binder->TreeText().substr(0, 2), "V(");
+    EXPECT_EQ(binder->PaneCount(), 3);
 
     int reports = 0;
     auto window = binder->onActiveViewChanged;
