@@ -12,7 +12,9 @@
 #include "gui/widgets/docform/DocumentForm.h"
 #include "gui/widgets/docform/StatusPanel.h"
 #include "gui/widgets/images/IconLibrary.h"
+#include "gui/widgets/views/ViewComponent.h"
 #include "gui/widgets/wm/GUIManager.h"
+#include "host/builtins/ParametricView.h"
 #include "host/core/Termination.h"
 #include "host/exports/ClientApiServices.h"
 #include "host/extensions/FileExtensionManager.h"
@@ -57,6 +59,74 @@ AboutTexts ClientAboutTexts(ServerDirectory& servers) {
     texts.copyright = text(record->GetCopyright());
     texts.aboutInfo = text(record->GetHelpAboutInfo());
     return texts;
+}
+
+// What the parametric view commands ask of the window framework: the current tools layout, the
+// panel views, and the layout and documents of the active window.
+ParametricViewServices ParametricServices() {
+    ParametricViewServices s;
+    // The active window; before the window system first activated one, the main window.
+    const auto form = []() -> TDocumentForm* {
+        IClientGUIManager* gui = GetClientGUIManager();
+        TDocumentForm* active = gui ? gui->GetActiveDocumentForm() : nullptr;
+        return active ? active : MainDocumentForm();
+    };
+    const auto panelLayout = [form](const std::string& name) -> TPanelLayout* {
+        TDocumentForm* f = form();
+        return f && f->ToolsLayout() ? f->ToolsLayout()->PanelLayoutByName(name) : nullptr;
+    };
+    s.barHotkey = [](const std::string& id) {
+        const TToolsLayout* layout = CurrentToolsLayout();
+        const TBarLayout* bar = layout ? layout->BarLayoutByName(id) : nullptr;
+        return bar ? bar->BarHotkey : std::string();
+    };
+    s.panelHotkey = [](const std::string& name) {
+        const TToolsLayout* layout = CurrentToolsLayout();
+        const TPanelLayout* panel = layout ? layout->PanelLayoutByName(name) : nullptr;
+        return panel ? panel->PanelHotkey : std::string();
+    };
+    s.panelViews = [](bool global) {
+        std::vector<std::pair<std::string, std::string>> views;
+        if (auto* manager = dynamic_cast<TGUIManager*>(GetClientGUIManager()))
+            for (const auto& [name, view] : manager->ListPanelViews(global))
+                views.emplace_back(name, view && !view->Caption().empty() ? view->Caption() : name);
+        return views;
+    };
+    s.panelBitmap = [panelLayout](const std::string& name) -> std::optional<std::string> {
+        if (const TPanelLayout* panel = panelLayout(name)) return panel->PanelBitmap;
+        return std::nullopt;
+    };
+    s.panelButtonVisible = [panelLayout](const std::string& name) -> std::optional<bool> {
+        if (const TPanelLayout* panel = panelLayout(name)) return panel->PanelButtonVisible;
+        return std::nullopt;
+    };
+    s.toggleButton = [panelLayout](const std::string& name) {
+        TPanelLayout* panel = panelLayout(name);
+        if (panel) panel->PanelButtonVisible = !panel->PanelButtonVisible;
+        return panel != nullptr;
+    };
+    s.documentCount = [form]() -> std::optional<int> {
+        if (TDocumentForm* f = form()) return f->DocumentCount();
+        return std::nullopt;
+    };
+    s.activeDocument = [form] {
+        TDocumentForm* f = form();
+        IServerDocument* active = f ? f->GetActiveDocument() : nullptr;
+        for (int i = 0; f && active && i < f->DocumentCount(); ++i)
+            if (f->GetDocument(i) == active) return i;
+        return -1;
+    };
+    s.documentFileName = [form](int index) {
+        TDocumentForm* f = form();
+        IServerDocument* document = f ? f->GetDocument(index) : nullptr;
+        const char* name = document ? document->GetFileName() : nullptr;
+        return std::string(name ? name : "");
+    };
+    s.activateDocument = [form](int index) {
+        if (TDocumentForm* f = form())
+            if (IServerDocument* document = f->GetDocument(index)) f->ActivateDocument(document);
+    };
+    return s;
 }
 
 // The user's help viewer: the value "Viewer" of the registry section "Help".

@@ -4,6 +4,7 @@
 
 #include "host/builtins/ExportDDBs.h"
 #include "host/core/InternalClient.h"
+#include "host/registry/RegistryServerDirectory.h"
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Param.h"
 #include "rtl/Rt_Util.h"
@@ -29,6 +30,21 @@ void ClientStatusText(std::int32_t code, const std::string& text) {
     if (gui) gui->SetStatusText(code, text.c_str());
 }
 
+// The kind of the view's document, "DefaultEditor" without a view, in the program's registry.
+TServerWindowKind* WindowKindOfView(IInterface* view) {
+    std::string kind = "DefaultEditor";
+    void* out = nullptr;
+    if (view && view->QueryInterface(IID_IServerDocumentView, &out) == S_OK_ && out) {
+        ComPtr<IServerDocumentView> documentView;
+        *documentView.put() = static_cast<IServerDocumentView*>(out);
+        ComPtr<IServerDocument> document;
+        documentView->GetOwnerDocument(document.put());
+        if (document && document->GetKind()) kind = document->GetKind();
+    }
+    TInstalledServers* servers = CurrentInstalledServers();
+    return servers ? servers->FindWindowKind(kind) : nullptr;
+}
+
 const std::string& PendingDescription(const std::string& process) {
     for (const auto& [name, description] : PendingBuiltInProcesses())
         if (name == process) return description;
@@ -47,6 +63,8 @@ public:
             };
         if (!s_.statusText) s_.statusText = ClientStatusText;
         if (!s_.processEvents) s_.processEvents = [] { QCoreApplication::processEvents(); };
+        if (!s_.parametric.gui) s_.parametric.gui = s_.gui;
+        if (!s_.parametric.windowKind) s_.parametric.windowKind = WindowKindOfView;
     }
 
     void RegisterAll();
@@ -62,11 +80,20 @@ private:
             },
             std::move(state));
     }
-    void AddPending(const char* name, std::int32_t result) {
-        Add(name, [name = std::string(name), result](const char*) {
-            ShowPendingBuiltInProcess(name);
-            return result;
-        });
+    using ParametricRun = std::int32_t (*)(const ParametricViewServices&, IInterface*, const char*);
+    using ParametricState = void (*)(const ParametricViewServices&, IInterface*, const char*,
+                                     const CommandState&);
+    void AddParametric(const char* name, ParametricRun run, ParametricState state) {
+        auto services = std::make_shared<ParametricViewServices>(s_.parametric);
+        launcher_.AddCommand(
+            name,
+            [services, run](IInterface* view, char* parameters, std::int32_t) {
+                return run(*services, view, parameters);
+            },
+            [services, state](IInterface* view, char* parameters, Bool32* enabled, Bool32* checked,
+                              Bool32* visible, char* caption, char* image) {
+                state(*services, view, parameters, {enabled, checked, visible, caption, image});
+            });
     }
     // Checked mirrors the visibility of a status bar (true: the client bar, false: the process bar).
     TStateProc StatusBarState(bool clientBar) const {
@@ -102,11 +129,7 @@ void Registrar::RegisterAll() {
         ShowPendingBuiltInProcess("CrossProbe");
         return kDone;
     });
-    // Its result is the customisation command's; not run, so not reported as done.
-    Add("CustomizeResources", [gui = s_.gui](const char*) {
-        if (IClientGUIManager* g = gui()) g->ShowCustomizeDialog();
-        return kDone;
-    });
+    AddParametric("CustomizeResources", DoCustomizeResources, GetCustomizeResourcesState);
     Add("HelpAbout", [about = s_.showAboutBox](const char*) {
         if (about) about();
         return kDone;
@@ -140,7 +163,8 @@ void Registrar::RegisterAll() {
         if (!mode.empty())
             tiling = SameTextNoCase(mode, "Horizontal") ? DocumentTiling::Horizontal
                                                         : DocumentTiling::Vertical;
-        if (!g->TileDocuments(tiling)) ShowPendingBuiltInProcess("TileAllOpenDocuments");
+        // A window that cannot tile is the same as none: nothing happens.
+        (void)g->TileDocuments(tiling);
         return kDone;
     });
     Add("ToggleClientStatusBar", ToggleStatusBar(true), StatusBarState(true));
@@ -153,7 +177,7 @@ void Registrar::RegisterAll() {
                 (void)ExportDesignDatabases(files, DatabaseExportHooks{status, events});
             return kDone;
         });
-    AddPending("ViewToolsMenu", kDone);
+    AddParametric("ViewToolsMenu", DoViewToolsMenu, GetViewToolsMenuState);
     Add("NewDocumentForm", [gui](const char*) {
         if (IClientGUIManager* g = gui())
             if (TDocumentForm* form = g->CreateDocumentForm()) g->ShowDocumentForm(form);
@@ -167,7 +191,8 @@ void Registrar::RegisterAll() {
         return kDone;
     });
     Add("ChangeTransparency", [](const char*) { return kDone; });
-    AddPending("CustomizeStatusBarButtons", kDone);
+    AddParametric("CustomizeStatusBarButtons", DoCustomizeStatusBarButtons,
+                  GetCustomizeStatusBarButtonsState);
 }
 
 }  // namespace
@@ -175,9 +200,6 @@ void Registrar::RegisterAll() {
 const std::vector<std::pair<std::string, std::string>>& PendingBuiltInProcesses() {
     static const std::vector<std::pair<std::string, std::string>> pending{
         {"CrossProbe", "Cross probe to matching objects in different documents."},
-        {"TileAllOpenDocuments", "Tile the open documents of the window in panes."},
-        {"ViewToolsMenu", "Show and hide the panels and tool bars of the window from a menu."},
-        {"CustomizeStatusBarButtons", "Choose the buttons of the process status bar."},
     };
     return pending;
 }

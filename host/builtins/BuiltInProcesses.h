@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/builtins/FileDialog.h"
+#include "host/builtins/ParametricView.h"
 #include "host/core/ClientGUIManager.h"
 
 namespace qev {
@@ -44,15 +45,18 @@ struct BuiltInServices {
     std::function<void(char* parameters, std::int32_t size)> colorDialog;
     // The installed-servers dialog over the main window; empty: nothing is shown.
     std::function<void()> setupServers;
+    // What the parametric view commands ask of the window framework. An empty gui takes the
+    // gui above; an empty windowKind the registry's kind of the view's document.
+    ParametricViewServices parametric;
 };
 
 // Registers the processes in their order. A name registered before keeps its first handlers.
 void RegisterBuiltInProcesses(TCommandLauncher& launcher, BuiltInServices services);
 
-// The one-line descriptions of the processes whose dialogs are not part of this version; they
-// show the "not implemented" message with "Client:" + the process name and this text.
+// The processes the host answers with the "not implemented" message, "Client:" + the name and
+// this text: cross probing, which belongs to the design editors.
 [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& PendingBuiltInProcesses();
-// That message for one of them (the about box's "System Info..." uses "SetupEDAServers").
+// That message for one of them.
 void ShowPendingBuiltInProcess(const std::string& process);
 
 }  // namespace qev

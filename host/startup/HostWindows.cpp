@@ -44,6 +44,7 @@ void HostWindows::RegisterClientProcesses(TCommandLauncher& launcher) {
                      [servers](QWidget*) { (void)RunServersDialog(servers); });
     };
     s.setupServers = [servers] { (void)RunServersDialog(servers); };
+    s.parametric = setup_.parametric;
     if (setup_.headless)
         s.openFiles = [pick = setup_.headlessOpenFiles](const std::string& filter, bool) {
             std::fprintf(stderr, "qev: Open\n%s\n", filter.c_str());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/builtins/ParametricView.h"
 #include "host/core/ClientServices.h"
 #include "host/startup/ClientException.h"
 #include "host/startup/HelpAbout.h"
@@ -38,6 +39,8 @@ struct HostWindowsSetup {
     // The icon of a server's library file for the servers dialog (null: none), and the host's.
     std::function<QImage(const std::string& libraryFile)> serverIcon;
     std::function<QImage()> hostIcon;
+    // What the parametric view commands ask of the window framework.
+    ParametricViewServices parametric;
 };
 
 class HostWindows {

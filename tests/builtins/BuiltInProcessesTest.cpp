@@ -191,27 +191,24 @@ TEST_F(BuiltInProcessesTest, StatusBarTogglesFlipTheirOwnBarAndTheStateMirrorsIt
               (std::vector<std::string>{"client bar off", "process bar off", "process bar on"}));
 }
 
-TEST_F(BuiltInProcessesTest, ProcessesWithoutTheirDialogSayNotImplemented) {
-    // Every one of them names itself and says what it would do.
-    for (const auto& [name, description] : PendingBuiltInProcesses()) {
-        if (name == "TileAllOpenDocuments") continue;  // only when the window cannot tile
-        prompts.Clear();
-        Run(name.c_str());
-        ASSERT_EQ(prompts.Calls().size(), 1u) << name;
-        EXPECT_EQ(prompts.Last().text,
-                  "Feature Not Implemented in this version\n\nClient:" + name + "\n" + description);
-        EXPECT_FALSE(description.empty());
-    }
-    // The customisation dialog opens on the active window, with no message.
-    prompts.Clear();
-    EXPECT_EQ(Run("CustomizeResources"), -1);
-    EXPECT_EQ(gui.log, std::vector<std::string>{"customize"});
-    EXPECT_TRUE(prompts.Calls().empty());
+TEST_F(BuiltInProcessesTest, OnlyCrossProbeSaysItIsNotImplemented) {
+    // Cross probing belongs to design editors; the host names the process and what it would do.
+    ASSERT_EQ(PendingBuiltInProcesses().size(), 1u);
+    Run("CrossProbe");
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Last().text,
+              "Feature Not Implemented in this version\n\nClient:CrossProbe\nCross probe to "
+              "matching objects in different documents.");
+    // A window that cannot tile does nothing, as no window does.
     gui.canTile = false;
     prompts.Clear();
-    Run("TileAllOpenDocuments");
-    ASSERT_EQ(prompts.Calls().size(), 1u);
-    EXPECT_NE(prompts.Last().text.find("Client:TileAllOpenDocuments"), std::string::npos);
+    EXPECT_EQ(Run("TileAllOpenDocuments"), -1);
+    EXPECT_TRUE(prompts.Calls().empty());
+    for (const char* name : {"ViewToolsMenu", "CustomizeStatusBarButtons", "SetupEDAServers",
+                             "RunProcess", "CustomizeResources"}) {
+        Run(name, "ObjectKind=Toolbar|Index=1");
+        EXPECT_TRUE(prompts.Calls().empty()) << name;
+    }
 }
 
 TEST_F(BuiltInProcessesTest, CommonDialogKindsAreMatchedTrimmedIgnoringCase) {

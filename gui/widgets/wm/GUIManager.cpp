@@ -330,9 +330,10 @@ void TGUIManager::RefreshAllServerResources() {
 }
 
 void TGUIManager::CaptureActiveLayout() {
-    if (!active_) return;
-    active_->CaptureToolsLayout();
-    if (TToolsLayout* layout = active_->ToolsLayout()) layout->MakeCurrent();
+    TDocumentForm* form = active_ ? active_.data() : main_.data();
+    if (!form) return;
+    form->CaptureToolsLayout();
+    if (TToolsLayout* layout = form->ToolsLayout()) layout->MakeCurrent();
 }
 
 void TGUIManager::ShutDown() {
@@ -595,14 +596,18 @@ std::vector<std::pair<std::string, TViewComponent*>> TGUIManager::ListPanelViews
     return out;
 }
 
+// Before the window system first activated a window, the main window is the one in use (a
+// process named on the command line runs before that).
 bool TGUIManager::IsBarActive(const char* barName) {
-    if (!active_ || !active_->ToolsLayout()) return false;
-    const TBarLayout* bar = active_->ToolsLayout()->BarLayoutByName(Text(barName));
+    TDocumentForm* form = active_ ? active_.data() : main_.data();
+    if (!form || !form->ToolsLayout()) return false;
+    const TBarLayout* bar = form->ToolsLayout()->BarLayoutByName(Text(barName));
     return bar && bar->BarActive;
 }
 
 void TGUIManager::SetBarActive(const char* barName, bool active) {
-    if (active_) active_->SetBarActive(Text(barName), active);
+    if (TDocumentForm* form = active_ ? active_.data() : main_.data())
+        form->SetBarActive(Text(barName), active);
 }
 
 void TGUIManager::HidePanelInOtherForms(const char* panelName) {
