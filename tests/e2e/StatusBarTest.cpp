@@ -7,11 +7,12 @@ namespace {
 
 using qevtest::QevInstall;
 
-// The texts of one "status" line of the test server's log, box by box.
-std::vector<std::string> Boxes(const std::string& line) {
+// The texts of one "status" line of the test server's log, box by box: as the window manager
+// answers them ("panel"), or as the window's status bar shows them ("box").
+std::vector<std::string> Boxes(const std::string& line, const std::string& prefix = "panel") {
     std::vector<std::string> boxes;
     for (int i = 1; i <= 4; ++i) {
-        const std::string key = "\"panel" + std::to_string(i) + "\":\"";
+        const std::string key = "\"" + prefix + std::to_string(i) + "\":\"";
         const std::size_t at = line.find(key);
         if (at == std::string::npos) {
             boxes.push_back("<missing>");
@@ -85,13 +86,15 @@ TEST(StatusBar, StatusCodesLandInTheirBoxesAndAServerStartLeavesNoTextBehind) {
         const std::vector<std::string> status = StatusLines(qev, "status");
         ASSERT_GT(status.size(), i) << Steps()[i].key << "\n" << qev.Log();
         EXPECT_EQ(Boxes(status[i]), Steps()[i].boxes) << Steps()[i].key << "\n" << status[i];
+        EXPECT_EQ(Boxes(status[i], "box"), Steps()[i].boxes) << Steps()[i].key << "\n" << status[i];
     }
     // While the server started, its start text was in the first box.
     const std::vector<std::string> factory = StatusLines(qev, "factory.status");
     ASSERT_EQ(factory.size(), 1u) << qev.Log();
-    EXPECT_EQ(Boxes(factory[0]), (std::vector<std::string>{"Starting Test server ...", "", "",
-                                                           "Idle state - ready for command"}))
-        << factory[0];
+    const std::vector<std::string> starting{"Starting Test server ...", "", "",
+                                            "Idle state - ready for command"};
+    EXPECT_EQ(Boxes(factory[0]), starting) << factory[0];
+    EXPECT_EQ(Boxes(factory[0], "box"), starting) << factory[0];
 
     p.terminate();
     const qevtest::RunResult r = QevInstall::Finish(p, 20000);
