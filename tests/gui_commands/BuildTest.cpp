@@ -27,7 +27,10 @@ TEST_F(CommandsTest, HostMenusAndToolbarsFollowTheShippedResourceFile) {
     EXPECT_EQ(
         BarText(*menu),
         "Default Menu[&File[&New Window,&Export Design Databases...,|,&Run Process...,|,E&xit],"
-        "&View[&Toolbars,Pa&nels,&Status Bar,&Process Status Bar,|,&Customize...],"
+        // One launcher per position of the tool bar and panel lists; each shows what is there.
+        "&View[&Toolbars[Toolbar 1,Toolbar 2,Toolbar 3,Toolbar 4,Toolbar 5,Toolbar 6,Toolbar 7,"
+        "Toolbar 8],Pa&nels[Panel 1,Panel 2,Panel 3,Panel 4,Panel 5,Panel 6,Panel 7,Panel 8],"
+        "&Status Bar,&Process Status Bar,|,&Customize...],"
         "&Window[Arrange All Windows &Horizontally,Arrange All Windows &Vertically,|,&Tile "
         "Documents,"
         "Tile Documents H&orizontally,&Cascade Documents,|,Ne&xt View,&Previous View],"
