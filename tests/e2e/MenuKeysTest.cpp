@@ -27,6 +27,14 @@ const char* const kMenuEntries =
     "Insertion _User4 TargetID='MNView' InsertType='Before' RefID0='LKToolbars' \r\n"
     "    Link LK_User2 PLID='_User2' \r\n"
     "    End\r\n"
+    "End\r\n"
+    // A shortcut of the user's own on the access key of the Window menu.
+    "PL _User5 Command='Plenorin:OpenObject' Params='ObjectKind=ByShortcut' Caption='Mine' "
+    "Shortcut1='Alt+W' \r\n"
+    "End\r\n"
+    "Insertion _User6 TargetID='HKDefault' InsertType='After' RefID0='HKExit' \r\n"
+    "    Link LK_User5 PLID='_User5' \r\n"
+    "    End\r\n"
     "End\r\n";
 
 struct Geometry {
@@ -124,6 +132,16 @@ TEST_F(MenuKeys, AltAndAnAccessKeyOpenADropDownAndLeftAndRightMoveBetweenThem) {
     QThread::msleep(300);
     EXPECT_EQ(Runs("FromFileMenu"), 2) << qev.Log();
     EXPECT_EQ(Runs("FromViewMenu"), 1) << qev.Log();
+}
+
+TEST_F(MenuKeys, AShortcutOnAnAccessKeyRunsItsCommandAndOpensNoMenu) {
+    Keys({"alt+w"});
+    EXPECT_TRUE(WaitForRuns("ByShortcut", 1)) << qev.Log();
+    EXPECT_FALSE(DropDown().has_value()) << "the shortcut lookup comes first";
+    // Nor is the menu bar left selected: Return chooses nothing.
+    Keys({"Return"});
+    QThread::msleep(300);
+    EXPECT_FALSE(DropDown().has_value());
 }
 
 TEST_F(MenuKeys, EscapeClosesOneLevelAtATime) {
