@@ -327,6 +327,20 @@ private:
                     break;
             }
         }
+        // A method that answers nothing is called as such.
+        if (target && !called) {
+            const char* m = method.c_str();
+            switch (args.size()) {
+                case 0: called = QMetaObject::invokeMethod(target, m); break;
+                case 1:
+                    called = QMetaObject::invokeMethod(target, m, Q_ARG(QString, args[0]));
+                    break;
+                default:
+                    called = QMetaObject::invokeMethod(target, m, Q_ARG(QString, args[0]),
+                                                       Q_ARG(QString, args[1]));
+                    break;
+            }
+        }
         LogLine(kName, "invoke")
             .Text("object", object)
             .Text("method", method)

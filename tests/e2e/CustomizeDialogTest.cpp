@@ -166,4 +166,43 @@ TEST_F(CustomizeDialog, TheCommandsPageListsByCategoryAndFilter) {
         EXPECT_EQ(results[i + 1], cases[i].rows) << cases[i].category << " " << cases[i].filter;
 }
 
+TEST_F(CustomizeDialog, EscapeAndTheProgramEndingBothLeaveCustomising) {
+    // Which bar windows show, between one "bars.done" and the next.
+    const auto shownBars = [this] {
+        std::vector<std::vector<std::string>> blocks(1);
+        for (const std::string& line : qev.LogLines()) {
+            if (line.find("\"event\":\"bars.done\"") != std::string::npos) blocks.emplace_back();
+            const std::size_t at = line.find("\"event\":\"bar\",");
+            if (at == std::string::npos) continue;
+            const std::size_t name = line.find("\"name\":\"") + 8;
+            blocks.back().push_back(line.substr(name, line.find('"', name) - name));
+        }
+        return blocks;
+    };
+    const qevtest::RunResult r = RunSteps({
+        "-RTestServer:Bars",
+        Invoke("reject"),  // what Escape does
+        "-RTestServer:Bars",
+        "-RClient:CustomizeResources",
+        Invoke("Categories"),
+    });
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto blocks = shownBars();
+    ASSERT_GE(blocks.size(), 2u) << qev.Log();
+    const auto has = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    // The shortcut table shows as a bar only while customising.
+    EXPECT_TRUE(has(blocks[0], "HKTest")) << qev.Log();
+    EXPECT_TRUE(has(blocks[0], "TLTest"));
+    EXPECT_FALSE(has(blocks[1], "HKTest"));
+    EXPECT_TRUE(has(blocks[1], "TLTest"));
+    // The dialog can be opened again, and ending the program with it open ends cleanly.
+    const std::vector<std::string> results = Results(qev);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_NE(results[1].find("[All]"), std::string::npos);
+    EXPECT_EQ(r.err.find("Please close the customization dialog"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -178,6 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
                     DropOutcome::Refused,
                     "Test Tools[&Echo,|,Zoom &In,Zoom]",
                     {}},
+        GestureCase{"CommandDroppedAwayFromEveryBarChangesNothing",
+                    [](GesturesTest& t) {
+                        auto& item = t.w.manager.CreateItem<qev::bars::ButtonItem>();
+                        item.SetTag({qev::bars::TagKind::Launcher, "PLTestWave", 0});
+                        return t.customizer.DropItem(item.Id(), nullptr, 0, Qt::NoModifier);
+                    },
+                    DropOutcome::Nothing,
+                    "Test Tools[&Echo,|,Zoom &In,Zoom]",
+                    {}},
         GestureCase{"UnknownCommandIsRefused",
                     [](GesturesTest& t) { return t.DropCommand("PLGone", "TLTest", 0); },
                     DropOutcome::Refused,

@@ -23,6 +23,7 @@
 #include "gui/widgets/docform/DocumentForm.h"
 #include "gui/widgets/images/ClientImageList.h"
 #include "host/core/ClientGUIManager.h"
+#include "host/dialogs/ProcessBrowser.h"
 #include "host/registry/InstalledServers.h"
 #include "host/registry/RegistryServerDirectory.h"
 #include "host/registry/ServerWindowKind.h"
@@ -324,6 +325,14 @@ void TCustomizeResourcesForm::Finish() {
 void InstallCustomizeDialog(DocumentFormSetup& setup, std::function<TInstalledServers*()> servers,
                             ProcessBrowser browseProcess) {
     if (!servers) servers = [] { return CurrentInstalledServers(); };
+    if (!browseProcess)
+        browseProcess = [servers](QWidget*, const std::string&) -> std::optional<std::string> {
+            ProcessBrowserSetup browser;
+            browser.servers = servers();
+            std::string chosen = RunProcessBrowser(browser);
+            if (chosen.empty()) return std::nullopt;
+            return chosen;
+        };
     setup.customizeDialog = [servers, browseProcess](TDocumentForm& form) -> QWidget* {
         TInstalledServers* s = servers();
         if (!s) return nullptr;

@@ -100,7 +100,8 @@ private:
 [[nodiscard]] QString ResourceBarsText(const bars::BarManager& manager);
 
 // Makes the document windows built with setup open the customisation dialog. servers: the
-// installed servers (nullptr while there are none); empty: the program's.
+// installed servers (nullptr while there are none); empty: the program's. browseProcess: what the
+// command editor's "Browse..." runs; empty: the program's process browser.
 void InstallCustomizeDialog(DocumentFormSetup& setup,
                             std::function<TInstalledServers*()> servers = {},
                             ProcessBrowser browseProcess = {});

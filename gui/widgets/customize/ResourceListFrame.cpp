@@ -148,8 +148,12 @@ void TFrame_ToolBars::FillBarList() {
             row->setText(kType, BarTypeText(type));
             const bool active = IsActive(id);
             row->setText(kActive, active ? "True" : "False");
+            // The menu's type and active state are not the user's to change.
             Qt::ItemFlags flags = row->flags() | Qt::ItemIsEditable;
-            if (type != btMenu) flags |= Qt::ItemIsUserCheckable;
+            if (type == btMenu)
+                flags &= ~Qt::ItemIsUserCheckable;
+            else
+                flags |= Qt::ItemIsUserCheckable;
             row->setFlags(flags);
             if (type != btMenu) row->setCheckState(kActive, active ? Qt::Checked : Qt::Unchecked);
         }
