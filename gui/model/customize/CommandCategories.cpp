@@ -49,8 +49,7 @@ void CollectCommands(const TPLTree& tree, std::vector<TProcessLauncher*>& out,
 }  // namespace
 
 void TCategory::Add(TProcessLauncher* launcher) {
-    if (std::find(launchers.begin(), launchers.end(), launcher) == launchers.end())
-        launchers.push_back(launcher);
+    if (members_.insert(launcher).second) launchers.push_back(launcher);
 }
 
 std::string WithoutAmpersands(std::string_view caption) {
@@ -64,7 +63,10 @@ TCategory& CommandCategories::FindOrAdd(const std::string& key, const std::strin
                                         const std::string& id) {
     for (auto& c : categories_)
         if (c->key == key) return *c;
-    auto category = std::make_unique<TCategory>(TCategory{key, name, id, {}});
+    auto category = std::make_unique<TCategory>();
+    category->key = key;
+    category->name = name;
+    category->id = id;
     const auto at =
         std::upper_bound(categories_.begin(), categories_.end(), key,
                          [](const std::string& k, const auto& c) { return k < c->key; });

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace qev {
@@ -26,6 +27,9 @@ struct TCategory {
     std::string id;                            // the tree that made it; the name for the fixed ones
     std::vector<TProcessLauncher*> launchers;  // each once, in the order first added
     void Add(TProcessLauncher* launcher);
+
+private:
+    std::unordered_set<const TProcessLauncher*> members_;
 };
 
 class CommandCategories {
