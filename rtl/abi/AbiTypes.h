@@ -18,7 +18,10 @@ namespace qev {
 using Bool32 = std::int32_t;
 // One-byte Boolean of the flat ClientAPI_/VFSAPI_ exports (0 or 1).
 using Bool8 = std::uint8_t;
-// Window handle: inside one process this is the address of the QWidget, 0 for none.
+// Window handle: the address of a QWidget, 0 for none. The host and every plug-in share one Qt in
+// one process, so a handle is used as the widget itself: an external form's holder answers its
+// own widget, and the plug-in re-parents its borderless form into that widget on Attach (and
+// takes it out again on Detach, before the holder's window goes). Never a native window id.
 using WinHandle = std::intptr_t;
 using HResult = std::int32_t;
 

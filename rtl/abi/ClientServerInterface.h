@@ -183,8 +183,10 @@ protected:
 QEV_DECLARE_IID(IServerDocument, 0xAFC2251E, 0xCC50, 0x4C65, 0xB5, 0x8F, 0x4C, 0x87, 0xF5, 0xF1,
                 0x95, 0x84)
 
-// A plug-in window hosted inside a host panel. The host calls Attach once the panel's window
-// exists and Detach before it is destroyed; the form then re-parents its window.
+// A plug-in window hosted inside a host panel, the form's holder. The host calls Attach once the
+// panel's window exists (the form re-parents its widget into IExternalFormHolder::GetHandle and
+// shows it) and Detach before that window is destroyed (the form takes its widget out). Every
+// change of the panel's bounds arrives as SetBounds(left, top, width, height).
 struct IExternalForm : IInterface {
     virtual void SetHolder(IExternalFormHolder* holder) = 0;  // 3
     virtual void Attach() = 0;                                // 4
@@ -205,8 +207,9 @@ protected:
 QEV_DECLARE_IID(IExternalForm, 0x85961389, 0x4EF1, 0x4825, 0x83, 0x7C, 0xAC, 0xB0, 0x84, 0xEA, 0xD2,
                 0x6D)
 
+// The host panel a form lives in; it lives as long as the panel and does not count references.
 struct IExternalFormHolder : IInterface {
-    // Window handle of the holding panel, 0 while it has none.
+    // Window handle of the holding panel (its QWidget), 0 while it has none; never makes one.
     virtual WinHandle GetHandle() = 0;  // 3
 
 protected:

@@ -6,11 +6,13 @@
 // overwritten with "Result=True" (within the given size; size 0 writes nothing).
 // Environment: QEV_STANDIN_PLENORIN_RESULT = True (default) | False | none (no answer written);
 // QEV_STANDIN_PLENORIN_REENTER = a process id sent to the host from inside CloseObject.
+// Offers one panel view, "Projects", for every document kind.
 #include <string>
 #include <vector>
 
 #include "servers/common/StandinLog.h"
 #include "servers/common/StandinModule.h"
+#include "servers/common/views/StandinPanel.h"
 
 namespace qev::standin {
 namespace {
@@ -26,7 +28,12 @@ bool SameAscii(std::string_view a, std::string_view b) {
 
 class PlenorinModule final : public StandinModule {
 public:
-    explicit PlenorinModule(IClient* client) : StandinModule(kName, client, false) {}
+    explicit PlenorinModule(IClient* client)
+        : StandinModule(kName, client, false), projects_(new StandinPanel(kName, "Projects")) {
+        projects_->AddRef();
+        if (client) client->AddServerView(projects_);
+    }
+    ~PlenorinModule() override { projects_->Release(); }
 
 protected:
     std::int32_t Run(std::string_view process, char* parameters, std::int32_t size,
@@ -38,6 +45,8 @@ protected:
     }
 
 private:
+    StandinPanel* projects_;
+
     std::int32_t CloseObject(std::string request, char* buffer, std::int32_t size) {
         const std::string reenter = Env("QEV_STANDIN_PLENORIN_REENTER");
         if (!reenter.empty()) SendToHost(reenter);

@@ -34,6 +34,17 @@
 // shows an icon ("icon" 1 or 0), its strip ("strip", numbered top to bottom, then left to right),
 // whether it is its strip's current tab ("current") and the strip's top-left screen point ("x",
 // "y"); then "tabs" with the number of strips ("strips").
+// Panel views: one named "TestPanel" for every document kind, or those named in
+//   QEV_TESTSERVER_PANELS=<name>[:<kind>],... (empty: none), registered with the host when the
+// module is made (StandinPanel.h logs what the host does with them). "Panels" logs each as
+// "panel.state": "shown" (visible to the user), "floating" (its window is a floating tool
+// window), "focus" (the keyboard focus is inside it), the screen rectangle of the panel
+// ("x", "y", "width", "height"), the rectangle of its window ("wx", "wy", "wwidth", "wheight")
+// and "chain", the object names of the widgets holding it.
+// "Panel" asks the host's window manager about the panel named in its parameter "Name": with
+// "Show=True|False" it shows or hides it, with "Bounds=<left>,<top>,<right>,<bottom>" sets its
+// bounds, with "Focus=True" focuses it; then it logs "panel.answer" with "visible", "floating"
+// and the panel rectangle the host gives ("left", "top", "right", "bottom").
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
 #include <dlfcn.h>
 
@@ -61,6 +72,7 @@
 #include "servers/common/StandinLog.h"
 #include "servers/common/StandinModule.h"
 #include "TestView.h"
+#include "servers/common/views/StandinPanel.h"
 
 namespace qev::standin {
 namespace {
@@ -120,7 +132,26 @@ std::int64_t PeakMemoryKiB() {
 
 class TestServerModule final : public StandinModule {
 public:
-    explicit TestServerModule(IClient* client) : StandinModule(kName, client, true) {}
+    explicit TestServerModule(IClient* client) : StandinModule(kName, client, true) {
+        const std::string list = Env("QEV_TESTSERVER_PANELS", "TestPanel");
+        for (std::size_t at = 0; at < list.size();) {
+            std::size_t end = list.find(',', at);
+            if (end == std::string::npos) end = list.size();
+            const std::string entry = list.substr(at, end - at);
+            at = end + 1;
+            if (entry.empty()) continue;
+            const std::size_t colon = entry.find(':');
+            auto* panel =
+                new StandinPanel(kName, entry.substr(0, colon),
+                                 colon == std::string::npos ? "" : entry.substr(colon + 1));
+            panel->AddRef();
+            panels_.push_back(panel);
+            if (client) client->AddServerView(panel);
+        }
+    }
+    ~TestServerModule() override {
+        for (StandinPanel* p : panels_) p->Release();
+    }
 
     void GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled,
                          Bool32* checked, Bool32* visible, char* caption, char* image) override {
@@ -166,6 +197,8 @@ protected:
         if (SameAscii(process, "Tabs")) return LogTabs();
         if (SameAscii(process, "Bars")) return LogBars();
         if (SameAscii(process, "Invoke")) return Invoke(parameters);
+        if (SameAscii(process, "Panels")) return LogPanels();
+        if (SameAscii(process, "Panel")) return AskPanel(parameters);
         if (SameAscii(process, "Cursor")) {
             WriteAnswer(parameters, size, "Result=" + std::to_string(OverrideCursorShape()));
             return 1;
@@ -349,6 +382,72 @@ private:
         return 1;
     }
 
+    std::int32_t LogPanels() {
+        for (StandinPanel* panel : panels_) {
+            QWidget* w = panel->Widget();
+            std::string chain;
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+                if (!chain.empty()) chain += '/';
+                chain += p->objectName().toStdString();
+            }
+            const QWidget* focus = QApplication::focusWidget();
+            const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+            const QRect window = w->window()->geometry();
+            LogLine(kName, "panel.state")
+                .Text("name", panel->Name())
+                .Number("shown", w->isVisible())
+                .Number("floating", w->isVisible() && w->window()->windowType() == Qt::Tool)
+                .Number("focus", focus && (focus == w || w->isAncestorOf(focus)))
+                .Number("x", r.x())
+                .Number("y", r.y())
+                .Number("width", r.width())
+                .Number("height", r.height())
+                .Number("wx", window.x())
+                .Number("wy", window.y())
+                .Number("wwidth", window.width())
+                .Number("wheight", window.height())
+                .Text("chain", chain)
+                .Write();
+        }
+        return 1;
+    }
+
+    std::int32_t AskPanel(const char* parameters) {
+        std::string name, value;
+        if (!parameters || !FindParameter(parameters, "Name", name)) return 0;
+        IGUIManager* gui = GuiOf(Client());
+        if (!gui) return 0;
+        if (FindParameter(parameters, "Show", value))
+            gui->ShowPanel(name.c_str(), SameAscii(value, "True") ? kTrue32 : kFalse32);
+        if (FindParameter(parameters, "Bounds", value)) {
+            std::int32_t b[4] = {0, 0, 0, 0};
+            const char* at = value.c_str();
+            for (std::int32_t& v : b) {
+                char* end = nullptr;
+                v = static_cast<std::int32_t>(std::strtol(at, &end, 10));
+                at = *end == ',' ? end + 1 : end;
+            }
+            LogLine(kName, "panel.bounds.result")
+                .Number("result", gui->SetPanelBounds(name.c_str(), b[0], b[1], b[2], b[3]))
+                .Write();
+        }
+        if (FindParameter(parameters, "Focus", value) && SameAscii(value, "True"))
+            gui->FocusPanel(name.c_str());
+        Rect32 rect{0, 0, 0, 0};
+        gui->GetPanelRect(name.c_str(), &rect);
+        LogLine(kName, "panel.answer")
+            .Text("name", name)
+            .Number("visible", gui->IsPanelVisible(name.c_str()) != 0)
+            .Number("floating", gui->IsPanelFloating(name.c_str()) != 0)
+            .Number("left", rect.left)
+            .Number("top", rect.top)
+            .Number("right", rect.right)
+            .Number("bottom", rect.bottom)
+            .Write();
+        gui->Release();
+        return 1;
+    }
+
     std::int32_t Modal(const char* parameters) {
         std::string ms = "3000";
         if (parameters) FindParameter(parameters, "Ms", ms);
@@ -451,6 +550,7 @@ private:
 
     int held_ = 0;
     std::map<std::string, State> states_;
+    std::vector<StandinPanel*> panels_;
 };
 
 }  // namespace

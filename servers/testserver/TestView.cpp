@@ -21,9 +21,17 @@ TestView::TestView(std::string server, StandinDocument* document)
       kind_(document->GetKind()),
       fileName_(document->GetFileName()),
       caption_(BaseName(fileName_)),
-      document_(document) {}
+      document_(document),
+      form_([this] {
+          auto* w = new QWidget;
+          w->setObjectName("TestServerView");
+          auto* layout = new QVBoxLayout(w);
+          layout->addWidget(new QLabel(QString::fromStdString(fileName_), w));
+          layout->addStretch();
+          return w;
+      }) {}
 
-TestView::~TestView() { delete widget_.data(); }
+TestView::~TestView() = default;
 
 HResult TestView::QueryInterface(const Guid& iid, void** obj) noexcept {
     if (iid == IID_IInterface || iid == IID_IExternalForm || iid == IID_IServerView ||
@@ -42,47 +50,30 @@ std::uint32_t TestView::Release() noexcept {
     return n;
 }
 
-QWidget* TestView::Widget() {
-    if (!widget_) {
-        widget_ = new QWidget;
-        widget_->setObjectName("TestServerView");
-        auto* layout = new QVBoxLayout(widget_);
-        layout->addWidget(new QLabel(QString::fromStdString(fileName_), widget_));
-        layout->addStretch();
-    }
-    return widget_;
+WinHandle TestView::GetHandle() { return form_.Handle(); }
+
+void TestView::Attach() {
+    const bool attached = form_.Attach();
+    LogLine(server_, "view.attach").Text("file", fileName_).Number("attached", attached).Write();
 }
-
-WinHandle TestView::GetHandle() { return reinterpret_cast<WinHandle>(Widget()); }
-
-void TestView::Attach() { LogLine(server_, "view.attach").Text("file", fileName_).Write(); }
 
 void TestView::Detach() {
     // Out of the host's window before it is destroyed.
-    if (widget_) {
-        widget_->hide();
-        widget_->setParent(nullptr);
-    }
+    form_.Detach();
     LogLine(server_, "view.detach").Text("file", fileName_).Write();
 }
 
 void TestView::GetBounds(std::int32_t* left, std::int32_t* top, std::int32_t* width,
                          std::int32_t* height) {
-    const QRect r = widget_ ? widget_->geometry() : QRect();
-    if (left) *left = r.x();
-    if (top) *top = r.y();
-    if (width) *width = r.width();
-    if (height) *height = r.height();
+    form_.Bounds(left, top, width, height);
 }
 
 void TestView::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                          std::int32_t height) {
-    Widget()->setGeometry(left, top, width, height);
+    form_.SetBounds(left, top, width, height);
 }
 
-void TestView::Hide() {
-    if (widget_) widget_->hide();
-}
+void TestView::Hide() { Widget()->hide(); }
 
 void TestView::SetFocus() { Widget()->setFocus(); }
 

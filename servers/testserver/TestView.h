@@ -1,6 +1,6 @@
 // The editor view of the test server's documents: a plain widget that shows the document's file
-// name. Its window handle is the address of that widget. Attach, Detach and Show are logged
-// ("view.attach", "view.detach", "view.show").
+// name. Its window handle is the address of that widget; Attach puts it into the host's holder.
+// Attach, Detach and Show are logged ("view.attach", "view.detach", "view.show").
 #pragma once
 
 #include <QPointer>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "servers/common/StandinModule.h"
+#include "servers/common/views/StandinForm.h"
 
 namespace qev::standin {
 
@@ -22,7 +23,7 @@ public:
     std::uint32_t AddRef() noexcept override { return ++refs_; }
     std::uint32_t Release() noexcept override;
 
-    void SetHolder(IExternalFormHolder*) override {}
+    void SetHolder(IExternalFormHolder* holder) override { form_.SetHolder(holder); }
     void Attach() override;
     void Detach() override;
     void GetBounds(std::int32_t* left, std::int32_t* top, std::int32_t* width,
@@ -46,13 +47,13 @@ public:
     void Orphan() override { document_ = nullptr; }
 
 private:
-    QWidget* Widget();
+    QWidget* Widget() { return form_.Widget(); }
 
     std::atomic<std::uint32_t> refs_{1};
     std::string server_, kind_, fileName_, caption_;
     StandinDocument* document_;
-    // The host parents the widget into its tab while the view is attached.
-    QPointer<QWidget> widget_;
+    // Lives in the host's holder while the view is attached.
+    StandinForm form_;
 };
 
 }  // namespace qev::standin

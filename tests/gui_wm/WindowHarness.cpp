@@ -22,6 +22,20 @@ FakeView::FakeView(qev::IServerDocument* owner, std::string name, bool panel, st
 
 FakeView::~FakeView() { delete widget_.data(); }
 
+void FakeView::Attach() {
+    ++attached;
+    if (auto* holder = holder_ ? reinterpret_cast<QWidget*>(holder_->GetHandle()) : nullptr) {
+        widget_->setParent(holder);
+        widget_->show();
+    }
+}
+
+void FakeView::Detach() {
+    ++detached;
+    widget_->hide();
+    widget_->setParent(nullptr);
+}
+
 void FakeView::GetOwnerDocument(qev::IServerDocument** out) {
     *out = owner_;
     if (owner_) owner_->AddRef();

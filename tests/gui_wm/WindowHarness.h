@@ -26,15 +26,15 @@ struct LogEntry {
     int code = -1;
 };
 
-// An editor view with a plain widget as its window.
+// An editor view with a plain widget as its window, which it puts into its holder on Attach.
 class FakeView final : public qev::TInterfacedObject<qev::IServerDocumentView> {
 public:
     FakeView(qev::IServerDocument* owner, std::string name, bool panel = false,
              std::string kind = {});
     ~FakeView() override;
-    void SetHolder(qev::IExternalFormHolder*) override {}
-    void Attach() override { ++attached; }
-    void Detach() override { ++detached; }
+    void SetHolder(qev::IExternalFormHolder* holder) override { holder_ = holder; }
+    void Attach() override;
+    void Detach() override;
     void GetBounds(std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*) override {}
     const char* GetCaption() override { return name_.c_str(); }
     qev::WinHandle GetHandle() override { return reinterpret_cast<qev::WinHandle>(widget_.data()); }
@@ -56,6 +56,7 @@ private:
     bool panel_;
     std::string kind_;
     QPointer<QWidget> widget_;
+    qev::IExternalFormHolder* holder_ = nullptr;
 };
 
 class FakeDocument final : public qev::TInterfacedObject<qev::IServerDocument> {

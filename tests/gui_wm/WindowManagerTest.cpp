@@ -175,26 +175,49 @@ TEST(WindowManager, PanelViewListsByDocumentKind) {
     EXPECT_EQ(listed(false), "Delta ");
 }
 
-// What this version's windows cannot do yet is said, once per operation, in the active window's
-// status bar (and on stderr); asking again changes nothing.
-TEST(WindowManager, OperationsNotInThisVersionSaySoOnceEach) {
+// The panel requests servers make go to the active window's frames: a registered panel shows
+// in the frame its layout names, hides and shows again there; a panel without a record joins the
+// frame docked at the left; a name no server offers changes nothing.
+TEST(WindowManager, PanelRequestsShowHideAndPlaceTheActiveWindowsPanels) {
     WindowHarness h;
     h.Start();
     TDocumentForm* form = h.Forms().front();
     h.Activate(form);
-    ASSERT_EQ(h.Manager().GetActiveDocumentForm(), form);
     TGUIManager& m = h.Manager();
+    ComPtr<FakeView> projects(new FakeView(nullptr, "Projects", true));
+    m.AddServerPanelView(projects.get());
+    EXPECT_EQ(m.IsPanelVisible("projects"), kTrue32) << "the layout's frame shows it";
+    TViewComponent* view = m.PanelViewByName(nullptr, "Projects");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(projects->attached, 1);
 
-    EXPECT_EQ(m.IsPanelVisible("Files"), kFalse32);
-    EXPECT_STREQ(m.GetStatusText(1), "Panel control is not available in this version");
-    m.SetStatusText(1, "");
-    m.ShowPanel("Files", kTrue32);
-    Rect32 rect{1, 2, 3, 4};
-    m.GetPanelRect("Files", &rect);
-    EXPECT_EQ(rect.right, 0);
-    EXPECT_STREQ(m.GetStatusText(1), "") << "said once";
-    EXPECT_EQ(m.UnavailableOperationsAsked(),
-              (std::vector<std::string>{"The new documents panel", "Panel control"}));
+    m.ShowPanel("Projects", 0);
+    EXPECT_EQ(m.IsPanelVisible("Projects"), 0);
+    EXPECT_FALSE(form->ToolsLayout()->PanelLayoutByName("Projects")->PanelVisible);
+    EXPECT_FALSE(view->isVisible());
+    m.ShowPanel("Projects", kTrue32);
+    EXPECT_EQ(m.IsPanelVisible("Projects"), kTrue32);
+
+    ComPtr<FakeView> spare(new FakeView(nullptr, "Spare", true));
+    m.AddServerPanelView(spare.get());
+    EXPECT_EQ(form->ToolsLayout()->PanelLayoutByName("Spare"), nullptr);
+    m.ShowPanel("Spare", kTrue32);
+    EXPECT_EQ(m.IsPanelVisible("Spare"), kTrue32);
+    EXPECT_EQ(form->ToolsLayout()->FrameLayoutOfPanel("Spare"),
+              form->ToolsLayout()->FrameLayoutOfPanel("Projects"));
+    EXPECT_EQ(m.IsPanelVisible("Projects"), 0) << "one page of the frame shows at a time";
+
+    Rect32 rect{};
+    m.GetPanelRect("Spare", &rect);
+    const TPanelFrameLayout* frame = form->ToolsLayout()->FrameLayoutOfPanel("Spare");
+    EXPECT_EQ(rect.right - rect.left, frame->FrameDockedWidth);
+    EXPECT_EQ(m.SetPanelBounds("Spare", 0, 0, 250, 400), 1);
+
+    m.ShowPanel("Nobody", kTrue32);
+    EXPECT_EQ(m.IsPanelVisible("Nobody"), 0);
+    EXPECT_EQ(form->ToolsLayout()->PanelLayoutByName("Nobody"), nullptr);
+    EXPECT_EQ(m.SetPanelBounds("Nobody", 0, 0, 10, 10), 0);
 }
 
 TEST(WindowManager, OperationsOnTheActiveWindowDoNothingWithoutOne) {
@@ -212,10 +235,12 @@ TEST(WindowManager, OperationsOnTheActiveWindowDoNothingWithoutOne) {
     m.SetStatusText(1, "Changed status");
     EXPECT_STREQ(m.GetStatusText(1), "");
     EXPECT_STREQ(m.GetStatusText(-2), "");
+    // Panel requests go to the main window until one is activated: a panel it has no record of
+    // has an empty rectangle there.
     Rect32 rect{1, 2, 3, 4};
     m.GetPanelRect("Anything", &rect);
-    EXPECT_EQ(rect.left, 1);
-    EXPECT_EQ(rect.bottom, 4);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.bottom, 0);
     EXPECT_EQ(m.IsPanelFloating("Anything"), 0);
     EXPECT_EQ(m.FindHotkey('N', 0, 0, kTrue32), 0);
     EXPECT_EQ(m.HandleHotkey('N'), 0);

@@ -23,6 +23,7 @@
 #include "controls/buttons/XPPanels.h"
 #include "gui/widgets/binder/BinderView.h"
 #include "gui/widgets/images/ClientImageList.h"
+#include "gui/widgets/docform/FormPanelFrames.h"
 #include "gui/model/barbuilder/BarBuilder.h"
 #include "gui/widgets/docform/StatusPanel.h"
 #include "gui/model/layout/WindowFit.h"
@@ -103,6 +104,15 @@ bool TDocumentForm::CanMaximize() const {
 
 QWidget* CurrentCustomizeDialog() { return CustomizeDialogSlot().data(); }
 
+// The panel views of the window manager, asked at each look-up.
+class ClientPanelViews final : public PanelViewSource {
+public:
+    TViewComponent* PanelViewByName(IServerDocument* document, const std::string& name) override {
+        IClientGUIManager* gui = GetClientGUIManager();
+        return gui ? gui->PanelViewByName(document, name.c_str()) : nullptr;
+    }
+};
+
 TDocumentForm::TDocumentForm(DocumentFormSetup setup)
     : TTaskBarForm(setup.taskBar),
       setup_(std::move(setup)),
@@ -152,9 +162,30 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
     connect(&barManager_, &bars::BarManager::BarVisibleChanged, this, [this](bars::BarId id) {
         if (!layout_ || !isVisible() || IsFramesUpdating()) return;
         bars::Bar* bar = barManager_.FindBar(id);
-        if (!bar || bar->IsMainMenu()) return;
+        if (!bar || bar->IsMainMenu() || bar->HoldsFrame()) return;
         layout_->FindOrAddBarLayout(bar->Name().toStdString()).BarActive = bar->Visible();
     });
+
+    if (!setup_.panelViews) clientPanelViews_ = std::make_unique<ClientPanelViews>();
+    TFormPanelFrames::Hooks hooks;
+    hooks.layout = [this] { return layout_.get(); };
+    hooks.activeDocument = [this] { return GetActiveDocument(); };
+    hooks.dockArea = [this] {
+        const QRect centre = barHost_->CentralRect();
+        return QRect(mapToGlobal(centre.topLeft()), centre.size());
+    };
+    hooks.docksChanged = [this] { LayoutCentralArea(); };
+    hooks.focusWindow = [this] { FocusWindow(); };
+    hooks.binder = [this]() -> QWidget* { return area_; };
+    hooks.framesOf = [](QWidget* window) -> TFormPanelFrames* {
+        auto* form = qobject_cast<TDocumentForm*>(window);
+        return form ? &form->PanelFrames() : nullptr;
+    };
+    hooks.beginDrag = setup_.beginPanelDrag;
+    hooks.strip = setup_.panelStrip;
+    frames_ = std::make_unique<TFormPanelFrames>(
+        *this, *barHost_, setup_.panelViews ? *setup_.panelViews : *clientPanelViews_,
+        std::move(hooks));
 
     resize(1000, 720);
     LayoutCentralArea();
@@ -168,11 +199,13 @@ TDocumentForm::~TDocumentForm() {
     // them back, or they would die with this window.
     DetachAllViews();
     if (customizeDialog_) delete customizeDialog_.data();
+    frames_.reset();
     barHost_.reset();
 }
 
 void TDocumentForm::ApplyToolsLayout(std::unique_ptr<TToolsLayout> layout) {
     layout_ = std::move(layout);
+    frames_->ApplyLayout();
     RebuildBars();
     LayoutCentralArea();
 }
@@ -191,6 +224,7 @@ void TDocumentForm::CaptureToolsLayout() {
     p.FormNormalTop = normal.top();
     p.FormNormalRight = normal.left() + normal.width();
     p.FormNormalBottom = normal.top() + normal.height();
+    frames_->Capture();
     // Positions only: whether a bar is active is the layout's own record, kept by the user's
     // showing and hiding, never by what a rebuild happened to leave shown.
     CaptureBarLayouts(barManager_, *layout_);
@@ -383,12 +417,25 @@ void TDocumentForm::RefreshViewCaptions() {
 
 void TDocumentForm::DetachAllViews() {
     if (area_) area_->DetachAll();
+    if (frames_) frames_->DetachAllViews();
+}
+
+void TDocumentForm::BeginFramesUpdate() {
+    ++framesUpdating_;
+    if (frames_) frames_->BeginUpdate();
+}
+
+void TDocumentForm::EndFramesUpdate() {
+    if (framesUpdating_ == 0) return;
+    --framesUpdating_;
+    if (frames_) frames_->EndUpdate();
 }
 
 void TDocumentForm::ActiveViewChanged() {
     if (bulk_ || destroying_) return;
     BeginFramesUpdate();
     barManager_.BeginUpdate();
+    frames_->ActiveDocumentChanged(PanelFrameOf(QApplication::focusWidget()));
     RebuildBars();
     barManager_.EndUpdate();
     EndFramesUpdate();
@@ -597,6 +644,8 @@ void TDocumentForm::LayoutCentralArea() {
     const QRect centre = barHost_->CentralRect();
     startPage_->setGeometry(centre);
     area_->setGeometry(centre);
+    if (frames_)
+        for (TPanelFrame* f : frames_->Frames()) f->RepositionPopups();
 }
 
 void TDocumentForm::UpdateStartPageVisibility() {

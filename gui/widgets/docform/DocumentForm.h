@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gui/widgets/bars/BarHost.h"
+#include "gui/widgets/panels/PanelFrame.h"
 #include "gui/model/bars/BarManager.h"
 #include "gui/model/layout/ToolsLayout.h"
 #include "gui/model/services/StatusTexts.h"
@@ -47,6 +48,8 @@ class TDocumentForm;
 class TClientImageList;
 class TIconLibrary;
 class StatusPanel;
+class ClientPanelViews;
+class TFormPanelFrames;
 class TViewComponent;
 
 // The bar builder: fills a window's bar manager from the resource trees of its current window
@@ -96,6 +99,13 @@ struct DocumentFormSetup {
     TaskBarList* taskBar = nullptr;  // as for TTaskBarForm
     // The document-kind icons of the binder's tabs (borrowed; nullptr: none).
     const TIconLibrary* icons = nullptr;
+    // The panel views the window's frames show (borrowed); nullptr: the window manager's.
+    PanelViewSource* panelViews = nullptr;
+    // Runs the drag of a panel frame, or of its active panel (onePanel), from a press at the
+    // screen point; empty: frames are not dragged.
+    std::function<void(TPanelFrame& frame, bool onePanel, QPoint screen)> beginPanelDrag;
+    // Makes the edge buttons and pop-ups of an unpinned frame; empty: plain edge buttons.
+    PanelFrameStripFactory panelStrip;
 };
 
 class TDocumentForm final : public TTaskBarForm {
@@ -144,6 +154,8 @@ public:
     // Gives every view back to the window manager (before the window or the views go).
     void DetachAllViews();
     [[nodiscard]] TBinderView* Binder() const { return area_; }
+    // The window's panel frames, their drops and the panel requests.
+    [[nodiscard]] TFormPanelFrames& PanelFrames() { return *frames_; }
 
     // Bars
     // The font of the window's bars and menus: "Microsoft Sans Serif" 8 pt.
@@ -163,12 +175,10 @@ public:
     // the flag, then that one bar is built or found and shown or hidden.
     void SetBarActive(const std::string& barName, bool active);
     // The panel-frame update bracket: while it is open, bars shown or hidden are not the user's
-    // doing and the layout's BarActive stays as it is. Brackets nest; an end without a begin
-    // does nothing.
-    void BeginFramesUpdate() { ++framesUpdating_; }
-    void EndFramesUpdate() {
-        if (framesUpdating_ > 0) --framesUpdating_;
-    }
+    // doing and the layout's BarActive stays as it is, and the panel frames are locked. Brackets
+    // nest; an end without a begin does nothing.
+    void BeginFramesUpdate();
+    void EndFramesUpdate();
     [[nodiscard]] bool IsFramesUpdating() const { return framesUpdating_ > 0; }
     // The menu of bars on the bar manager's bars and dock sites: a check entry per tool bar of
     // the current window kind (FillMenuWithToolbars), then "Customize..." beginning a group.
@@ -259,6 +269,8 @@ private:
     QTimer* commandTimer_ = nullptr;
     QElapsedTimer commandClock_;
     std::unique_ptr<bars::BarHost> barHost_;
+    std::unique_ptr<ClientPanelViews> clientPanelViews_;
+    std::unique_ptr<TFormPanelFrames> frames_;
     TBinderView* area_ = nullptr;
     QMenu* binderPopup_ = nullptr;
     std::vector<QPointer<QWidget>> disabledBinders_;

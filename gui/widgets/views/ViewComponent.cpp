@@ -1,6 +1,10 @@
 #include "gui/widgets/views/ViewComponent.h"
 
-#include <QResizeEvent>
+#include <QApplication>
+
+#include <atomic>
+
+#include "rtl/Rt_Util.h"
 
 namespace qev {
 
@@ -8,45 +12,88 @@ namespace {
 
 std::string Text(const char* s) { return s ? s : ""; }
 
+std::string FileNamePart(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::atomic<unsigned long> gLastViewNumber{0};
+
 }  // namespace
 
-TViewComponent::TViewComponent(IServerView* view) : view_(view) {
-    if (view_) {
-        documentView_ = view_.As<IServerDocumentView>();
-        name_ = Text(view_->GetViewName());
-        documentKind_ = Text(view_->GetDocumentKind());
-        isPanel_ = view_->IsPanel() != 0;
-        caption_ = Text(view_->GetCaption());
-    }
-    setAttribute(Qt::WA_DeleteOnClose, false);
+TViewComponent::TViewComponent(IServerView* view) {
+    setObjectName(QString("View%1").arg(++gLastViewNumber));
+    if (view) SetExternalForm(view);
 }
 
 TViewComponent::~TViewComponent() {
-    if (attached_ && view_) view_->Detach();
+    // The form goes first; the view's own references after it.
+    DropForm();
+    documentView_ = nullptr;
+    view_ = nullptr;
 }
 
-IServerDocument* TViewComponent::OwnerDocument() const {
-    if (!documentView_) return nullptr;
-    ComPtr<IServerDocument> owner;
-    documentView_->GetOwnerDocument(owner.put());
-    // The document outlives its views; the window manager holds documents as plain pointers.
-    return owner.get();
+void TViewComponent::SetExternalForm(IExternalForm* form) {
+    if (form == ExternalForm()) return;
+    TExternalFormComponent::SetExternalForm(form);
+    view_ = nullptr;
+    documentView_ = nullptr;
+    document_ = nullptr;
+    name_.clear();
+    documentKind_.clear();
+    caption_ = Text(form ? form->GetCaption() : nullptr);
+    if (!form) return;
+    void* p = nullptr;
+    if (form->QueryInterface(IID_IServerView, &p) == S_OK_ && p) {
+        view_ = ComPtr<IServerView>::Adopt(static_cast<IServerView*>(p));
+        name_ = Text(view_->GetViewName());
+        documentKind_ = Text(view_->GetDocumentKind());
+    }
+    p = nullptr;
+    if (form->QueryInterface(IID_IServerDocumentView, &p) == S_OK_ && p) {
+        documentView_ = ComPtr<IServerDocumentView>::Adopt(static_cast<IServerDocumentView*>(p));
+        // The document outlives its views: the window manager frees the components when it
+        // closes, so the component names it without holding it.
+        ComPtr<IServerDocument> owner;
+        documentView_->GetOwnerDocument(owner.put());
+        document_ = owner.get();
+        UpdateCaption();
+    }
 }
 
-void TViewComponent::ReadCaption() {
-    if (view_) caption_ = Text(view_->GetCaption());
+bool TViewComponent::IsPanel() const { return view_ && view_->IsPanel() != 0; }
+
+std::string TViewComponent::GetViewCaption() const {
+    IExternalForm* form = ExternalForm();
+    if (!form) return {};
+    if (documentView_ && !IsPanel())
+        return document_ ? FileNamePart(Text(document_->GetFileName())) : std::string();
+    return Text(form->GetCaption());
+}
+
+void TViewComponent::UpdateCaption() {
+    caption_ = GetViewCaption();
+    setWindowTitle(QString::fromStdString(caption_));
+}
+
+std::string TViewComponent::PanelButtonCaption() const {
+    static const std::pair<const char*, const char*> kShort[] = {
+        {"Object Filter", "Filter"}, {"Navigator", "Navigate"}, {"Inspector", "Inspect"}};
+    for (const auto& [from, to] : kShort)
+        if (SameTextNoCase(caption_, from)) return to;
+    return caption_;
+}
+
+bool TViewComponent::IsQuillarView() const { return SameTextNoCase(name_, "Quillar"); }
+
+bool TViewComponent::ContainsFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
 }
 
 void TViewComponent::PlaceIn(QWidget* container) {
     if (parentWidget() != container) setParent(container);
     setGeometry(container ? container->rect() : QRect());
-    if (view_ && !attached_) {
-        // The view's window is a widget of this process; it lives inside the component.
-        if (auto* w = reinterpret_cast<QWidget*>(view_->GetHandle())) w->setParent(this);
-        view_->Attach();
-        attached_ = true;
-    }
-    FitViewWindow();
     show();
     if (view_) view_->Show();
 }
@@ -54,15 +101,6 @@ void TViewComponent::PlaceIn(QWidget* container) {
 void TViewComponent::DetachFromContainer() {
     hide();
     if (parentWidget()) setParent(nullptr);
-}
-
-void TViewComponent::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    FitViewWindow();
-}
-
-void TViewComponent::FitViewWindow() {
-    if (view_ && attached_) view_->SetBounds(0, 0, width(), height());
 }
 
 }  // namespace qev

@@ -13,6 +13,7 @@
 #include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/docform/DocumentForm.h"
 #include "gui/widgets/paneldrag/DropWorld.h"
+#include "gui/widgets/docform/FormPanelFrames.h"
 #include "gui/model/layout/StartupLayouts.h"
 #include "gui/model/layout/TLTFile.h"
 #include "gui/model/services/PanelQueries.h"
@@ -84,6 +85,9 @@ TGUIManager::TGUIManager(GUIManagerSetup setup)
                         ? setup_.transparency
                         : std::function<TransparencyPreferences()>(ProgramTransparency)) {
     gManager = this;
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QObject::connect(app, &QApplication::focusChanged, app,
+                         [this](QWidget*, QWidget*) { ActiveControlChanged(); });
 }
 
 DocumentFormSetup TGUIManager::FormSetup() {
@@ -92,6 +96,7 @@ DocumentFormSetup TGUIManager::FormSetup() {
     setup.workAreas = [this] { return WorkAreas(); };
     setup.taskBar = setup_.taskBar;
     setup.icons = setup_.icons;
+    setup.panelViews = this;
     return setup;
 }
 
@@ -112,43 +117,59 @@ namespace {
 constexpr std::int32_t kPanelDockSiteNone = 4;
 }  // namespace
 
-void TGUIManager::Unavailable(const char* operation) {
-    if (std::find(unavailableAsked_.begin(), unavailableAsked_.end(), operation) !=
-        unavailableAsked_.end())
-        return;
-    unavailableAsked_.emplace_back(operation);
-    const std::string text = std::string(operation) + " is not available in this version";
-    std::fprintf(stderr, "qev: %s\n", text.c_str());
-    if (active_) active_->StatusTexts().SetPanel(1, text);
+TDocumentForm* TGUIManager::PanelTarget() const {
+    // Until a window has been activated (a server asking while the program starts) the main
+    // window answers.
+    return active_ ? active_.data() : main_.data();
 }
 
-Bool32 TGUIManager::IsPanelVisible(const char*) {
-    Unavailable("Panel control");
-    return kFalse32;
+Bool32 TGUIManager::IsPanelVisible(const char* name) {
+    TDocumentForm* form = PanelTarget();
+    return ToBool32(form && form->PanelFrames().IsPanelVisible(Text(name)));
 }
-void TGUIManager::ShowPanel(const char*, Bool32) { Unavailable("Panel control"); }
-void TGUIManager::FocusPanel(const char*) { Unavailable("Panel control"); }
-// Answered from the active window's layout; without a window the rectangle is left alone.
+void TGUIManager::ShowPanel(const char* name, Bool32 show) {
+    if (TDocumentForm* form = PanelTarget()) form->PanelFrames().ShowPanel(Text(name), show != 0);
+}
+void TGUIManager::FocusPanel(const char* name) {
+    if (TDocumentForm* form = PanelTarget()) form->PanelFrames().FocusPanel(Text(name));
+}
+// Answered from the window's layout; without a window the rectangle is left alone.
 Bool32 TGUIManager::IsPanelFloating(const char* name) {
-    return ToBool32(active_ && active_->ToolsLayout() &&
-                    IsPanelFloatingIn(*active_->ToolsLayout(), Text(name)));
+    TDocumentForm* form = PanelTarget();
+    return ToBool32(form && form->ToolsLayout() &&
+                    IsPanelFloatingIn(*form->ToolsLayout(), Text(name)));
 }
 void TGUIManager::GetPanelRect(const char* name, Rect32* rect) {
-    if (!rect || !active_) return;
+    TDocumentForm* form = PanelTarget();
+    if (!rect || !form) return;
     const TLayoutRect r =
-        active_->ToolsLayout() ? PanelRectIn(*active_->ToolsLayout(), Text(name)) : TLayoutRect{};
+        form->ToolsLayout() ? PanelRectIn(*form->ToolsLayout(), Text(name)) : TLayoutRect{};
     *rect = Rect32{r.left, r.top, r.right, r.bottom};
 }
-std::int32_t TGUIManager::SetPanelBounds(const char*, std::int32_t, std::int32_t, std::int32_t,
-                                         std::int32_t) {
-    Unavailable("Panel control");
-    return 0;
+std::int32_t TGUIManager::SetPanelBounds(const char* name, std::int32_t left, std::int32_t top,
+                                         std::int32_t right, std::int32_t bottom) {
+    TDocumentForm* form = PanelTarget();
+    if (!form) return 0;
+    return form->PanelFrames().SetPanelBounds(Text(name),
+                                              QRect(left, top, right - left, bottom - top));
 }
-void TGUIManager::ShowNewDocumentsPanel() { Unavailable("The new documents panel"); }
-// The windows of this version have no panel frames: there is nothing to disable or follow.
-void TGUIManager::DisablePanelFrames() {}
-void TGUIManager::EnablePanelFrames() {}
-void TGUIManager::ActiveControlChanged() {}
+void TGUIManager::ShowNewDocumentsPanel() {
+    if (TDocumentForm* form = PanelTarget()) form->PanelFrames().ShowNewDocumentsPanel();
+}
+void TGUIManager::DisablePanelFrames() {
+    for (TDocumentForm* f : DocumentForms()) f->PanelFrames().SetFramesEnabled(false);
+}
+void TGUIManager::EnablePanelFrames() {
+    for (TDocumentForm* f : DocumentForms()) f->PanelFrames().SetFramesEnabled(true);
+}
+void TGUIManager::ActiveControlChanged() {
+    TAbstractPanelFrame* now = TAbstractPanelFrame::FrameOf(QApplication::focusWidget());
+    if (now == focusedFrame_.data()) return;
+    QPointer<TAbstractPanelFrame> previous = focusedFrame_;
+    focusedFrame_ = now;
+    if (previous) previous->UpdateActiveLook();
+    if (now) now->UpdateActiveLook();
+}
 // Its caller tells the user when the tiling did not happen.
 bool TGUIManager::TileDocuments(DocumentTiling tiling) {
     if (!active_) return false;
@@ -243,11 +264,13 @@ TDocumentForm* TGUIManager::FindPanelDockTarget(std::int32_t x, std::int32_t y,
 void TGUIManager::BeginPanelDrag(TPanelFrame* dragged) {
     if (!panelDragging_) panelDragged_ = dragged;
     panelDragging_ = true;
+    for (TDocumentForm* f : DocumentForms()) f->PanelFrames().BeginPanelDrag(dragged);
 }
 
 void TGUIManager::EndPanelDrag() {
     panelDragging_ = false;
     panelDragged_ = nullptr;
+    for (TDocumentForm* f : DocumentForms()) f->PanelFrames().EndPanelDrag();
 }
 
 std::string TGUIManager::UserLayoutPath() const {
@@ -517,6 +540,8 @@ void TGUIManager::AddServerPanelView(IServerView* view) {
         panelViews_.begin(), panelViews_.end(), name,
         [](const std::string& n, const auto& v) { return NameBefore(n, v->ViewName()); });
     panelViews_.insert(at, std::make_unique<TViewComponent>(view));
+    // A server started after the windows opened: its panels show where the layouts hold them.
+    for (TDocumentForm* f : DocumentForms()) f->PanelFrames().RefreshAll();
 }
 
 bool TGUIManager::IsRegisteredPanel(const std::string& name) const {

@@ -18,6 +18,7 @@
 #include "gui/model/layout/ToolsLayout.h"
 #include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/docform/DocumentForm.h"
+#include "gui/widgets/panels/AbstractPanelFrame.h"
 #include "gui/widgets/wm/WindowSystemHooks.h"
 #include "gui/widgets/wm/BarWindowTransparency.h"
 #include "host/core/ClientGUIManager.h"
@@ -91,8 +92,7 @@ public:
     const char* GetStatusText(std::int32_t index) override;
     void SetStatusText(std::int32_t index, const char* text) override;
 
-    // Operations whose windows are not part of this version: each says so once (a line on
-    // stderr and the active window's status bar), then does nothing and answers nothing.
+    // Panels of the active window (of the main window until one has been activated).
     Bool32 IsPanelVisible(const char* name) override;
     void ShowPanel(const char* name, Bool32 show) override;
     void FocusPanel(const char* name) override;
@@ -101,15 +101,13 @@ public:
     std::int32_t SetPanelBounds(const char* name, std::int32_t left, std::int32_t top,
                                 std::int32_t right, std::int32_t bottom) override;
     void ShowNewDocumentsPanel() override;
-    // Complete as they are (no panel frames in this version).
     void DisablePanelFrames() override;
     void EnablePanelFrames() override;
+    // Runs on every change of the application's focus: the frame losing it and the one gaining
+    // it renew their looks.
     void ActiveControlChanged() override;
+    // TileDocuments' caller reports that it did not tile.
     bool TileDocuments(DocumentTiling tiling) override;
-    // The operations that have said so, in the order they were first asked for.
-    [[nodiscard]] const std::vector<std::string>& UnavailableOperationsAsked() const {
-        return unavailableAsked_;
-    }
 
     // IClientGUIManager
     void OpenMainWindow() override;
@@ -178,7 +176,6 @@ private:
     [[nodiscard]] std::string UserLayoutPath() const;
     [[nodiscard]] std::vector<TLayoutRect> WorkAreas() const;
     [[nodiscard]] DocumentFormSetup FormSetup();
-    void Unavailable(const char* operation);
     // The visible windows as a panel drag sees them, in list order.
     [[nodiscard]] std::vector<DropWindowWidgets> PanelDropWindows() const;
     [[nodiscard]] TInstalledServers* Servers() const;
@@ -188,6 +185,7 @@ private:
     void StopListeningToResourcePasses();
     void PostResourceRefresh(int delayMs);
     void RefreshAllServerResources();
+    [[nodiscard]] TDocumentForm* PanelTarget() const;
 
     // The wait cursor and key state live as long as the manager, past its windows.
     TWindowSystemHooks systemHooks_;
@@ -199,11 +197,11 @@ private:
     std::vector<QPointer<TDocumentForm>> forms_;
     QPointer<TDocumentForm> active_;
     QPointer<TDocumentForm> main_;
+    QPointer<TAbstractPanelFrame> focusedFrame_;
     BarWindowTransparency transparency_;
     // The user's layout file did not load whole: it is kept as a backup before it is replaced.
     bool userLayoutDamaged_ = false;
     std::string statusText_;
-    std::vector<std::string> unavailableAsked_;
     bool panelDragging_ = false;
     TPanelFrame* panelDragged_ = nullptr;
     ResourceStore* passStore_ = nullptr;
