@@ -357,8 +357,9 @@ TEST(DocumentFormBinder, ThePopupMenuSplitsAndMergesAndBulkRemovalReportsOnce) {
     EXPECT_EQ(item("MenuItemSplitVertical")->text(), "Split &Vertical");
     EXPECT_EQ(enabled(), "1111101");
     item("MenuItemSplitVertical")->trigger();
+    // A document view's tab reads its document's file name.
     EXPECT_EQ(binder->TreeText(),
-              "V(" + std::to_string(binder->width() / 2) + ":[Editor,Editor*],>[Editor*])");
+              "V(" + std::to_string(binder->width() / 2) + ":[a.txt,b.txt*],>[c.txt*])");
     // The active pane has one tab now: no split; two panes: merge.
     EXPECT_EQ(enabled(), "1100111");
     item("MenuItemMergeTabs")->trigger();

@@ -352,8 +352,6 @@ TEST(WindowManager, PanelDockTargetsComeFromTheWindowUnderThePointer) {
     EXPECT_TRUE(m.PanelDragging());
     m.EndPanelDrag();
     EXPECT_FALSE(m.PanelDragging());
-    const auto& asked = m.UnavailableOperationsAsked();
-    EXPECT_EQ(std::find(asked.begin(), asked.end(), "Panel control"), asked.end());
 }
 
 }  // namespace

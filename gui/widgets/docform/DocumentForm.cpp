@@ -167,25 +167,25 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
     });
 
     if (!setup_.panelViews) clientPanelViews_ = std::make_unique<ClientPanelViews>();
-    TFormPanelFrames::Hooks hooks;
-    hooks.layout = [this] { return layout_.get(); };
-    hooks.activeDocument = [this] { return GetActiveDocument(); };
-    hooks.dockArea = [this] {
+    TFormPanelFrames::Hooks frameHooks;
+    frameHooks.layout = [this] { return layout_.get(); };
+    frameHooks.activeDocument = [this] { return GetActiveDocument(); };
+    frameHooks.dockArea = [this] {
         const QRect centre = barHost_->CentralRect();
         return QRect(mapToGlobal(centre.topLeft()), centre.size());
     };
-    hooks.docksChanged = [this] { LayoutCentralArea(); };
-    hooks.focusWindow = [this] { FocusWindow(); };
-    hooks.binder = [this]() -> QWidget* { return area_; };
-    hooks.framesOf = [](QWidget* window) -> TFormPanelFrames* {
+    frameHooks.docksChanged = [this] { LayoutCentralArea(); };
+    frameHooks.focusWindow = [this] { FocusWindow(); };
+    frameHooks.binder = [this]() -> QWidget* { return area_; };
+    frameHooks.framesOf = [](QWidget* window) -> TFormPanelFrames* {
         auto* form = qobject_cast<TDocumentForm*>(window);
         return form ? &form->PanelFrames() : nullptr;
     };
-    hooks.beginDrag = setup_.beginPanelDrag;
-    hooks.strip = setup_.panelStrip;
+    frameHooks.beginDrag = setup_.beginPanelDrag;
+    frameHooks.strip = setup_.panelStrip;
     frames_ = std::make_unique<TFormPanelFrames>(
         *this, *barHost_, setup_.panelViews ? *setup_.panelViews : *clientPanelViews_,
-        std::move(hooks));
+        std::move(frameHooks));
 
     resize(1000, 720);
     LayoutCentralArea();
