@@ -6,7 +6,10 @@
 namespace qev {
 
 TExternalFormComponent::TExternalFormComponent(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
+    // Focused by a click or on request, not as the first control of a window being activated:
+    // the window's own keys (menu keys, shortcuts) stay with the window until the user goes
+    // into a panel.
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

@@ -16,6 +16,8 @@ StandinPanel::StandinPanel(std::string server, std::string name, std::string kin
           layout->addWidget(new QLabel(QString::fromStdString(name_), w));
           edit_ = new QLineEdit(w);
           edit_->setObjectName(QString::fromStdString("StandinPanelEdit_" + name_));
+          // Focused when clicked or asked for, never as the window's first control.
+          edit_->setFocusPolicy(Qt::ClickFocus);
           layout->addWidget(edit_);
           layout->addStretch();
           return w;
