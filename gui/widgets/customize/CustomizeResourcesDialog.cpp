@@ -209,6 +209,17 @@ QString TCustomizeResourcesForm::Commands(const QString& category, const QString
     return commands_->Rows().join("\n");
 }
 
+QString TCustomizeResourcesForm::CommandRowPoint(const QString& caption) {
+    tabs_->setCurrentIndex(0);
+    commands_->SelectCategory(kAllCategory);
+    commands_->SetFilter("*");
+    if (!commands_->SelectCommandRow(caption)) return {};
+    QTreeWidget* list = commands_->commands;
+    const QPoint middle =
+        list->viewport()->mapToGlobal(list->visualItemRect(list->currentItem()).center());
+    return QString("%1,%2").arg(middle.x()).arg(middle.y());
+}
+
 QString TCustomizeResourcesForm::DropCommand(const QString& caption, const QString& barName,
                                              const QString& index) {
     bars::BarManager* manager = Manager();

@@ -53,6 +53,9 @@ public:
     // that drive the dialog without a pointer. Each gives what it did, or why not.
     Q_INVOKABLE QString Categories();
     Q_INVOKABLE QString Commands(const QString& category, const QString& filter);
+    // The screen point ("x,y") at the middle of the command's row in "[All]"; empty when the
+    // command is not listed.
+    Q_INVOKABLE QString CommandRowPoint(const QString& caption);
     // Drops the command with that caption where the bar layer's drag would have, at index of
     // the named bar's links.
     Q_INVOKABLE QString DropCommand(const QString& caption, const QString& bar,
