@@ -348,7 +348,7 @@ bool TFormPanelFrames::IsPanelVisible(const std::string& name) const {
 void TFormPanelFrames::FocusPanel(const std::string& name) {
     QCoreApplication::processEvents();
     TViewComponent* view = views_.PanelViewByName(ActiveDocument(), name);
-    if (view && view->isVisible() && view->isEnabled()) view->setFocus(Qt::OtherFocusReason);
+    if (view && view->isVisible() && view->isEnabled()) view->FocusComponent();
 }
 
 std::int32_t TFormPanelFrames::SetPanelBounds(const std::string& name, const QRect& bounds) {

@@ -56,6 +56,11 @@ void TExternalFormComponent::FocusExternalForm() {
     if (form_) form_->SetFocus();
 }
 
+void TExternalFormComponent::FocusComponent() {
+    setFocus(Qt::OtherFocusReason);
+    if (windowExists_ && isEnabled()) FocusExternalForm();
+}
+
 void TExternalFormComponent::WindowCreated() {
     if (windowExists_) return;
     windowExists_ = true;

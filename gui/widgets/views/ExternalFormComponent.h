@@ -35,6 +35,9 @@ public:
     virtual void SetExternalForm(IExternalForm* form);
     // The carried form takes the focus.
     virtual void FocusExternalForm();
+    // The focus request: the component takes the focus, then, while its window exists and it is
+    // enabled, the form (also when the window is not the active one yet).
+    void FocusComponent();
     // Whether the panel's window exists (shown since it got its form or its last parent).
     [[nodiscard]] bool WindowExists() const { return windowExists_; }
 
