@@ -42,14 +42,23 @@ function(qev_library name kind)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# qev_plugin(<name> SOURCES <file>... LIBS <lib>...)
-# A library the host loads by path: <name>.so in the System folder, no "lib" prefix.
+# qev_plugin(<name> SOURCES <file>... LIBS <lib>... [EXPORTS <symbol>...])
+# A library the host loads by path: <name>.so in the System folder, no "lib" prefix. With
+# EXPORTS, its dynamic symbol table holds those names and nothing else (the C++ library's
+# templates and type information included).
 function(qev_plugin name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;EXPORTS" ${ARGN})
   add_library(${name} MODULE ${A_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${QEV_SYSTEM_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  if(A_EXPORTS)
+    list(JOIN A_EXPORTS "; " names)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
+    file(WRITE ${script} "{ global: ${names}; local: *; };\n")
+    target_link_options(${name} PRIVATE -Wl,--version-script=${script})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+  endif()
   # Every symbol resolved at link time; under the sanitizers their run time comes from the
   # program that loads the plug-in.
   if(NOT QEV_SANITIZE)

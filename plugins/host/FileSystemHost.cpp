@@ -2,6 +2,7 @@
 #include <new>
 
 #include "os/VFSOSFileSystem.h"
+#include "plugins/host/forms/NativeMappingDialog.h"
 #include "rtl/Guarded.h"
 
 using namespace qev;
@@ -22,6 +23,12 @@ void VirtualFileSystemFactory(IVirtualFileSystem** out, const char* connectionSt
 
 Bool32 VFSIsValidConnectionStringFunc(const char* connectionString) {
     return ToBool32(IsOSFileSystemConnectionString(connectionString));
+}
+
+void VirtualFileSystemMappingFormFactory(IVFSMappingForm** out) {
+    HandOutMappingForm(out, [] {
+        return new TExternalNativeMappingForm(new TNativeMappingForm(NativeFormRegistryPath()));
+    });
 }
 
 }  // extern "C"

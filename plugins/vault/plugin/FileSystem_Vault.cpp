@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plugins/vault/engine/DBEngine.h"
+#include "plugins/vault/forms/DDBSelectDialog.h"
 #include "plugins/vault/fs/VFSDatabaseFileSystem.h"
 #include "plugins/vault/settings/VaultRegistrySettings.h"
 #include "rtl/Guarded.h"
@@ -50,6 +51,20 @@ QEV_EXPORT qev::Bool32 CreateVirtualFileSystemFunc(const char* connectionString)
         const std::string text = connectionString ? connectionString : "";
         if (text.size() <= kPrefixLength) return qev::kFalse32;
         return qev::ToBool32(qev::CreateDatabase(text.substr(kPrefixLength)));
+    });
+}
+
+QEV_EXPORT void VirtualFileSystemMappingFormFactory(qev::IVFSMappingForm** out) {
+    qev::HandOutMappingForm(out, [] {
+        return new qev::TExternalDDBSelectForm(
+            new qev::TDDBSelectForm(true, qev::DDBFormsRegistryPath()));
+    });
+}
+
+QEV_EXPORT void VirtualFileSystemCreationFormFactory(qev::IVFSMappingForm** out) {
+    qev::HandOutMappingForm(out, [] {
+        return new qev::TExternalDDBSelectForm(
+            new qev::TDDBSelectForm(false, qev::DDBFormsRegistryPath()));
     });
 }
 
