@@ -102,6 +102,11 @@ TExternalMappingForm::TExternalMappingForm(MappingForm* form) : TExternalForm(fo
     };
 }
 
+TExternalMappingForm::~TExternalMappingForm() {
+    // The form outlives this part of the object for a moment; it reports to nobody meanwhile.
+    if (Mapping()) Mapping()->onDisplayNameChanged = nullptr;
+}
+
 MappingForm* TExternalMappingForm::Mapping() const { return static_cast<MappingForm*>(Form()); }
 
 Bool32 TExternalMappingForm::Validate() noexcept {

@@ -71,6 +71,7 @@ private:
 class TExternalMappingForm : public TExternalForm<IVFSMappingForm> {
 public:
     explicit TExternalMappingForm(MappingForm* form);
+    ~TExternalMappingForm() override;
 
     Bool32 Validate() noexcept override;
     const char* GetDisplayName() noexcept override;

@@ -280,6 +280,8 @@ TEST_F(MappingFormsHost, OpenFormRefusesWhatIsNoDatabaseAndMapsOne) {
     const std::string good = dir.File("Good.DDB");
     ASSERT_TRUE(create(("DDBFS>" + good).c_str()));
     Touch(dir.File("Text.DDB"), "not a database");
+    ASSERT_TRUE(create(("DDBFS>" + dir.File("a:b.DDB")).c_str()));
+    ASSERT_TRUE(create(("DDBFS>" + dir.File(".DDB")).c_str()));
     fs::create_directory(dir.File("Folder.DDB"));
 
     HeldForm held(vault.MakeForm(kVirtualFileSystemMappingFormFactoryName));
@@ -291,6 +293,10 @@ TEST_F(MappingFormsHost, OpenFormRefusesWhatIsNoDatabaseAndMapsOne) {
         {dir.File("Missing.DDB"), "Please enter a valid file path."},
         {dir.File("Folder.DDB"), "Please enter a valid file path."},
         {dir.File("Text.DDB"), "That is not a valid DDB file."},
+        // Names a drive cannot have.
+        {dir.File("a:b.DDB"), "Please enter a valid file path."},
+        {dir.File("a\\b.DDB"), "Please enter a valid file path."},
+        {dir.File(".DDB"), "Please enter a valid file path."},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.typed);
@@ -334,6 +340,8 @@ TEST_F(MappingFormsHost, CreateFormChecksTheNewNameAndNothingIsMadeBeforeTheHost
         {dir.path + "/", QMessageBox::Ok, {"Please enter a valid file path."}},
         {dir.File("Taken.DDB"), QMessageBox::Ok, {"There is already a file with that name."}},
         {dir.File("Taken"), QMessageBox::Ok, {"There is already a file with that name."}},
+        {dir.File("a:b"), QMessageBox::Ok, {"Please enter a valid file path."}},
+        {dir.File(".hidden"), QMessageBox::Ok, {"Please enter a valid file path."}},
         {dir.File("no/such/New.DDB"), QMessageBox::No, {"That folder does not exist. Create?"}},
         {dir.File("Taken.DDB/sub/New.DDB"),
          QMessageBox::Yes,

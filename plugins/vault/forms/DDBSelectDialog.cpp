@@ -28,6 +28,12 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The file's name before its first "." names the drive and the database's top item: it must not
+// be empty nor hold a character such names refuse.
+bool NamesADrive(const std::string& name) {
+    return !name.empty() && name.find_first_of(":\\") == std::string::npos;
+}
+
 }  // namespace
 
 std::string DDBFormsRegistryPath() {
@@ -102,7 +108,7 @@ bool TDDBSelectForm::Validate() {
 
 bool TDDBSelectForm::ValidateOpen(const std::string& path) {
     std::error_code ec;
-    if (Location().empty() || !std::filesystem::is_regular_file(path, ec)) {
+    if (!NamesADrive(ComputeDisplayName()) || !std::filesystem::is_regular_file(path, ec)) {
         ShowError("Please enter a valid file path.");
         return false;
     }
@@ -119,7 +125,7 @@ bool TDDBSelectForm::ValidateOpen(const std::string& path) {
 
 bool TDDBSelectForm::ValidateCreate(const std::string& path) {
     const std::size_t start = LastPartStart(path);
-    if (Location().empty() || start >= path.size() || path.substr(start) == ".DDB") {
+    if (start >= path.size() || !NamesADrive(ComputeDisplayName())) {
         ShowError("Please enter a valid file path.");
         return false;
     }
