@@ -14,6 +14,8 @@
 #include "gui/widgets/docform/DocumentForm.h"
 #include "gui/widgets/paneldrag/DropWorld.h"
 #include "gui/widgets/docform/FormPanelFrames.h"
+#include "gui/widgets/panels/PanelFrame.h"
+#include "gui/widgets/wm/PanelDragSession.h"
 #include "gui/model/layout/StartupLayouts.h"
 #include "gui/model/layout/TLTFile.h"
 #include "gui/model/services/PanelQueries.h"
@@ -97,6 +99,9 @@ DocumentFormSetup TGUIManager::FormSetup() {
     setup.taskBar = setup_.taskBar;
     setup.icons = setup_.icons;
     setup.panelViews = this;
+    setup.beginPanelDrag = [this](TPanelFrame& frame, bool onePanel, QPoint screen) {
+        TPanelDragSession::Run(*this, frame, onePanel, screen);
+    };
     return setup;
 }
 
@@ -238,6 +243,11 @@ std::vector<DropWindowWidgets> TGUIManager::PanelDropWindows() const {
         const QRect central = form->BarHost().CentralRect();
         const QPoint tl = form->mapToGlobal(central.topLeft());
         w.dockArea = {tl.x(), tl.y(), tl.x() + central.width(), tl.y() + central.height()};
+        for (TPanelFrame* f : form->PanelFrames().Frames()) {
+            QWidget* bar = f->BarControl();
+            if (!bar || !f->BarVisible()) continue;
+            w.frames.push_back({f, bar, f->Layout().FrameState, f->Layout().FrameDockSite});
+        }
         windows.push_back(std::move(w));
     }
     return windows;

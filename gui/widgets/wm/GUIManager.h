@@ -164,6 +164,9 @@ public:
     [[nodiscard]] std::vector<std::pair<std::string, TViewComponent*>> ListPanelViews(bool global);
     // Windows in creation order.
     [[nodiscard]] std::vector<TDocumentForm*> DocumentForms() const;
+    // The visible windows and their shown frames as a panel drag sees them, in list order.
+    [[nodiscard]] std::vector<DropWindowWidgets> PanelDropWindows() const;
+
     // The window that holds the application's main-window role, nullptr without windows.
     [[nodiscard]] TDocumentForm* MainForm() const { return main_.data(); }
 
@@ -176,8 +179,6 @@ private:
     [[nodiscard]] std::string UserLayoutPath() const;
     [[nodiscard]] std::vector<TLayoutRect> WorkAreas() const;
     [[nodiscard]] DocumentFormSetup FormSetup();
-    // The visible windows as a panel drag sees them, in list order.
-    [[nodiscard]] std::vector<DropWindowWidgets> PanelDropWindows() const;
     [[nodiscard]] TInstalledServers* Servers() const;
     // An update pass changed the resources: every kind's bars are refreshed once control is back
     // in the event loop (the pass may run inside a command of a bar item that the refresh frees).
