@@ -5,7 +5,9 @@
 // "ObjectKind=DocumentList" closes each document named Document1, Document2, ... Then the buffer is
 // overwritten with "Result=True" (within the given size; size 0 writes nothing).
 // Environment: QEV_STANDIN_PLENORIN_RESULT = True (default) | False | none (no answer written);
-// QEV_STANDIN_PLENORIN_REENTER = a process id sent to the host from inside CloseObject.
+// QEV_STANDIN_PLENORIN_REENTER = a process id sent to the host from inside CloseObject;
+// QEV_STANDIN_PLENORIN_RECENT_DOCUMENT and _RECENT_PROJECT = the caption OpenObject answers for
+// "ObjectKind=RecentDocument" and "ObjectKind=RecentProject" (default: none).
 // Offers one panel view, "Projects", for every document kind.
 #include <string>
 #include <vector>
@@ -34,6 +36,22 @@ public:
         if (client) client->AddServerView(projects_);
     }
     ~PlenorinModule() override { projects_->Release(); }
+
+    void GetCommandState(const char* name, char* parameters, IInterface* view, Bool32* enabled,
+                         Bool32* checked, Bool32* visible, char* caption, char* image) override {
+        StandinModule::GetCommandState(name, parameters, view, enabled, checked, visible, caption,
+                                       image);
+        std::string kind;
+        if (!name || !SameAscii(name, "OpenObject") || !parameters ||
+            !FindParameter(parameters, "ObjectKind", kind) || !caption)
+            return;
+        const char* variable =
+            SameAscii(kind, "RecentDocument")  ? "QEV_STANDIN_PLENORIN_RECENT_DOCUMENT"
+            : SameAscii(kind, "RecentProject") ? "QEV_STANDIN_PLENORIN_RECENT_PROJECT"
+                                               : nullptr;
+        // The host's caption buffers hold 1024 bytes.
+        if (variable) WriteAnswer(caption, 1024, Env(variable));
+    }
 
 protected:
     std::int32_t Run(std::string_view process, char* parameters, std::int32_t size,

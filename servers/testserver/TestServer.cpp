@@ -29,6 +29,9 @@
 // "dock" for each dock site with its "name" and rectangle; then "bars.done".
 // Every document the server opens is also logged as "memory" with the peak resident memory of
 // the program so far ("peakKiB"), and gets one editor view (TestView.h).
+// "Widget" logs "widget" for each object name in its parameter "Names" (separated by commas): the
+// first widget of the program with that name, whether there is one ("found"), whether it is
+// visible and enabled, its text (labels) and the screen point of its centre ("x", "y").
 // "Invoke" calls a method of an object of the program by name (see Invoke below).
 // "Tabs" logs every tab of the program's visible tab strips as "tab" with its "text", whether it
 // shows an icon ("icon" 1 or 0), its strip ("strip", numbered top to bottom, then left to right),
@@ -199,6 +202,7 @@ protected:
         if (SameAscii(process, "Invoke")) return Invoke(parameters);
         if (SameAscii(process, "Panels")) return LogPanels();
         if (SameAscii(process, "Panel")) return AskPanel(parameters);
+        if (SameAscii(process, "Widget")) return LogWidgets(parameters);
         if (SameAscii(process, "Cursor")) {
             WriteAnswer(parameters, size, "Result=" + std::to_string(OverrideCursorShape()));
             return 1;
@@ -315,6 +319,32 @@ private:
                     .Number("y", strips[s].at.y())
                     .Write();
         LogLine(kName, "tabs").Number("strips", static_cast<std::int64_t>(strips.size())).Write();
+        return 1;
+    }
+
+    static std::int32_t LogWidgets(const char* parameters) {
+        std::string names;
+        if (!parameters || !FindParameter(parameters, "Names", names)) return 0;
+        for (const QString& name : QString::fromStdString(names).split(',')) {
+            QWidget* found = nullptr;
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == name) {
+                    found = w;
+                    break;
+                }
+            LogLine line(kName, "widget");
+            line.Text("name", name.toStdString()).Number("found", found != nullptr);
+            if (found) {
+                const QPoint centre = found->mapToGlobal(found->rect().center());
+                const QVariant text = found->property("text");
+                line.Number("visible", found->isVisible())
+                    .Number("enabled", found->isEnabled())
+                    .Text("text", text.isValid() ? text.toString().toStdString() : std::string())
+                    .Number("x", centre.x())
+                    .Number("y", centre.y());
+            }
+            line.Write();
+        }
         return 1;
     }
 

@@ -25,6 +25,7 @@
 #include "gui/widgets/images/ClientImageList.h"
 #include "gui/widgets/docform/FormPanelFrames.h"
 #include "gui/model/barbuilder/BarBuilder.h"
+#include "gui/widgets/docform/StartPage.h"
 #include "gui/widgets/docform/StatusPanel.h"
 #include "gui/model/layout/WindowFit.h"
 #include "gui/widgets/views/ViewComponent.h"
@@ -123,10 +124,7 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
     setWindowTitle("DocumentForm");
     setAcceptDrops(false);
 
-    auto* workspace = new TXPBitmapPanel(this);
-    workspace->setObjectName("WorkSpacePanel");
-    workspace->Color = RGB(0x9D, 0xB9, 0xEB);
-    startPage_ = workspace;
+    startPage_ = new TStartPage(this, setup_.startPage);
 
     CreateBinder();
 
@@ -294,6 +292,7 @@ void TDocumentForm::ApplyWindowPlacement() {
         });
     }
     UpdateStartPageVisibility();
+    startPage_->RefreshRecentLinks();
     LayoutCentralArea();
     update();
 }

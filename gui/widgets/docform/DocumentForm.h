@@ -25,6 +25,7 @@
 
 #include "gui/widgets/bars/BarHost.h"
 #include "gui/widgets/panels/PanelFrame.h"
+#include "gui/widgets/docform/StartPage.h"
 #include "gui/model/bars/BarManager.h"
 #include "gui/model/layout/ToolsLayout.h"
 #include "gui/model/services/StatusTexts.h"
@@ -106,6 +107,8 @@ struct DocumentFormSetup {
     std::function<void(TPanelFrame& frame, bool onePanel, QPoint screen)> beginPanelDrag;
     // Makes the edge buttons and pop-ups of an unpinned frame; empty: plain edge buttons.
     PanelFrameStripFactory panelStrip;
+    // What the start page's links reach (empty members: the program's own).
+    StartPageServices startPage;
 };
 
 class TDocumentForm final : public TTaskBarForm {
@@ -156,6 +159,7 @@ public:
     [[nodiscard]] TBinderView* Binder() const { return area_; }
     // The window's panel frames, their drops and the panel requests.
     [[nodiscard]] TFormPanelFrames& PanelFrames() { return *frames_; }
+    [[nodiscard]] TStartPage* StartPage() const { return startPage_; }
 
     // Bars
     // The font of the window's bars and menus: "Microsoft Sans Serif" 8 pt.
@@ -274,7 +278,7 @@ private:
     TBinderView* area_ = nullptr;
     QMenu* binderPopup_ = nullptr;
     std::vector<QPointer<QWidget>> disabledBinders_;
-    QWidget* startPage_ = nullptr;
+    TStartPage* startPage_ = nullptr;
     StatusPanel* statusBar_ = nullptr;
     QWidget* processBar_ = nullptr;
     TStatusTexts statusTexts_;
