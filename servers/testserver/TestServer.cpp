@@ -21,8 +21,8 @@
 // "Cursor" answers "Result=<shape>" with the shape of the program's override cursor (-1 when
 // there is none); the factory logs the same as "cursor".
 // "Status" logs "status" with the four status-bar texts of the active window ("panel1" to
-// "panel4") and what the status bar of the active window shows in its boxes ("box1" to "box4",
-// left to right); its parameters "Set<code>=<text>" (code 1 to 4, -1, -3, -4 and so on) first set
+// "panel4") and what the status bars of the active window show in its boxes ("box1" to "box4",
+// and the progress bar's position, -1 while hidden, as "progress"); its parameters "Set<code>=<text>" (code 1 to 4, -1, -3, -4 and so on) first set
 // those status codes' texts, in the order given. The factory logs the same texts as "factory.status".
 // "Bars" logs "bar" for each bar window shown by the program: its "name", "dock" (the dock site's
 // name, or "Floating" for a window of its own) and its screen rectangle ("x", "y", "w", "h"); and
@@ -56,6 +56,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTabBar>
 #include <QVariant>
 #include <QWidget>
@@ -103,19 +104,14 @@ void LogStatus(IClient* client, const char* event) {
         for (int i = 1; i <= 4; ++i) line.Text("panel" + std::to_string(i), gui->GetStatusText(i));
         gui->Release();
     }
-    // What the status bar of the active window shows: the texts of its boxes, left to right.
-    QWidget* active = QApplication::activeWindow();
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (std::strcmp(w->metaObject()->className(), "qev::StatusPanel") != 0 || !active ||
-            w->window() != active)
-            continue;
-        const QList<QLabel*> found = w->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        std::vector<QLabel*> boxes(found.begin(), found.end());
-        std::sort(boxes.begin(), boxes.end(),
-                  [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            line.Text("box" + std::to_string(i + 1), boxes[i]->text().toStdString());
-        break;
+    // What the status bars of the active window show: the texts of panels 1 to 4 ("box1" to
+    // "box4") and the progress bar's position, -1 while it is hidden ("progress").
+    if (QWidget* active = QApplication::activeWindow()) {
+        for (int i = 1; i <= 4; ++i)
+            if (auto* box = active->findChild<QLabel*>("BottomStatusPanel" + QString::number(i)))
+                line.Text("box" + std::to_string(i), box->text().toStdString());
+        if (auto* bar = active->findChild<QProgressBar*>("ProgressBar"))
+            line.Number("progress", bar->isVisible() ? bar->value() : -1);
     }
     line.Write();
 }

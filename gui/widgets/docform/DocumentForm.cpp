@@ -79,6 +79,13 @@ std::vector<char> SendProcess(const char* process, const std::string& text, std:
     return buffer;
 }
 
+void PopupMenuByName(const char* name) {
+    IClient* client = GetClient();
+    ComPtr<IGUIManager> gui;
+    if (client) client->GetGUIManager(gui.put());
+    if (gui) gui->PopupMenuByName(name);
+}
+
 }  // namespace
 
 QFont TDocumentForm::BarFont() {
@@ -128,14 +135,20 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
 
     CreateBinder();
 
-    statusBar_ = new StatusPanel(this);
-    statusTexts_.onChange = [this] { statusBar_->Show(statusTexts_); };
-    // The process status bar in its plainest form; shown and hidden by its View command.
-    processBar_ = new QWidget(this);
-    processBar_->setObjectName("ProcessStatusBar");
-    processBar_->setFixedHeight(22);
-    processBar_->setAutoFillBackground(true);
+    // Panels 1 and 2 start a quarter of the screen wide each.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int quarter = screen ? (screen->geometry().width() + 2) / 4 : 256;
+    statusBar_ = new StatusPanel(this, quarter);
+    processBar_ = new ProcessStatusBar(this);
     processBar_->hide();
+    statusTexts_.onChange = [this] {
+        statusBar_->Show(statusTexts_);
+        processBar_->Show(statusTexts_);
+    };
+    statusBar_->onPanels = [] { PopupMenuByName("MNPanelsShowMenu"); };
+    statusBar_->onHelp = [] { SendProcess("Quillar:BubbleHelp", "", 255, 255); };
+    statusBar_->onContext = [] { PopupMenuByName("MNPanelButtonsMenu"); };
+    processBar_->onContext = statusBar_->onContext;
 
     // Ticks at half the refresh interval, so that a tick a little early costs at most one tick.
     commandClock_.start();
@@ -604,14 +617,17 @@ void TDocumentForm::EndCustomize() {
     refocus_ = nullptr;
 }
 
-std::string TDocumentForm::StatusBoxText(int index) const { return statusBar_->Text(index); }
+std::string TDocumentForm::StatusBoxText(int index) const {
+    return index == 3 ? processBar_->Text() : statusBar_->Text(index);
+}
 
 bool TDocumentForm::IsStatusBarVisible(bool clientBar) const {
-    return !(clientBar ? statusBar_ : processBar_)->isHidden();
+    return clientBar ? !statusBar_->isHidden() : !processBar_->isHidden();
 }
 
 void TDocumentForm::SetStatusBarVisible(bool clientBar, bool visible) {
-    (clientBar ? statusBar_ : processBar_)->setVisible(visible);
+    (clientBar ? static_cast<QWidget*>(statusBar_) : processBar_)->setVisible(visible);
+    processBar_->SetClientBarVisible(!statusBar_->isHidden());
     LayoutCentralArea();
 }
 
@@ -634,11 +650,11 @@ void TDocumentForm::resizeEvent(QResizeEvent* event) {
 
 void TDocumentForm::LayoutCentralArea() {
     if (!barHost_) return;
-    // The process status bar sits above the client status bar.
-    const int statusHeight = statusBar_->isHidden() ? 0 : statusBar_->height();
-    statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    // From top to bottom: the bottom dock, the client status bar, the process status bar.
     const int processHeight = processBar_->isHidden() ? 0 : processBar_->height();
-    processBar_->setGeometry(0, height() - statusHeight - processHeight, width(), processHeight);
+    processBar_->setGeometry(0, height() - processHeight, width(), processHeight);
+    const int statusHeight = statusBar_->isHidden() ? 0 : statusBar_->height();
+    statusBar_->setGeometry(0, height() - processHeight - statusHeight, width(), statusHeight);
     barHost_->SetDockArea(QRect(0, 0, width(), height() - statusHeight - processHeight));
     const QRect centre = barHost_->CentralRect();
     startPage_->setGeometry(centre);

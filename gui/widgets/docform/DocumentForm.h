@@ -51,6 +51,7 @@ class TIconLibrary;
 class StatusPanel;
 class ClientPanelViews;
 class TFormPanelFrames;
+class ProcessStatusBar;
 class TViewComponent;
 
 // The bar builder: fills a window's bar manager from the resource trees of its current window
@@ -211,7 +212,8 @@ public:
     // change.
     [[nodiscard]] TStatusTexts& StatusTexts() { return statusTexts_; }
     [[nodiscard]] const TStatusTexts& StatusTexts() const { return statusTexts_; }
-    // What box index (0-3) of the client status bar shows.
+    // What panel index (0-3) of the status bars shows: 0-2 the client status bar's, 3 the
+    // process status bar's.
     [[nodiscard]] std::string StatusBoxText(int index) const;
     // clientBar: true the client status bar, false the process status bar.
     [[nodiscard]] bool IsStatusBarVisible(bool clientBar) const;
@@ -280,7 +282,7 @@ private:
     std::vector<QPointer<QWidget>> disabledBinders_;
     TStartPage* startPage_ = nullptr;
     StatusPanel* statusBar_ = nullptr;
-    QWidget* processBar_ = nullptr;
+    ProcessStatusBar* processBar_ = nullptr;
     TStatusTexts statusTexts_;
     int framesUpdating_ = 0;
     std::unique_ptr<TToolsLayout> layout_;
