@@ -1,6 +1,6 @@
-// The boxes of the client status bar as servers see them through the window manager: each
-// status code in its box, the start text of a server gone once the server has started, the
-// saved texts back after a pop.
+// The boxes of the status bars as servers see them through the window manager and as the window
+// shows them: each status code in its box, the progress bar in the first box's place, the start
+// text of a server gone once the server has started, the saved texts back after a pop.
 #include "QevRun.h"
 
 namespace {
@@ -36,17 +36,20 @@ struct Step {
     const char* key;
     const char* params;
     std::vector<std::string> boxes;  // what the four boxes show afterwards
+    int progress = -1;               // the progress bar's position, -1 hidden
 };
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps{
         // The first call starts the server: once started, what was shown before is back.
         {"F5", "", {"", "", "", "Idle state - ready for command"}},
-        {"F6", "Set2=Second|Set4=Fourth", {"", "Second", "", "Fourth"}},
+        // A pop with nothing saved changes nothing.
+        {"F6", "Set2=Second|Set4=Fourth|Set-4=x", {"", "Second", "", "Fourth"}},
         {"F7", "Set-3=x|Set1=Pushed over", {"Pushed over", "Second", "", "Fourth"}},
         {"F8", "Set-4=x", {"", "Second", "", "Fourth"}},
         // While the progress bar borrows the first box, text for it goes to the third.
-        {"F9", "Set-5=Loading|Set1=While loading", {"", "Loading", "While loading", "Fourth"}},
+        {"F9", "Set-5=Loading|Set1=While loading", {"", "Loading", "While loading", "Fourth"}, 0},
+        {"F12", "Set-7=x|Set-7=x", {"", "Loading", "While loading", "Fourth"}, 2},
         {"F11", "Set-6=x|Set-1=x", {"", "", "", "Idle state - ready for command"}},
     };
     return steps;
@@ -87,6 +90,9 @@ TEST(StatusBar, StatusCodesLandInTheirBoxesAndAServerStartLeavesNoTextBehind) {
         ASSERT_GT(status.size(), i) << Steps()[i].key << "\n" << qev.Log();
         EXPECT_EQ(Boxes(status[i]), Steps()[i].boxes) << Steps()[i].key << "\n" << status[i];
         EXPECT_EQ(Boxes(status[i], "box"), Steps()[i].boxes) << Steps()[i].key << "\n" << status[i];
+        const std::string progress = "\"progress\":" + std::to_string(Steps()[i].progress) + "}";
+        EXPECT_NE(status[i].find(progress), std::string::npos) << Steps()[i].key << "\n"
+                                                               << status[i];
     }
     // While the server started, its start text was in the first box.
     const std::vector<std::string> factory = StatusLines(qev, "factory.status");
