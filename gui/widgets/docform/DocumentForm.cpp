@@ -218,6 +218,7 @@ void TDocumentForm::ApplyToolsLayout(std::unique_ptr<TToolsLayout> layout) {
     layout_ = std::move(layout);
     frames_->ApplyLayout();
     RebuildBars();
+    RebuildPanelButtons();
     LayoutCentralArea();
 }
 
@@ -451,6 +452,7 @@ void TDocumentForm::ActiveViewChanged() {
     RebuildBars();
     barManager_.EndUpdate();
     EndFramesUpdate();
+    RebuildPanelButtons();
     UpdateCaption();
     if (IServerDocument* document = GetActiveDocument()) {
         if (IClient* client = GetClient()) {
@@ -615,6 +617,28 @@ void TDocumentForm::EndCustomize() {
     RebuildBars();
     if (refocus_) refocus_->setFocus();
     refocus_ = nullptr;
+}
+
+void TDocumentForm::RebuildPanelButtons() {
+    std::vector<StatusPanelButton> buttons;
+    IClientGUIManager* gui = GetClientGUIManager();
+    IServerDocument* document = GetActiveDocument();
+    if (gui && document && frames_) {
+        const std::int32_t count = gui->PanelViewCount(document);
+        for (std::int32_t i = 0; i < count; ++i) {
+            TViewComponent* view = gui->PanelViewByIndex(document, i);
+            if (!view || !frames_->IsPanelButtonVisible(view)) continue;
+            QPointer<TViewComponent> kept(view);
+            buttons.push_back({QString::fromStdString(view->PanelButtonCaption()),
+                               !view->DocumentKind().empty(), [this, kept] {
+                                   if (!kept) return;
+                                   if (IClientGUIManager* g = GetClientGUIManager())
+                                       g->HidePanelInOtherForms(kept->ViewName().c_str());
+                                   if (kept) frames_->ShowPanelView(kept, true);
+                               }});
+        }
+    }
+    statusBar_->SetPanelButtons(std::move(buttons));
 }
 
 std::string TDocumentForm::StatusBoxText(int index) const {

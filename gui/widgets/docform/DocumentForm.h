@@ -218,6 +218,8 @@ public:
     // clientBar: true the client status bar, false the process status bar.
     [[nodiscard]] bool IsStatusBarVisible(bool clientBar) const;
     void SetStatusBarVisible(bool clientBar, bool visible);
+    // One client status-bar button per panel view of the active document whose button shows.
+    void RebuildPanelButtons();
 
     // Is the widget this window, or inside it (its bars and dock sites, its document area)?
     [[nodiscard]] bool OwnsWidget(const QWidget* widget) const;

@@ -1,5 +1,6 @@
 #include "gui/widgets/docform/StatusPanel.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -167,6 +168,42 @@ bool StatusPanel::ProgressVisible() const { return !progressPanel_->isHidden(); 
 
 int StatusPanel::ProgressPosition() const { return progress_->value(); }
 
+void StatusPanel::SetPanelButtons(std::vector<StatusPanelButton> buttons) {
+    for (TXPButton* b : PanelButtons()) delete b;
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const StatusPanelButton& a, const StatusPanelButton& b) {
+                         if (a.editorSpecific != b.editorSpecific) return a.editorSpecific;
+                         return a.caption < b.caption;
+                     });
+    const QFontMetrics metrics(font());
+    int x = 0;
+    bool first = true;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto* b = new TXPButton(buttons_);
+        b->SetCaption(buttons[i].caption);
+        b->UseFlatColors();
+        const int w = std::max(45, metrics.horizontalAdvance(buttons[i].caption) + 10);
+        const int left = first ? 0 : x - 1;
+        b->setGeometry(left, 0, w, kButtonHeight);
+        b->installEventFilter(this);
+        connect(b, &TXPButton::clicked, this, [click = buttons[i].onClick] {
+            if (click) click();
+        });
+        b->show();
+        x = left + w;
+        first = false;
+        const bool lastEditor = buttons[i].editorSpecific &&
+                                (i + 1 == buttons.size() || !buttons[i + 1].editorSpecific);
+        if (lastEditor) x += 5;
+    }
+    buttons_->resize(x, kButtonHeight);
+    Arrange();
+}
+
+QList<TXPButton*> StatusPanel::PanelButtons() const {
+    return buttons_->findChildren<TXPButton*>(Qt::FindDirectChildrenOnly);
+}
+
 void StatusPanel::resizeEvent(QResizeEvent* event) {
     TXPGradientPanel::resizeEvent(event);
     Arrange();
@@ -188,7 +225,7 @@ void StatusPanel::Arrange() {
     splitters_[1]->setGeometry(x, 0, kSplitterWidth, h);
     x += kSplitterWidth;
     fixedButtons_->move(width() - fixedButtons_->width(), kButtonTop);
-    const int buttonsWidth = buttons_->findChildren<QWidget*>().isEmpty() ? 0 : buttons_->width();
+    const int buttonsWidth = PanelButtons().isEmpty() ? 0 : buttons_->width();
     buttons_->setGeometry(fixedButtons_->x() - buttonsWidth, kButtonTop, buttonsWidth,
                           kButtonHeight);
     labels_[2]->setGeometry(x, 0, std::max(0, buttons_->x() - x), h);

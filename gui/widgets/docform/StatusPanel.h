@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -34,6 +35,13 @@ private:
     int pressX_ = 0;
 };
 
+// One button of a panel view on the client status bar.
+struct StatusPanelButton {
+    QString caption;
+    bool editorSpecific = false;  // the view belongs to one document kind
+    std::function<void()> onClick;
+};
+
 class StatusPanel final : public TXPGradientPanel {
     Q_OBJECT
 public:
@@ -47,6 +55,10 @@ public:
     [[nodiscard]] std::string Text(int index) const;
     [[nodiscard]] bool ProgressVisible() const;
     [[nodiscard]] int ProgressPosition() const;
+    // The panel views' buttons, replacing those shown: editor-specific ones first, each group
+    // by caption, 5 px between the groups, neighbours sharing their 1 px border.
+    void SetPanelButtons(std::vector<StatusPanelButton> buttons);
+    [[nodiscard]] QList<TXPButton*> PanelButtons() const;
 
     std::function<void()> onPanels;   // the "Panels" button
     std::function<void()> onHelp;     // the "Help" button
