@@ -130,6 +130,7 @@ TPopupPanel::TPopupPanel(QWidget* window)
       pin_(new TXPButton(captionBar_)),
       close_(new TXPButton(captionBar_)),
       scrollBox_(new TXPScrollBox(mainPanel_)) {
+    setObjectName("PopupPanel");
     hide();
     resize(295, 505);
     setAutoFillBackground(true);

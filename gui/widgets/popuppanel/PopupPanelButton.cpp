@@ -25,6 +25,7 @@ TPopupPanelButton::TPopupPanelButton(QWidget* strip, TimerService& timers,
       pointer_(std::move(pointer)),
       popup_(new TPopupPanel(strip ? strip->window() : nullptr)),
       state_(timers, *this, std::move(preferences)) {
+    setObjectName("EdgeButton");
     resize(kThickness, kThickness);
     setAttribute(Qt::WA_OpaquePaintEvent);
     popup_->onResized = [this](QRect g) {
