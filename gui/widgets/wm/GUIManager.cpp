@@ -13,6 +13,7 @@
 #include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/docform/DocumentForm.h"
 #include "gui/widgets/paneldrag/DropWorld.h"
+#include "gui/widgets/popuppanel/PopupButtonStrip.h"
 #include "gui/widgets/docform/FormPanelFrames.h"
 #include "gui/widgets/panels/PanelFrame.h"
 #include "gui/widgets/wm/PanelDragSession.h"
@@ -92,6 +93,15 @@ TGUIManager::TGUIManager(GUIManagerSetup setup)
                          [this](QWidget*, QWidget*) { ActiveControlChanged(); });
 }
 
+namespace {
+
+docking::PopupPreferences ProgramPopupPreferences() {
+    const TSystemPreferences& p = SystemPreferences();
+    return {p.popupDelay, p.hideDelay, p.animationSpeed, p.animatedPanels};
+}
+
+}  // namespace
+
 DocumentFormSetup TGUIManager::FormSetup() {
     DocumentFormSetup setup = setup_.forms;
     // Windows are placed into the same work areas the manager offsets new windows in.
@@ -102,6 +112,8 @@ DocumentFormSetup TGUIManager::FormSetup() {
     setup.beginPanelDrag = [this](TPanelFrame& frame, bool onePanel, QPoint screen) {
         TPanelDragSession::Run(*this, frame, onePanel, screen);
     };
+    if (!setup.panelStrip)
+        setup.panelStrip = PopupButtonStrips(QtTimers(), ProgramPopupPreferences);
     return setup;
 }
 
@@ -266,6 +278,8 @@ TDocumentForm* TGUIManager::FindPanelDockTarget(std::int32_t x, std::int32_t y,
     if (found.window < 0) return nullptr;
     site = found.site;
     rect = Rect32{found.rect.left, found.rect.top, found.rect.right, found.rect.bottom};
+    if (found.frame >= 0)
+        target = static_cast<TPanelFrame*>(windows[found.window].frames[found.frame].frame);
     return static_cast<TDocumentForm*>(windows[found.window].window);
 }
 
