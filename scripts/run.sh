@@ -3,10 +3,12 @@
 # <build>/screenshot.png and ends QEV cleanly.
 set -euo pipefail
 BUILD=${1:-build}
+shift || true
+# Anything after the build folder is handed to QEV (files to open).
 BIN="$BUILD/bin/qev"
 [[ -x "$BIN" && -x "$BUILD/bin/qev-main" ]] || { echo "QEV is not built: $BIN" >&2; exit 1; }
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
-  exec "$BIN"
+  exec "$BIN" "$@"
 fi
 n=99
 while [[ -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
@@ -22,7 +24,7 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
 fi
 status=0
 DISPLAY=":$n" QT_QPA_PLATFORM=xcb QEV_SCREENSHOT="$BUILD/screenshot.png" QEV_SCREENSHOT_DELAY_MS=2500 \
-  timeout 120 "$BIN" || status=$?
+  timeout 120 "$BIN" "$@" || status=$?
 if [[ -f "$BUILD/screenshot.png" ]]; then
   echo "QEV ran without a display; screenshot saved to $BUILD/screenshot.png"
 else

@@ -8,12 +8,14 @@
 // QEV_STANDIN_PLENORIN_REENTER = a process id sent to the host from inside CloseObject;
 // QEV_STANDIN_PLENORIN_RECENT_DOCUMENT and _RECENT_PROJECT = the caption OpenObject answers for
 // "ObjectKind=RecentDocument" and "ObjectKind=RecentProject" (default: none).
-// Offers one panel view, "Projects", for every document kind.
+// Offers one panel view, "Projects", for every document kind, and one editor view per document.
 #include <string>
 #include <vector>
 
+#include "rtl/TextRules.h"
 #include "servers/common/StandinLog.h"
 #include "servers/common/StandinModule.h"
+#include "servers/common/views/StandinEditorView.h"
 #include "servers/common/views/StandinPanel.h"
 
 namespace qev::standin {
@@ -21,12 +23,6 @@ namespace {
 
 constexpr const char* kName = "Plenorin";
 
-bool SameAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-    return true;
-}
 
 class PlenorinModule final : public StandinModule {
 public:
@@ -42,12 +38,12 @@ public:
         StandinModule::GetCommandState(name, parameters, view, enabled, checked, visible, caption,
                                        image);
         std::string kind;
-        if (!name || !SameAscii(name, "OpenObject") || !parameters ||
+        if (!name || !SameTextNoCase(name, "OpenObject") || !parameters ||
             !FindParameter(parameters, "ObjectKind", kind) || !caption)
             return;
         const char* variable =
-            SameAscii(kind, "RecentDocument")  ? "QEV_STANDIN_PLENORIN_RECENT_DOCUMENT"
-            : SameAscii(kind, "RecentProject") ? "QEV_STANDIN_PLENORIN_RECENT_PROJECT"
+            SameTextNoCase(kind, "RecentDocument")  ? "QEV_STANDIN_PLENORIN_RECENT_DOCUMENT"
+            : SameTextNoCase(kind, "RecentProject") ? "QEV_STANDIN_PLENORIN_RECENT_PROJECT"
                                                : nullptr;
         // The host's caption buffers hold 1024 bytes.
         if (variable) WriteAnswer(caption, 1024, Env(variable));
@@ -56,10 +52,14 @@ public:
 protected:
     std::int32_t Run(std::string_view process, char* parameters, std::int32_t size,
                      IInterface*) override {
-        if (SameAscii(process, "OpenObject")) return -1;
-        if (SameAscii(process, "CloseObject"))
+        if (SameTextNoCase(process, "OpenObject")) return -1;
+        if (SameTextNoCase(process, "CloseObject"))
             return CloseObject(parameters ? parameters : "", parameters, size);
         return 0;
+    }
+
+    StandinView* MakeView(StandinDocument* document) override {
+        return new StandinEditorView(kName, document);
     }
 
 private:
@@ -71,9 +71,9 @@ private:
 
         std::string kind;
         FindParameter(request, "ObjectKind", kind);
-        if (SameAscii(kind, "All")) {
+        if (SameTextNoCase(kind, "All")) {
             CloseAllDocuments();
-        } else if (SameAscii(kind, "DocumentList")) {
+        } else if (SameTextNoCase(kind, "DocumentList")) {
             for (int i = 1;; ++i) {
                 std::string file;
                 if (!FindParameter(request, "Document" + std::to_string(i), file)) break;
@@ -81,7 +81,7 @@ private:
             }
         }
         const std::string answer = Env("QEV_STANDIN_PLENORIN_RESULT", "True");
-        if (SameAscii(answer, "none")) return -1;
+        if (SameTextNoCase(answer, "none")) return -1;
         WriteAnswer(buffer, size, "Result=" + answer);
         return -1;
     }

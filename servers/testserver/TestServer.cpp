@@ -28,7 +28,7 @@
 // name, or "Floating" for a window of its own) and its screen rectangle ("x", "y", "w", "h"); and
 // "dock" for each dock site with its "name" and rectangle; then "bars.done".
 // Every document the server opens is also logged as "memory" with the peak resident memory of
-// the program so far ("peakKiB"), and gets one editor view (TestView.h).
+// the program so far ("peakKiB"), and gets one editor view (StandinEditorView.h).
 // "Widget" logs "widget" for each object name in its parameter "Names" (separated by commas): the
 // first widget of the program with that name, whether there is one ("found"), whether it is
 // visible and enabled, its text (labels) and the screen point of its centre ("x", "y").
@@ -73,9 +73,10 @@
 #include <string>
 #include <vector>
 
+#include "rtl/TextRules.h"
 #include "servers/common/StandinLog.h"
 #include "servers/common/StandinModule.h"
-#include "TestView.h"
+#include "servers/common/views/StandinEditorView.h"
 #include "servers/common/views/StandinPanel.h"
 
 namespace qev::standin {
@@ -83,12 +84,6 @@ namespace {
 
 constexpr const char* kName = "TestServer";
 
-bool SameAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-    return true;
-}
 
 // The host and its servers share one Qt in one process.
 // The host's status texts as the window manager hands them to servers.
@@ -157,7 +152,7 @@ public:
         StandinModule::GetCommandState(name, parameters, view, enabled, checked, visible, caption,
                                        image);
         for (const auto& [process, state] : states_) {
-            if (!name || !SameAscii(process, name)) continue;
+            if (!name || !SameTextNoCase(process, name)) continue;
             if (enabled && state.enabled >= 0) *enabled = state.enabled ? kTrue32 : kFalse32;
             if (checked && state.checked >= 0) *checked = state.checked ? kTrue32 : kFalse32;
             if (visible && state.visible >= 0) *visible = state.visible ? kTrue32 : kFalse32;
@@ -174,32 +169,32 @@ public:
 protected:
     std::int32_t Run(std::string_view process, char* parameters, std::int32_t size,
                      IInterface*) override {
-        if (SameAscii(process, Env("QEV_TESTSERVER_RAISE")))
+        if (SameTextNoCase(process, Env("QEV_TESTSERVER_RAISE")))
             throw std::runtime_error("TestServer failed in " + std::string(process));
-        if (SameAscii(process, "Hold")) {
+        if (SameTextNoCase(process, "Hold")) {
             AddRef();
             ++held_;
             return 1;
         }
-        if (SameAscii(process, "Unhold")) {
+        if (SameTextNoCase(process, "Unhold")) {
             if (held_ > 0) {
                 --held_;
                 Release();
             }
             return 1;
         }
-        if (SameAscii(process, "Send")) return Send(parameters, size);
-        if (SameAscii(process, "SetState")) return SetState(parameters);
-        if (SameAscii(process, "SetPref")) return SetPref(parameters, size);
-        if (SameAscii(process, "Modal")) return Modal(parameters);
-        if (SameAscii(process, "Status")) return Status(parameters);
-        if (SameAscii(process, "Tabs")) return LogTabs();
-        if (SameAscii(process, "Bars")) return LogBars();
-        if (SameAscii(process, "Invoke")) return Invoke(parameters);
-        if (SameAscii(process, "Panels")) return LogPanels();
-        if (SameAscii(process, "Panel")) return AskPanel(parameters);
-        if (SameAscii(process, "Widget")) return LogWidgets(parameters);
-        if (SameAscii(process, "Cursor")) {
+        if (SameTextNoCase(process, "Send")) return Send(parameters, size);
+        if (SameTextNoCase(process, "SetState")) return SetState(parameters);
+        if (SameTextNoCase(process, "SetPref")) return SetPref(parameters, size);
+        if (SameTextNoCase(process, "Modal")) return Modal(parameters);
+        if (SameTextNoCase(process, "Status")) return Status(parameters);
+        if (SameTextNoCase(process, "Tabs")) return LogTabs();
+        if (SameTextNoCase(process, "Bars")) return LogBars();
+        if (SameTextNoCase(process, "Invoke")) return Invoke(parameters);
+        if (SameTextNoCase(process, "Panels")) return LogPanels();
+        if (SameTextNoCase(process, "Panel")) return AskPanel(parameters);
+        if (SameTextNoCase(process, "Widget")) return LogWidgets(parameters);
+        if (SameTextNoCase(process, "Cursor")) {
             WriteAnswer(parameters, size, "Result=" + std::to_string(OverrideCursorShape()));
             return 1;
         }
@@ -211,7 +206,7 @@ protected:
     }
 
     StandinView* MakeView(StandinDocument* document) override {
-        return new TestView(kName, document);
+        return new StandinEditorView(kName, document);
     }
 
 private:
@@ -444,7 +439,7 @@ private:
         IGUIManager* gui = GuiOf(Client());
         if (!gui) return 0;
         if (FindParameter(parameters, "Show", value))
-            gui->ShowPanel(name.c_str(), SameAscii(value, "True") ? kTrue32 : kFalse32);
+            gui->ShowPanel(name.c_str(), SameTextNoCase(value, "True") ? kTrue32 : kFalse32);
         if (FindParameter(parameters, "Bounds", value)) {
             std::int32_t b[4] = {0, 0, 0, 0};
             const char* at = value.c_str();
@@ -457,7 +452,7 @@ private:
                 .Number("result", gui->SetPanelBounds(name.c_str(), b[0], b[1], b[2], b[3]))
                 .Write();
         }
-        if (FindParameter(parameters, "Focus", value) && SameAscii(value, "True"))
+        if (FindParameter(parameters, "Focus", value) && SameTextNoCase(value, "True"))
             gui->FocusPanel(name.c_str());
         Rect32 rect{0, 0, 0, 0};
         gui->GetPanelRect(name.c_str(), &rect);
@@ -545,7 +540,7 @@ private:
         if (!parameters || !FindParameter(parameters, "Process", process)) return 0;
         State& state = states_[process];
         const auto flag = [&](const char* name, int& field) {
-            if (FindParameter(parameters, name, value)) field = SameAscii(value, "True") ? 1 : 0;
+            if (FindParameter(parameters, name, value)) field = SameTextNoCase(value, "True") ? 1 : 0;
         };
         flag("Enabled", state.enabled);
         flag("Checked", state.checked);

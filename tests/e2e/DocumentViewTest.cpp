@@ -28,4 +28,19 @@ TEST(DocumentView, EachOpenedDocumentGetsATabWithItsCaptionAndTheKindsIcon) {
     }
 }
 
+// What `make run FILE=<file>.Wks` shows with nothing but the shipped System folder: the workspace
+// stand-in opens the file in a document tab beside its docked "Projects" panel.
+TEST(DocumentView, AWorkspaceFileNamedAtStartOpensInATabWithTheShippedFiles) {
+    QevInstall qev;
+    const std::string file = qev.Root() + "/Board.Wks";
+    std::ofstream(file) << "workspace";
+    const qevtest::RunResult r = qev.Run({file, "-RClient:QuitFromZelvin"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GE(qev.LogIndex({"\"server\":\"Plenorin\"", "\"event\":\"view.attach\"",
+                            "\"file\":\"" + file + "\"", "\"attached\":1"}),
+              0)
+        << qev.Log();
+}
+
 }  // namespace

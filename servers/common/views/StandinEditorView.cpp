@@ -1,39 +1,31 @@
-#include "TestView.h"
+#include "StandinEditorView.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "rtl/PathParts.h"
 #include "servers/common/StandinLog.h"
 
 namespace qev::standin {
 
-namespace {
-
-std::string BaseName(const std::string& fileName) {
-    const std::size_t slash = fileName.find_last_of('/');
-    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-}
-
-}  // namespace
-
-TestView::TestView(std::string server, StandinDocument* document)
+StandinEditorView::StandinEditorView(std::string server, StandinDocument* document)
     : server_(std::move(server)),
       kind_(document->GetKind()),
       fileName_(document->GetFileName()),
-      caption_(BaseName(fileName_)),
+      caption_(PosixNamePart(fileName_)),
       document_(document),
       form_([this] {
           auto* w = new QWidget;
-          w->setObjectName("TestServerView");
+          w->setObjectName("StandinEditorView");
           auto* layout = new QVBoxLayout(w);
           layout->addWidget(new QLabel(QString::fromStdString(fileName_), w));
           layout->addStretch();
           return w;
       }) {}
 
-TestView::~TestView() = default;
+StandinEditorView::~StandinEditorView() = default;
 
-HResult TestView::QueryInterface(const Guid& iid, void** obj) noexcept {
+HResult StandinEditorView::QueryInterface(const Guid& iid, void** obj) noexcept {
     if (iid == IID_IInterface || iid == IID_IExternalForm || iid == IID_IServerView ||
         iid == IID_IServerDocumentView) {
         *obj = static_cast<IServerDocumentView*>(this);
@@ -44,45 +36,45 @@ HResult TestView::QueryInterface(const Guid& iid, void** obj) noexcept {
     return E_NOINTERFACE_;
 }
 
-std::uint32_t TestView::Release() noexcept {
+std::uint32_t StandinEditorView::Release() noexcept {
     const std::uint32_t n = --refs_;
     if (n == 0) delete this;
     return n;
 }
 
-WinHandle TestView::GetHandle() { return form_.Handle(); }
+WinHandle StandinEditorView::GetHandle() { return form_.Handle(); }
 
-void TestView::Attach() {
+void StandinEditorView::Attach() {
     const bool attached = form_.Attach();
     LogLine(server_, "view.attach").Text("file", fileName_).Number("attached", attached).Write();
 }
 
-void TestView::Detach() {
+void StandinEditorView::Detach() {
     // Out of the host's window before it is destroyed.
     form_.Detach();
     LogLine(server_, "view.detach").Text("file", fileName_).Write();
 }
 
-void TestView::GetBounds(std::int32_t* left, std::int32_t* top, std::int32_t* width,
+void StandinEditorView::GetBounds(std::int32_t* left, std::int32_t* top, std::int32_t* width,
                          std::int32_t* height) {
     form_.Bounds(left, top, width, height);
 }
 
-void TestView::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
+void StandinEditorView::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                          std::int32_t height) {
     form_.SetBounds(left, top, width, height);
 }
 
-void TestView::Hide() { Widget()->hide(); }
+void StandinEditorView::Hide() { Widget()->hide(); }
 
-void TestView::SetFocus() { Widget()->setFocus(); }
+void StandinEditorView::SetFocus() { Widget()->setFocus(); }
 
-void TestView::Show() {
+void StandinEditorView::Show() {
     Widget()->show();
     LogLine(server_, "view.show").Text("file", fileName_).Write();
 }
 
-void TestView::GetOwnerDocument(IServerDocument** out) {
+void StandinEditorView::GetOwnerDocument(IServerDocument** out) {
     *out = document_;
     if (document_) document_->AddRef();
 }

@@ -1,4 +1,4 @@
-// The editor view of the test server's documents: a plain widget that shows the document's file
+// The editor view of a stand-in server's documents: a plain widget that shows the document's file
 // name. Its window handle is the address of that widget; Attach puts it into the host's holder.
 // Attach, Detach and Show are logged ("view.attach", "view.detach", "view.show").
 #pragma once
@@ -14,10 +14,10 @@
 
 namespace qev::standin {
 
-class TestView final : public StandinView {
+class StandinEditorView final : public StandinView {
 public:
-    TestView(std::string server, StandinDocument* document);
-    ~TestView();
+    StandinEditorView(std::string server, StandinDocument* document);
+    ~StandinEditorView();
 
     HResult QueryInterface(const Guid& iid, void** obj) noexcept override;
     std::uint32_t AddRef() noexcept override { return ++refs_; }
