@@ -574,10 +574,9 @@ void TDocumentForm::ShowCustomizeDialog() {
         return;
     }
     if (!setup_.customizeDialog) {
-        std::fprintf(stderr, "qev: Customize... cannot act yet: no customisation dialog\n");
-        ShowNotImplemented("Customize...",
-                           "Show, hide and change the menus, tool bars and "
-                           "shortcut tables of the window.");
+        // Only a window built without a dialog factory (none that the program makes) gets here.
+        std::fprintf(stderr, "qev: Customize...: this window has no customisation dialog\n");
+        ShowErrorMessage("This window cannot be customised.");
         return;
     }
     refocus_ = QApplication::focusWidget();
