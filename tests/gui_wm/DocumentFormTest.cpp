@@ -19,7 +19,10 @@
 #include "gui/widgets/binder/BinderView.h"
 #include "gui/widgets/binder/BinderViewControl.h"
 #include "platform/modal/ModalTracker.h"
+#include "gui/widgets/docform/StartPage.h"
 #include "gui/widgets/docform/StatusPanel.h"
+#include "rtl/SysColors.h"
+#include "rtl/draw/Rt_Draw.h"
 #include "host/registry/InstalledServers.h"
 #include "support/IconFixture.h"
 #include "gui/widgets/views/ViewComponent.h"
@@ -446,6 +449,8 @@ TEST(DocumentFormBinder, ATabDraggedOutTakesItsDocumentToAnotherOrANewWindow) {
     EXPECT_EQ(first->DocumentCount(), 1);
     EXPECT_TRUE(second->HasDocument(documents[1].get()));
     EXPECT_TRUE(second->Binder()->isVisible());
+    EXPECT_EQ(second->palette().color(QPalette::Window), ToQColor(clBtnFace))
+        << "behind documents the window takes the button face";
     EXPECT_EQ(second->Binder()->Views().size(), 1u);
     EXPECT_EQ(first->Binder()->Views().size(), 1u);
 
@@ -456,6 +461,8 @@ TEST(DocumentFormBinder, ATabDraggedOutTakesItsDocumentToAnotherOrANewWindow) {
     EXPECT_TRUE(third->HasDocument(documents[0].get()));
     EXPECT_EQ(first->DocumentCount(), 0);
     EXPECT_FALSE(first->Binder()->isVisible()) << "the start page shows again";
+    EXPECT_EQ(first->palette().color(QPalette::Window), ToQColor(WorkspaceColor()))
+        << "behind the start page the window takes the workspace colour";
     ASSERT_NE(third->ToolsLayout(), nullptr);
     EXPECT_EQ(third->ToolsLayout()->Placement.FormNormalLeft, below.x());
     EXPECT_EQ(third->ToolsLayout()->Placement.FormNormalTop, below.y());

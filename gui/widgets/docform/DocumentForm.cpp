@@ -36,6 +36,7 @@
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Param.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/draw/Rt_Draw.h"
 #include "rtl/abi/ComPtr.h"
 
 namespace qev {
@@ -690,6 +691,11 @@ void TDocumentForm::UpdateStartPageVisibility() {
     const bool withDocuments = !documents_.empty();
     area_->setVisible(withDocuments);
     startPage_->setVisible(!withDocuments);
+    // The window's own colour: the button face behind documents, the workspace colour behind the
+    // start page, so no seam of another colour shows around it.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToQColor(withDocuments ? clBtnFace : WorkspaceColor()));
+    setPalette(palette);
 }
 
 void TDocumentForm::closeEvent(QCloseEvent* event) {
