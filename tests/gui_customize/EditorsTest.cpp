@@ -1,10 +1,12 @@
 // The command and drop-down editors: the order of their checks, what OK saves, Cancel leaving
-// nothing behind, and the bitmap preview.
+// nothing behind, the bitmap preview, the history edits and the editors' font.
 #include "CommandsFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,10 +19,24 @@
 #include "gui/widgets/customize/SelectHotkeyCombo.h"
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ProcessLauncherTree.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/registry/TextHistory.h"
 #include "support/ScriptedPrompts.h"
 
 namespace qevtest {
 namespace {
+
+QStringList Items(const QComboBox& combo) {
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
+    return items;
+}
+
+std::vector<std::string> History(const qev::RegistryStore& store, const char* field) {
+    return qev::ReadTextHistory(store,
+                                std::string(qev::kCommandEditorHistorySection) + "\\" + field,
+                                qev::kCommandEditorHistoryLimit);
+}
 
 // Closes the next modal dialog with the given result once it is shown.
 void AnswerNextDialog(int result) {
@@ -96,6 +112,93 @@ TEST_F(CommandsTest, DropDownEditorRefusesAnEmptyCaptionAndABadKey) {
     ASSERT_EQ(prompts.Calls().size(), 2u);
     EXPECT_EQ(prompts.Calls()[0].text, qev::kNoCaptionMessage);
     EXPECT_EQ(prompts.Calls()[1].text, qev::kBadPopupKeyMessage);
+}
+
+TEST_F(CommandsTest, HistoryEditsOfferTheTextsOfEarlierOksMostRecentFirstAcrossRuns) {
+    const std::string path = dir_.filePath("history/Registry.txt").toStdString();
+    qev::RegistryStore store(path);
+    qev::CommandEditorSetup setup{&Kind("TESTDOC"), {}, &store};
+    qev::TProcessLauncher* wave = Resources().FindLauncher("PLTestWave");
+    qev::TProcessLauncher* zoomOut = Resources().FindLauncher("PLTestZoomOut");
+    {
+        qev::TEditProcessLauncherForm form(*wave, true, setup);
+        form.process->setEditText("TestServer:Echo");
+        form.parameters->setEditText("Text=one");
+        ASSERT_TRUE(form.Accept());
+    }
+    {
+        qev::TEditProcessLauncherForm form(*zoomOut, true, setup);
+        ASSERT_TRUE(form.Accept());  // nothing changed, still remembered
+    }
+    {
+        qev::TEditProcessLauncherForm form(*wave, true, setup);
+        EXPECT_EQ(Items(*form.process), (QStringList{"TestServer:Zoom", "TestServer:Echo"}));
+        EXPECT_EQ(Items(*form.parameters), (QStringList{"How=Out", "Text=one"}));
+        EXPECT_EQ(Items(*form.caption), (QStringList{"Zoom &Out", "&Wave"}));
+        EXPECT_EQ(Items(*form.description), QStringList{});
+        // The edits show the command's own values, not the most recent texts.
+        EXPECT_EQ(form.process->currentText(), "TestServer:Echo");
+        EXPECT_EQ(form.parameters->currentText(), "Text=one");
+        EXPECT_EQ(form.caption->currentText(), "&Wave");
+        ASSERT_TRUE(form.Accept());
+    }
+    EXPECT_EQ(wave->GetCommand(), "TestServer:Echo");
+    EXPECT_EQ(zoomOut->GetCommand(), "TestServer:Zoom");
+    EXPECT_EQ(zoomOut->Params(), "How=Out");
+
+    // Kept in the registry file at once: a new run reads the same lists.
+    qev::RegistryStore next(path);
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(History(next, "Process"),
+              (std::vector<std::string>{"TestServer:Echo", "TestServer:Zoom"}));
+    EXPECT_EQ(History(next, "Parameters"), (std::vector<std::string>{"Text=one", "How=Out"}));
+    EXPECT_EQ(History(next, "Caption"), (std::vector<std::string>{"&Wave", "Zoom &Out"}));
+}
+
+TEST_F(CommandsTest, OnlyAnOkThatPassesTheChecksIsRemembered) {
+    ScriptedPrompts prompts;
+    const std::string path = dir_.filePath("history/Registry.txt").toStdString();
+    qev::RegistryStore store(path);
+    qev::CommandEditorSetup setup{&Kind("TESTDOC"), {}, &store};
+    qev::TProcessLauncher* wave = Resources().FindLauncher("PLTestWave");
+    {
+        qev::TEditProcessLauncherForm form(*wave, true, setup);
+        form.process->setEditText("TestServer:Refused");
+        form.shortcut1->setEditText("Ctrl+Nothing");
+        EXPECT_FALSE(form.Accept());
+        form.process->setEditText("TestServer:Cancelled");
+        form.shortcut1->setEditText("");
+        form.reject();
+    }
+    AnswerNextDialog(QDialog::Rejected);
+    EXPECT_EQ(qev::NewCommand(Resources(), setup, nullptr), nullptr);
+    for (const char* field : {"Process", "Parameters", "Caption", "Description"})
+        EXPECT_EQ(History(store, field), std::vector<std::string>{}) << field;
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(CommandsTest, BothEditorsAndTheirFieldsUseTheDialogFaceAtEightPoints) {
+    // "MS Sans Serif" where it is installed, else the first installed stand-in.
+    QString expected = "MS Sans Serif";
+    for (const char* family : {"Liberation Sans", "DejaVu Sans"})
+        if (!QFontDatabase::hasFamily(expected)) expected = family;
+    ASSERT_TRUE(QFontDatabase::hasFamily(expected));
+    const auto check = [&](const QWidget& w) {
+        const QFontInfo shown(w.font());
+        EXPECT_EQ(shown.family().toStdString(), expected.toStdString())
+            << w.objectName().toStdString();
+        EXPECT_EQ(shown.pointSize(), 8) << w.objectName().toStdString();
+    };
+    qev::RegistryStore store(dir_.filePath("Registry.txt").toStdString());
+    qev::TEditProcessLauncherForm command(*Resources().FindLauncher("PLTestWave"), true,
+                                          {nullptr, {}, &store});
+    check(command);
+    check(*command.process);
+    check(*command.shortcut1);
+    qev::TEditSubmenuForm dropDown(*Resources().FindTree("MNTestView"));
+    check(dropDown);
+    check(*dropDown.caption);
+    check(*dropDown.popupKey);
 }
 
 TEST(EditorPreview, ShowsOnlyBitmapsThatCanBeRead) {

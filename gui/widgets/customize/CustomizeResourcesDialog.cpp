@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -72,6 +73,7 @@ TCustomizeResourcesForm::TCustomizeResourcesForm(TDocumentForm& form, TInstalled
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    setFont(CustomizeDialogFont());
     resize(523, 385);
 
     tabs_ = new QTabWidget;
@@ -313,6 +315,13 @@ QString TCustomizeResourcesForm::BarsText() {
 QString TCustomizeResourcesForm::CloseDialog() {
     close();
     return "Closed";
+}
+
+QString TCustomizeResourcesForm::FontOf(const QString& name) {
+    const QWidget* widget = name == objectName() ? this : findChild<QWidget*>(name);
+    if (!widget) return "No widget " + name;
+    const QFontInfo shown(widget->font());
+    return shown.family() + " " + QString::number(shown.pointSize());
 }
 
 void TCustomizeResourcesForm::reject() { close(); }

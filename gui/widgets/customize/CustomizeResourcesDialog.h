@@ -71,6 +71,8 @@ public:
     Q_INVOKABLE QString Bars();
     Q_INVOKABLE QString BarsText();
     Q_INVOKABLE QString CloseDialog();
+    // The face and point size the named widget of the dialog (or the dialog) draws its text in.
+    Q_INVOKABLE QString FontOf(const QString& name);
 
     void reject() override;
 

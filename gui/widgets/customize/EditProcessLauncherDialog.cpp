@@ -1,6 +1,7 @@
 #include "gui/widgets/customize/EditProcessLauncherDialog.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,7 +19,10 @@
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/ResourceRegistry.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/registry/TextHistory.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/draw/FaceFont.h"
 
 namespace qev {
 
@@ -27,11 +31,25 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-QComboBox* HistoryEdit(const std::string& text, const char* name) {
+std::string HistorySection(const char* field) {
+    return std::string(kCommandEditorHistorySection) + "\\" + field;
+}
+
+// A history edit: the field's value in the edit, the texts of earlier OKs, the most recent
+// first, in its list.
+QComboBox* HistoryEdit(const std::string& text, const char* name, const RegistryStore& store,
+                       const char* field) {
     auto* combo = new QComboBox;
     combo->setObjectName(name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Captions and parameters differ by case; completing must not change what was typed.
+    if (QCompleter* completer = combo->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+    for (const std::string& item :
+         ReadTextHistory(store, HistorySection(field), kCommandEditorHistoryLimit))
+        combo->addItem(Q(item));
+    combo->setCurrentIndex(combo->findText(Q(text)));
     combo->setEditText(Q(text));
     return combo;
 }
@@ -62,6 +80,8 @@ void ShowPreview(QLabel& label, const QString& path) {
 
 }  // namespace
 
+QFont CustomizeDialogFont() { return FaceFont("MS Sans Serif", 8); }
+
 QPixmap PreviewPicture(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
     QImageReader reader(path, "bmp");
@@ -78,18 +98,20 @@ TEditProcessLauncherForm::TEditProcessLauncherForm(TProcessLauncher& launcher, b
       setup_(std::move(setup)) {
     setObjectName("EditProcessLauncherForm");
     setWindowTitle(editing ? "Edit Command" : "New Command");
+    setFont(CustomizeDialogFont());
     const CommandFields f = FieldsOf(launcher);
+    const RegistryStore& history = History();
 
     auto* action = new QGroupBox("Action");
     auto* actionForm = new QFormLayout(action);
-    process = HistoryEdit(f.command, "Edit_Process");
+    process = HistoryEdit(f.command, "Edit_Process", history, "Process");
     browse = new QPushButton("&Browse...");
     browse->setObjectName("Button_Browse");
     auto* processRow = new QHBoxLayout;
     processRow->addWidget(process, 1);
     processRow->addWidget(browse);
     actionForm->addRow("Proc&ess:", processRow);
-    parameters = HistoryEdit(f.params, "Edit_Parameters");
+    parameters = HistoryEdit(f.params, "Edit_Parameters", history, "Parameters");
     auto* info = new QPushButton("&Info...");
     info->setObjectName("Button_ParameterInfo");
     info->setEnabled(false);
@@ -101,8 +123,8 @@ TEditProcessLauncherForm::TEditProcessLauncherForm(TProcessLauncher& launcher, b
 
     auto* captionBox = new QGroupBox("Caption");
     auto* captionForm = new QFormLayout(captionBox);
-    caption = HistoryEdit(f.caption, "Edit_Caption");
-    description = HistoryEdit(f.description, "Edit_Description");
+    caption = HistoryEdit(f.caption, "Edit_Caption", history, "Caption");
+    description = HistoryEdit(f.description, "Edit_Description", history, "Description");
     captionForm->addRow("&Caption:", caption);
     captionForm->addRow("&Description:", description);
 
@@ -178,7 +200,25 @@ bool TEditProcessLauncherForm::Accept() {
         return false;
     }
     SaveCommand(launcher_, f);
+    RememberHistory();
     return true;
+}
+
+RegistryStore& TEditProcessLauncherForm::History() const {
+    return setup_.history ? *setup_.history : UserRegistry();
+}
+
+void TEditProcessLauncherForm::RememberHistory() {
+    RegistryStore& store = History();
+    const std::pair<const char*, const QComboBox*> edits[] = {{"Process", process},
+                                                              {"Parameters", parameters},
+                                                              {"Caption", caption},
+                                                              {"Description", description}};
+    for (const auto& [field, edit] : edits)
+        RememberText(store, HistorySection(field), S(edit->currentText()),
+                     kCommandEditorHistoryLimit);
+    // Kept at once, so a later crash of the program does not lose it.
+    (void)store.Save();
 }
 
 void TEditProcessLauncherForm::done(int result) {
@@ -190,6 +230,7 @@ TEditSubmenuForm::TEditSubmenuForm(TPLTree& tree, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint), tree_(tree) {
     setObjectName("EditSubmenuForm");
     setWindowTitle("Edit Drop Down Menu");
+    setFont(CustomizeDialogFont());
     caption = new QLineEdit(Q(tree.Caption()));
     caption->setObjectName("Edit1");
     popupKey = new TSelectHotkeyComboBox;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@ class QPushButton;
 
 namespace qev {
 
+class RegistryStore;
 class ResourceRegistry;
 class TPLTree;
 class TProcessLauncher;
@@ -29,7 +32,16 @@ using ProcessBrowser =
 struct CommandEditorSetup {
     const TServerWindowKind* kind = nullptr;  // shortcuts used by its other commands are refused
     ProcessBrowser browseProcess;             // empty: the "Browse..." button explains why not
+    // Where the history edits keep the texts of every OK; nullptr: the program's registry.
+    RegistryStore* history = nullptr;
 };
+
+// The history edits of the command editor: one registry section each under this one.
+inline constexpr const char* kCommandEditorHistorySection = "Client Command Editor History";
+inline constexpr std::size_t kCommandEditorHistoryLimit = 20;
+
+// The font of the customisation dialog and its editors: "MS Sans Serif" 8 pt, or its stand-in.
+[[nodiscard]] QFont CustomizeDialogFont();
 
 class TEditProcessLauncherForm final : public QDialog {
     Q_OBJECT
@@ -56,6 +68,9 @@ private:
     void UpdatePreview();
     void BrowseImage();
     void BrowseProcess();
+    [[nodiscard]] RegistryStore& History() const;
+    // The texts of the history edits go first in their lists.
+    void RememberHistory();
 
     TProcessLauncher& launcher_;
     CommandEditorSetup setup_;

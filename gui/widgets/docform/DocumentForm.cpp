@@ -36,6 +36,7 @@
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Param.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/draw/FaceFont.h"
 #include "rtl/draw/Rt_Draw.h"
 #include "rtl/abi/ComPtr.h"
 
@@ -89,15 +90,7 @@ void PopupMenuByName(const char* name) {
 
 }  // namespace
 
-QFont TDocumentForm::BarFont() {
-    // The bars keep their own small font whatever the desktop's is; where that family is not
-    // installed the nearest sans serif stands in.
-    QFont font;
-    font.setFamilies({"Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans", "Sans Serif"});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
-}
+QFont TDocumentForm::BarFont() { return FaceFont("Microsoft Sans Serif", 8); }
 
 std::vector<TLayoutRect> TDocumentForm::WorkAreas() const {
     if (setup_.workAreas) return setup_.workAreas();

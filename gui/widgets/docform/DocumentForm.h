@@ -163,7 +163,7 @@ public:
     [[nodiscard]] TStartPage* StartPage() const { return startPage_; }
 
     // Bars
-    // The font of the window's bars and menus: "Microsoft Sans Serif" 8 pt.
+    // The font of the window's bars and menus: "Microsoft Sans Serif" 8 pt, or its stand-in.
     [[nodiscard]] static QFont BarFont();
     [[nodiscard]] bars::BarManager& BarManager() { return barManager_; }
     [[nodiscard]] bars::BarHost& BarHost() { return *barHost_; }
