@@ -27,6 +27,7 @@
 #include "platform/help/CommandHelpViewer.h"
 #include "platform/loader/DlLibraryLoader.h"
 #include "platform/registry/RegistryStore.h"
+#include "rtl/PathParts.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/help/HelpServices.h"
 #include "vfs/VFS.h"
@@ -129,6 +130,22 @@ ParametricViewServices ParametricServices() {
     return s;
 }
 
+// The customisation editors' picture-open dialog as the program's common open dialog.
+PictureChooser PictureOpenDialog(FileDialogRunner run) {
+    return
+        [run = std::move(run)](QWidget*, const std::string& current) -> std::optional<std::string> {
+            FileDialogRequest request;
+            request.title = "Open";
+            request.folder = PosixFolderWithSlash(current);
+            request.fileName = std::string(PosixNamePart(current));
+            request.types = {{kBitmapFilesFilter, kBitmapFilesMask}};
+            request.index = 1;
+            const std::optional<FileDialogChoice> choice = run(request);
+            if (!choice) return std::nullopt;
+            return choice->path;
+        };
+}
+
 // The user's help viewer: the value "Viewer" of the registry section "Help".
 std::string HelpViewerCommand() { return UserRegistry().ReadString("Help", "Viewer").value_or(""); }
 
@@ -203,7 +220,7 @@ ClientServiceSet CompositionRoot::Services() {
     };
     s.saveFailures = &parts_->saveFailures;
     s.createWindowManager = [folder = parts_->systemFolder, log = &parts_->saveFailures,
-                             icons = &parts_->icons] {
+                             icons = &parts_->icons, windows = &parts_->windows] {
         GUIManagerSetup setup;
         // Document windows build their bars and menus from the resource trees.
         InstallDocumentFormCommands(setup.forms);
@@ -212,7 +229,7 @@ ClientServiceSet CompositionRoot::Services() {
             ShowCommandHelp(item, handled);
             return handled;
         };
-        InstallCustomizeDialog(setup.forms);
+        InstallCustomizeDialog(setup.forms, {}, {}, PictureOpenDialog(windows->FileDialog()));
         setup.systemFolder = folder;
         setup.saveFailed = [log](const std::string& text) { log->Note(text); };
         setup.icons = icons;

@@ -34,6 +34,20 @@ HostWindows::HostWindows(HostWindowsSetup setup)
       startup_(setup_.systemFolder, setup_.anchor),
       exceptions_(DialogHooks(setup_)) {}
 
+FileDialogRunner HostWindows::FileDialog() const {
+    if (!setup_.headless) return QtFileDialogRunner();
+    return [pick = setup_.headlessOpenFiles](
+               const FileDialogRequest& r) -> std::optional<FileDialogChoice> {
+        std::fprintf(stderr, "qev: %s\n%s\nfolder=%s\nname=%s\nindex=%d\n",
+                     r.save ? "Save" : "Open", r.FilterText().c_str(), r.folder.c_str(),
+                     r.fileName.c_str(), r.index);
+        const std::vector<std::string> files =
+            pick ? pick(r.FilterText()) : std::vector<std::string>{};
+        if (files.empty()) return std::nullopt;
+        return FileDialogChoice{files.front(), r.index};
+    };
+}
+
 void HostWindows::RegisterClientProcesses(TCommandLauncher& launcher) {
     BuiltInServices s;
     ServersDialogSetup servers;
@@ -52,19 +66,7 @@ void HostWindows::RegisterClientProcesses(TCommandLauncher& launcher) {
         };
     else
         s.openFiles = QtFileOpenPrompt();
-    if (setup_.headless)
-        s.fileDialog.run = [pick = setup_.headlessOpenFiles](
-                               const FileDialogRequest& r) -> std::optional<FileDialogChoice> {
-            std::fprintf(stderr, "qev: %s\n%s\nfolder=%s\nname=%s\nindex=%d\n",
-                         r.save ? "Save" : "Open", r.FilterText().c_str(), r.folder.c_str(),
-                         r.fileName.c_str(), r.index);
-            const std::vector<std::string> files =
-                pick ? pick(r.FilterText()) : std::vector<std::string>{};
-            if (files.empty()) return std::nullopt;
-            return FileDialogChoice{files.front(), r.index};
-        };
-    else
-        s.fileDialog.run = QtFileDialogRunner();
+    s.fileDialog.run = FileDialog();
     s.runProcessDialog = [](const char* parameters) { ShowRunProcessDialog(parameters); };
     s.colorDialog = [](char* parameters, std::int32_t size) {
         if (size > 0) RunChooseColorDialog(parameters, static_cast<std::size_t>(size));

@@ -51,6 +51,9 @@ public:
     [[nodiscard]] ExceptionReporter& Exceptions() { return exceptions_; }
     // Registers the built-in processes of "Client" with the dialogs of this program.
     void RegisterClientProcesses(TCommandLauncher& launcher);
+    // The common open and save dialogs of this program (in a headless run: what the file prompt
+    // picks, with the request written to stderr).
+    [[nodiscard]] FileDialogRunner FileDialog() const;
 
 private:
     HostWindowsSetup setup_;

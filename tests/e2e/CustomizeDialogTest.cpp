@@ -1,58 +1,23 @@
 // The customisation dialog on a window of the test server's kind, driven through the test
 // server's "Invoke" process: the gestures change the live bars, the user's records reach QEV.RCS
 // in the order made, and the next run shows the same bars until the bars are restored.
-#include "QevRun.h"
+#include "CustomizeRun.h"
 
 namespace {
 
 using qevtest::QevInstall;
 
 std::string Invoke(const std::string& method, const std::vector<std::string>& args = {}) {
-    std::string s = "-RTestServer:Invoke(Object=CustomizeResourcesForm|Method=" + method;
-    for (std::size_t i = 0; i < args.size(); ++i)
-        s += "|Arg" + std::to_string(i + 1) + "=" + args[i];
-    return s + ")";
+    return qevtest::InvokeDialog(method, args);
 }
 
-// What each "invoke" answered, in order (the log's JSON escapes undone).
-std::vector<std::string> Results(const QevInstall& qev) {
-    std::vector<std::string> out;
-    for (const std::string& line : qev.LogLines()) {
-        if (line.find("\"event\":\"invoke\"") == std::string::npos) continue;
-        const std::string key = "\"result\":\"";
-        std::size_t at = line.find(key);
-        std::string value;
-        for (at += key.size(); at < line.size() && line[at] != '"'; ++at) {
-            if (line[at] == '\\' && at + 1 < line.size()) {
-                const char c = line[++at];
-                value += c == 'n' ? '\n' : c == 't' ? '\t' : c;
-            } else {
-                value += line[at];
-            }
-        }
-        out.push_back(value);
-    }
-    return out;
-}
+std::vector<std::string> Results(const QevInstall& qev) { return qevtest::InvokeResults(qev); }
 
 class CustomizeDialog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        qev.Install("good/TestServer.INS");
-        qev.Write("TestServer.RCS",
-                  QevInstall::ReadFile(std::string(QEV_FIXTURES_DIR) + "/commands/TestServer.RCS"));
-        qev.Write("FileExtensions.Txt", "[FileExtensions]\r\nDefault=TEXT\r\nTst=TESTDOC\r\n");
-        std::filesystem::create_directories(qev.Root() + "/docs");
-        std::ofstream(qev.Root() + "/docs/Note.tst") << "note";
-        qev.SetWorkingDirectory(qev.Root());
-    }
-    // A run on the test document: the dialog opened, the steps, the program ended.
+    void SetUp() override { qevtest::InstallTestKind(qev); }
     qevtest::RunResult RunSteps(std::vector<std::string> steps) {
-        std::remove(qev.LogFile().c_str());
-        std::vector<std::string> args{"docs/Note.tst", "-RClient:CustomizeResources"};
-        args.insert(args.end(), steps.begin(), steps.end());
-        args.push_back("-RClient:QuitFromZelvin");
-        return qev.Run(args);
+        return qevtest::RunCustomizing(qev, steps);
     }
     QevInstall qev;
 };

@@ -30,7 +30,13 @@ TEST_F(CommandsTest, CommandEditorChecksInOrder) {
          qev::kBadProcessMessage, CommandField::Process},
         {"bar in process", [](auto& f) { f.command = "TestServer:Zoom|X=1"; },
          qev::kBadProcessMessage, CommandField::Process},
-        {"host process", [](auto& f) { f.command = "HelpAbout"; }, nullptr, CommandField::None},
+        {"host process", [](auto& f) { f.command = "Client:HelpAbout"; }, nullptr,
+         CommandField::None},
+        // Saved, it would leave the command without server and process.
+        {"no server", [](auto& f) { f.command = "HelpAbout"; }, qev::kBadProcessMessage,
+         CommandField::Process},
+        {"empty process", [](auto& f) { f.command = "TestServer:"; }, qev::kBadProcessMessage,
+         CommandField::Process},
         // The first failing check wins.
         {"both shortcuts bad", [](auto& f) { f.shortcut1 = f.shortcut2 = "Ctrl+Nothing"; },
          qev::kBadShortcut1Message, CommandField::Shortcut1},
@@ -75,13 +81,27 @@ TEST_F(CommandsTest, SavingACommandWritesOnlyWhatChanged) {
     EXPECT_EQ(wave->Shortcut2(), "Alt+W");
     EXPECT_EQ(wave->Shortcut1(), "");  // the two keys are not swapped
 
+    // The names only the host adds are no change of an installed command, and never reach its
+    // change record.
+    f = qev::FieldsOf(*wave);
+    f.params = "_GetList_=5";
+    EXPECT_FALSE(qev::SaveCommand(*wave, f));
+    f.params = "Speed=1|_Edit_=True";
+    EXPECT_TRUE(qev::SaveCommand(*wave, f));
+    const auto withParams = Resources().UpdateRecords(false);
+    ASSERT_EQ(withParams.size(), 2u);
+    auto* params = dynamic_cast<qev::TResourceChange*>(withParams[1]);
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->Pairs(),
+              (std::vector<std::pair<std::string, std::string>>{{"Params", "Speed=1"}}));
+
     // A user command changes directly.
     qev::TProcessLauncher* mine = wave->Clone();
     qev::CommandFields m = qev::FieldsOf(*mine);
     m.params = "Speed=2|_Value_=x";
     m.caption = "My &Wave";
     EXPECT_TRUE(qev::SaveCommand(*mine, m));
-    EXPECT_EQ(Resources().UpdateRecords(false).size(), 1u);
+    EXPECT_EQ(Resources().UpdateRecords(false).size(), 2u);
     EXPECT_EQ(mine->Caption(), "My &Wave");
     EXPECT_EQ(mine->Params(), "Speed=2");  // names only the host adds are dropped
 }

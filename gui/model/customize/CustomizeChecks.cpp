@@ -4,6 +4,7 @@
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/shortcuts/HotkeyStrings.h"
+#include "rtl/Rt_Param.h"
 #include "rtl/TextRules.h"
 
 namespace qev {
@@ -22,9 +23,9 @@ bool IsProcessIdText(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
         if (c == '|' || c == ' ' || c == '\t' || c == '\r' || c == '\n') return false;
+    // A command keeps its server and process apart: a text without ":" would leave it empty.
     const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return true;
-    return colon > 0 && colon + 1 < text.size() &&
+    return colon != std::string_view::npos && colon > 0 && colon + 1 < text.size() &&
            text.find(':', colon + 1) == std::string_view::npos;
 }
 
@@ -53,7 +54,11 @@ CheckResult CheckCommand(const CommandFields& f, const TServerWindowKind* kind,
     return {};
 }
 
-bool SaveCommand(TProcessLauncher& l, const CommandFields& f) {
+bool SaveCommand(TProcessLauncher& l, const CommandFields& typed) {
+    // The names only the host adds are never taken from the user: not into a change record
+    // either, which would carry them into the user's file.
+    CommandFields f = typed;
+    f.params = StripReservedParameters(f.params);
     const CommandFields now = FieldsOf(l);
     if (now.command == f.command && now.caption == f.caption && now.params == f.params &&
         now.image == f.image && now.description == f.description && now.shortcut1 == f.shortcut1 &&

@@ -38,8 +38,8 @@ struct CheckResult {
 // An empty text, or one that reads as a key.
 [[nodiscard]] bool IsShortcutText(std::string_view text);
 
-// A process id as the editor takes it: "Server:Process" or a process of the host without a
-// server, with no blanks and no "|" (which would split the parameters it is sent with).
+// A process id as the editor takes it: "Server:Process" (the host's own as "Client:Process"),
+// with no blanks and no "|" (which would split the parameters it is sent with).
 [[nodiscard]] bool IsProcessIdText(std::string_view text);
 
 // The message for a shortcut that another command of the kind already has; empty when none.

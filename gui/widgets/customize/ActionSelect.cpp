@@ -157,7 +157,9 @@ void TFrame_ProcessLauncherList::Initialise(CommandsPageSetup setup) {
 }
 
 CommandEditorSetup TFrame_ProcessLauncherList::EditorSetup() const {
-    return {setup_.kind, setup_.browseProcess};
+    return {.kind = setup_.kind,
+            .browseProcess = setup_.browseProcess,
+            .choosePicture = setup_.choosePicture};
 }
 
 void TFrame_ProcessLauncherList::RefreshCategories() {

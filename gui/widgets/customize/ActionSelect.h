@@ -37,6 +37,7 @@ struct CommandsPageSetup {
     // The kind's bars are built again (after a command was deleted).
     std::function<void()> refreshBars;
     ProcessBrowser browseProcess;
+    PictureChooser choosePicture;
 };
 
 class TFrame_ProcessLauncherList final : public TFrame {

@@ -65,7 +65,8 @@ QString ResourceBarsText(const bars::BarManager& manager) {
 }
 
 TCustomizeResourcesForm::TCustomizeResourcesForm(TDocumentForm& form, TInstalledServers& servers,
-                                                 ProcessBrowser browseProcess)
+                                                 ProcessBrowser browseProcess,
+                                                 PictureChooser choosePicture)
     : TServerDialog(&form), form_(&form), servers_(servers) {
     setObjectName("CustomizeResourcesForm");
     setWindowTitle("Customize");
@@ -110,6 +111,7 @@ TCustomizeResourcesForm::TCustomizeResourcesForm(TDocumentForm& form, TInstalled
     };
     commandsSetup.refreshBars = [this] { RefreshBarsSoon(); };
     commandsSetup.browseProcess = browseProcess;
+    commandsSetup.choosePicture = choosePicture;
     commands_->Initialise(commandsSetup);
     BarsPageSetup barsSetup;
     barsSetup.kind = kind_;
@@ -126,10 +128,14 @@ TCustomizeResourcesForm::TCustomizeResourcesForm(TDocumentForm& form, TInstalled
         CustomizeGestureHooks hooks;
         hooks.refreshCommands = [this] { RefreshCommands(); };
         hooks.refreshBars = [this] { RefreshBarsSoon(); };
-        hooks.editCommand = [this, browseProcess](TProcessLauncher& l) {
-            return EditCommand(l, {kind_, browseProcess}, this);
+        hooks.editCommand = [this, browseProcess, choosePicture](TProcessLauncher& l) {
+            return EditCommand(
+                l, {.kind = kind_, .browseProcess = browseProcess, .choosePicture = choosePicture},
+                this);
         };
-        hooks.editDropDown = [this](TPLTree& t) { return EditDropDown(t, this); };
+        hooks.editDropDown = [this, choosePicture](TPLTree& t) {
+            return EditDropDown(t, this, choosePicture);
+        };
         gestures_ = std::make_unique<CustomizeGestures>(window, *kind_, resources, hooks);
         form.BarManager().SetCustomizeHandler(gestures_.get());
     }
@@ -222,14 +228,53 @@ QString TCustomizeResourcesForm::CommandRowPoint(const QString& caption) {
     return QString("%1,%2").arg(middle.x()).arg(middle.y());
 }
 
+QString TCustomizeResourcesForm::LinkPoint(const QString& barName, const QString& index) {
+    bars::BarManager* manager = Manager();
+    bars::Bar* bar = manager ? manager->BarByName(barName) : nullptr;
+    const int at = index.toInt();
+    if (!bar || at < 0 || at >= bar->Links().Count()) return {};
+    if (refreshPending_) RefreshBarsNow();
+    QWidget* control = form_->BarHost().ControlOfLink(bar->Links().At(at).Id());
+    if (!control || !control->isVisible()) return {};
+    const QPoint middle = control->mapToGlobal(control->rect().center());
+    return QString("%1,%2").arg(middle.x()).arg(middle.y());
+}
+
+QString TCustomizeResourcesForm::DefaultBarsPoint(const QString& path) {
+    tabs_->setCurrentIndex(0);
+    if (!commands_->SelectCategory(kDefaultBarsCategory)) return {};
+    QTreeWidget* tree = commands_->defaultBars;
+    QTreeWidgetItem* found = nullptr;
+    for (const QString& caption : path.split('/')) {
+        const int count = found ? found->childCount() : tree->topLevelItemCount();
+        QTreeWidgetItem* next = nullptr;
+        QStringList there;
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem* item = found ? found->child(i) : tree->topLevelItem(i);
+            there << item->text(0);
+            if (item->text(0) == caption) next = item;
+        }
+        if (!next) return "No entry " + caption + " among " + there.join(", ");
+        if (found) found->setExpanded(true);
+        found = next;
+    }
+    if (!found) return {};
+    tree->scrollToItem(found);
+    QApplication::processEvents();
+    const QPoint middle = tree->viewport()->mapToGlobal(tree->visualItemRect(found).center());
+    return QString("%1,%2").arg(middle.x()).arg(middle.y());
+}
+
 QString TCustomizeResourcesForm::DropCommand(const QString& caption, const QString& barName,
                                              const QString& index) {
     bars::BarManager* manager = Manager();
     bars::Bar* bar = manager ? manager->BarByName(barName) : nullptr;
     if (!bar || !kind_ || !gestures_) return "No bar " + barName;
-    TProcessLauncher* launcher = nullptr;
-    for (TProcessLauncher* l : CommandsOfKind(*kind_))
-        if (Q(WithoutAmpersands(l->Caption())) == caption) launcher = l;
+    // The command as the Commands page lists it under "[All]".
+    commands_->SelectCategory(kAllCategory);
+    commands_->SetFilter("*");
+    TProcessLauncher* launcher =
+        commands_->SelectCommandRow(caption) ? commands_->SelectedLauncher() : nullptr;
     if (!launcher) return "No command " + caption;
     gestures_->SetMakingDragItem(true);
     auto& item = manager->CreateItem<bars::ButtonItem>();
@@ -262,6 +307,56 @@ QString TCustomizeResourcesForm::ToggleBeginGroup(const QString& barName, const 
                                               &bar->Links().At(at))
                ? "Toggled"
                : "Refused";
+}
+
+QString TCustomizeResourcesForm::RunPopupEntry(bars::CustomizeCommand command,
+                                               const QString& barName, const QString& index) {
+    bars::BarManager* manager = Manager();
+    bars::Bar* bar = manager ? manager->BarByName(barName) : nullptr;
+    if (!bar) return "No bar " + barName;
+    bars::ItemLink* link = nullptr;
+    if (!index.isEmpty()) {
+        const int at = index.toInt();
+        if (at < 0 || at >= bar->Links().Count()) return "No link " + index;
+        link = &bar->Links().At(at);
+    }
+    if (!form_->BarHost().Customizing().Run(command, link)) return "Refused";
+    if (refreshPending_) RefreshBarsNow();
+    return "Done";
+}
+
+QString TCustomizeResourcesForm::EditLink(const QString& bar, const QString& index) {
+    return RunPopupEntry(bars::CustomizeCommand::Edit, bar, index);
+}
+
+QString TCustomizeResourcesForm::InsertDropDown(const QString& bar, const QString& index) {
+    return RunPopupEntry(bars::CustomizeCommand::InsertDropDown, bar, index);
+}
+
+QString TCustomizeResourcesForm::SelectedCommandText() const {
+    const TProcessLauncher* launcher = commands_->SelectedLauncher();
+    if (!launcher) return "No command selected";
+    const QStringList rows = commands_->Rows();
+    const int row = commands_->commands->indexOfTopLevelItem(commands_->commands->currentItem());
+    return Q(launcher->ID()) + "\t" + (row >= 0 && row < rows.size() ? rows[row] : QString());
+}
+
+QString TCustomizeResourcesForm::ClickNewCommand() {
+    tabs_->setCurrentIndex(0);
+    const TProcessLauncher* before = commands_->SelectedLauncher();
+    commands_->newButton->click();
+    const TProcessLauncher* after = commands_->SelectedLauncher();
+    return after && after != before ? SelectedCommandText() : QString("Cancelled");
+}
+
+QString TCustomizeResourcesForm::ClickEditCommand(const QString& caption) {
+    tabs_->setCurrentIndex(0);
+    commands_->SelectCategory(kAllCategory);
+    commands_->SetFilter("*");
+    if (!commands_->SelectCommandRow(caption)) return "No command " + caption;
+    if (!commands_->editButton->isEnabled()) return "Refused";
+    commands_->editButton->click();
+    return SelectedCommandText();
 }
 
 QString TCustomizeResourcesForm::SetShortcut(const QString& caption, const QString& column,
@@ -343,7 +438,7 @@ void TCustomizeResourcesForm::Finish() {
 }
 
 void InstallCustomizeDialog(DocumentFormSetup& setup, std::function<TInstalledServers*()> servers,
-                            ProcessBrowser browseProcess) {
+                            ProcessBrowser browseProcess, PictureChooser choosePicture) {
     if (!servers) servers = [] { return CurrentInstalledServers(); };
     if (!browseProcess)
         browseProcess = [servers](QWidget*, const std::string&) -> std::optional<std::string> {
@@ -353,10 +448,11 @@ void InstallCustomizeDialog(DocumentFormSetup& setup, std::function<TInstalledSe
             if (chosen.empty()) return std::nullopt;
             return chosen;
         };
-    setup.customizeDialog = [servers, browseProcess](TDocumentForm& form) -> QWidget* {
+    setup.customizeDialog = [servers, browseProcess,
+                             choosePicture](TDocumentForm& form) -> QWidget* {
         TInstalledServers* s = servers();
         if (!s) return nullptr;
-        return new TCustomizeResourcesForm(form, *s, browseProcess);
+        return new TCustomizeResourcesForm(form, *s, browseProcess, choosePicture);
     };
 }
 

@@ -31,13 +31,14 @@ struct DocumentFormSetup;
 
 namespace bars {
 class BarManager;
-}
+enum class CustomizeCommand : int;
+}  // namespace bars
 
 class TCustomizeResourcesForm final : public TServerDialog {
     Q_OBJECT
 public:
     TCustomizeResourcesForm(TDocumentForm& form, TInstalledServers& servers,
-                            ProcessBrowser browseProcess = {});
+                            ProcessBrowser browseProcess = {}, PictureChooser choosePicture = {});
     ~TCustomizeResourcesForm() override;
 
     [[nodiscard]] TFrame_ProcessLauncherList& CommandsPage() const { return *commands_; }
@@ -56,12 +57,28 @@ public:
     // The screen point ("x,y") at the middle of the command's row in "[All]"; empty when the
     // command is not listed.
     Q_INVOKABLE QString CommandRowPoint(const QString& caption);
+    // The screen point at the middle of the link at index of the named bar; empty when there
+    // is no such link on the screen.
+    Q_INVOKABLE QString LinkPoint(const QString& bar, const QString& index);
+    // The screen point at the middle of the default-bars tree's entry at path (captions
+    // without "&", separated by "/", the kind's name first), the tree brought to the front;
+    // "No entry ..." when there is no such entry.
+    Q_INVOKABLE QString DefaultBarsPoint(const QString& path);
     // Drops the command with that caption where the bar layer's drag would have, at index of
     // the named bar's links.
     Q_INVOKABLE QString DropCommand(const QString& caption, const QString& bar,
                                     const QString& index);
     Q_INVOKABLE QString DeleteLink(const QString& bar, const QString& index);
     Q_INVOKABLE QString ToggleBeginGroup(const QString& bar, const QString& index);
+    // "Edit..." and "Insert Drop Down..." of the pop-up menu on the link at index of the named
+    // bar; an empty index is the bar's empty part (no link).
+    Q_INVOKABLE QString EditLink(const QString& bar, const QString& index);
+    Q_INVOKABLE QString InsertDropDown(const QString& bar, const QString& index);
+    // The Commands page's "New..." and "Edit..." (on the command with that caption): the
+    // selected command's ID and row after the editor closed ("ID\tcaption\tshortcut\t
+    // alternative"), or why nothing was done.
+    Q_INVOKABLE QString ClickNewCommand();
+    Q_INVOKABLE QString ClickEditCommand(const QString& caption);
     Q_INVOKABLE QString SetShortcut(const QString& caption, const QString& column,
                                     const QString& text);
     Q_INVOKABLE QString NewBar();
@@ -87,6 +104,9 @@ private:
     void DropBar(const std::string& barId);
     void Finish();
     [[nodiscard]] bars::BarManager* Manager() const;
+    // Runs an entry of the pop-up menu on the link at index of the bar ("" for none).
+    QString RunPopupEntry(bars::CustomizeCommand command, const QString& bar, const QString& index);
+    [[nodiscard]] QString SelectedCommandText() const;
 
     QPointer<TDocumentForm> form_;
     TInstalledServers& servers_;
@@ -106,9 +126,10 @@ private:
 
 // Makes the document windows built with setup open the customisation dialog. servers: the
 // installed servers (nullptr while there are none); empty: the program's. browseProcess: what the
-// command editor's "Browse..." runs; empty: the program's process browser.
+// command editor's "Browse..." runs; empty: the program's process browser. choosePicture: the
+// editors' picture-open dialog; empty: the platform's.
 void InstallCustomizeDialog(DocumentFormSetup& setup,
                             std::function<TInstalledServers*()> servers = {},
-                            ProcessBrowser browseProcess = {});
+                            ProcessBrowser browseProcess = {}, PictureChooser choosePicture = {});
 
 }  // namespace qev

@@ -23,6 +23,7 @@
 #include "platform/registry/TextHistory.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/draw/FaceFont.h"
+#include "rtl/dialogs/ModalRun.h"
 
 namespace qev {
 
@@ -54,22 +55,28 @@ QComboBox* HistoryEdit(const std::string& text, const char* name, const Registry
     return combo;
 }
 
-// The bitmap file edit with its ellipsis button.
-QLineEdit* ImageEdit(const std::string& text, const char* name,
-                     const std::function<void(QLineEdit&)>& browse) {
-    auto* edit = new QLineEdit(Q(text));
-    edit->setObjectName(name);
-    QAction* more = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
-    more->setText("...");
-    more->setToolTip("Choose a bitmap file");
-    QObject::connect(more, &QAction::triggered, edit, [edit, browse] { browse(*edit); });
-    return edit;
-}
-
-void ChooseBitmap(QLineEdit& edit) {
+void ChooseBitmap(QLineEdit& edit, const PictureChooser& choose) {
+    if (choose) {
+        if (std::optional<std::string> chosen = choose(edit.window(), S(edit.text())))
+            edit.setText(Q(*chosen));
+        return;
+    }
     const QString chosen = QFileDialog::getOpenFileName(edit.window(), "Open", edit.text(),
                                                         "Bitmap Files (*.BMP *.bmp)");
     if (!chosen.isEmpty()) edit.setText(chosen);
+}
+
+// The bitmap file edit with its ellipsis button (the action NAMEButton).
+QLineEdit* ImageEdit(const std::string& text, const char* name, const PictureChooser& choose) {
+    auto* edit = new QLineEdit(Q(text));
+    edit->setObjectName(name);
+    QAction* more = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+    more->setObjectName(QString(name) + "Button");
+    more->setText("...");
+    more->setToolTip("Choose a bitmap file");
+    QObject::connect(more, &QAction::triggered, edit,
+                     [edit, choose] { ChooseBitmap(*edit, choose); });
+    return edit;
 }
 
 void ShowPreview(QLabel& label, const QString& path) {
@@ -130,7 +137,7 @@ TEditProcessLauncherForm::TEditProcessLauncherForm(TProcessLauncher& launcher, b
 
     auto* imageBox = new QGroupBox("Image");
     auto* imageForm = new QFormLayout(imageBox);
-    imageFile = ImageEdit(f.image, "Edit_ImageFileName", ChooseBitmap);
+    imageFile = ImageEdit(f.image, "Edit_ImageFileName", setup_.choosePicture);
     preview = new QLabel;
     preview->setObjectName("Image_BitmapPreview");
     preview->setFixedSize(25, 24);
@@ -226,8 +233,10 @@ void TEditProcessLauncherForm::done(int result) {
     QDialog::done(result);
 }
 
-TEditSubmenuForm::TEditSubmenuForm(TPLTree& tree, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint), tree_(tree) {
+TEditSubmenuForm::TEditSubmenuForm(TPLTree& tree, PictureChooser choosePicture, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      tree_(tree),
+      choosePicture_(std::move(choosePicture)) {
     setObjectName("EditSubmenuForm");
     setWindowTitle("Edit Drop Down Menu");
     setFont(CustomizeDialogFont());
@@ -236,7 +245,7 @@ TEditSubmenuForm::TEditSubmenuForm(TPLTree& tree, QWidget* parent)
     popupKey = new TSelectHotkeyComboBox;
     popupKey->setObjectName("SelectHotkeyComboBox1");
     popupKey->SetHotkeyText(tree.Popup());
-    imageFile = ImageEdit(tree.Image(), "ImageFileNameEdit", ChooseBitmap);
+    imageFile = ImageEdit(tree.Image(), "ImageFileNameEdit", choosePicture_);
     preview = new QLabel;
     preview->setObjectName("Image1");
     preview->setFixedSize(25, 25);
@@ -291,7 +300,7 @@ TProcessLauncher* NewCommand(ResourceRegistry& resources, const CommandEditorSet
     bool ok = false;
     {
         TEditProcessLauncherForm form(*launcher, false, setup, parent);
-        ok = form.exec() == QDialog::Accepted;
+        ok = RunModalDialog(form) == QDialog::Accepted;
     }
     if (ok) return launcher;
     resources.Free(launcher);
@@ -300,12 +309,12 @@ TProcessLauncher* NewCommand(ResourceRegistry& resources, const CommandEditorSet
 
 bool EditCommand(TProcessLauncher& launcher, const CommandEditorSetup& setup, QWidget* parent) {
     TEditProcessLauncherForm form(launcher, true, setup, parent);
-    return form.exec() == QDialog::Accepted;
+    return RunModalDialog(form) == QDialog::Accepted;
 }
 
-bool EditDropDown(TPLTree& tree, QWidget* parent) {
-    TEditSubmenuForm form(tree, parent);
-    return form.exec() == QDialog::Accepted;
+bool EditDropDown(TPLTree& tree, QWidget* parent, const PictureChooser& choosePicture) {
+    TEditSubmenuForm form(tree, choosePicture, parent);
+    return RunModalDialog(form) == QDialog::Accepted;
 }
 
 }  // namespace qev

@@ -28,12 +28,20 @@ class TServerWindowKind;
 using ProcessBrowser =
     std::function<std::optional<std::string>(QWidget* parent, const std::string& current)>;
 
+// The picture-open dialog of the bitmap fields: offers the bitmap files (kBitmapFilesFilter with
+// kBitmapFilesMask), starting at the current file name; gives the chosen file, or nothing.
+using PictureChooser =
+    std::function<std::optional<std::string>(QWidget* parent, const std::string& current)>;
+inline constexpr const char* kBitmapFilesFilter = "Bitmap Files (*.BMP)";
+inline constexpr const char* kBitmapFilesMask = "*.BMP";
+
 // What the editors need besides the launcher or tree.
 struct CommandEditorSetup {
     const TServerWindowKind* kind = nullptr;  // shortcuts used by its other commands are refused
     ProcessBrowser browseProcess;             // empty: the "Browse..." button explains why not
     // Where the history edits keep the texts of every OK; nullptr: the program's registry.
     RegistryStore* history = nullptr;
+    PictureChooser choosePicture;  // empty: the platform's file-open dialog
 };
 
 // The history edits of the command editor: one registry section each under this one.
@@ -79,7 +87,8 @@ private:
 class TEditSubmenuForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit TEditSubmenuForm(TPLTree& tree, QWidget* parent = nullptr);
+    explicit TEditSubmenuForm(TPLTree& tree, PictureChooser choosePicture = {},
+                              QWidget* parent = nullptr);
     bool Accept();
     void done(int result) override;
 
@@ -91,8 +100,12 @@ public:
 private:
     void UpdatePreview();
     TPLTree& tree_;
+    PictureChooser choosePicture_;
 };
 
+// The editors run through the program's modal runner (RunModalDialog), so that a headless run
+// follows the script of "EditProcessLauncherForm" or "EditSubmenuForm".
+//
 // A new user command "PLUser" (made unique) in the editor captioned "New Command": the command
 // after OK, nothing after Cancel (no command is left behind then).
 TProcessLauncher* NewCommand(ResourceRegistry& resources, const CommandEditorSetup& setup,
@@ -100,7 +113,7 @@ TProcessLauncher* NewCommand(ResourceRegistry& resources, const CommandEditorSet
 // The editor captioned "Edit Command" on a command: true after OK.
 bool EditCommand(TProcessLauncher& launcher, const CommandEditorSetup& setup, QWidget* parent);
 // The drop-down editor on a tree: true after OK.
-bool EditDropDown(TPLTree& tree, QWidget* parent);
+bool EditDropDown(TPLTree& tree, QWidget* parent, const PictureChooser& choosePicture = {});
 
 // The picture of a bitmap file for a preview, read by the BMP reader only and within a small
 // allocation; a null pixmap when the file is missing or is no picture.
