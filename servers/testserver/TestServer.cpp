@@ -33,6 +33,9 @@
 // first widget of the program with that name, whether there is one ("found"), whether it is
 // visible and enabled, its text (labels) and the screen point of its centre ("x", "y").
 // "Invoke" calls a method of an object of the program by name (see Invoke below).
+// "WaitFor" keeps the program's events going until the file named by its parameter "File"
+// exists (at most 60 seconds), then logs "waited" with whether it appeared ("found"): the
+// processes after it on the command line run once a test has done what it does meanwhile.
 // "Tabs" logs every tab of the program's visible tab strips as "tab" with its "text", whether it
 // shows an icon ("icon" 1 or 0), its strip ("strip", numbered top to bottom, then left to right),
 // whether it is its strip's current tab ("current") and the strip's top-left screen point ("x",
@@ -54,6 +57,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -83,7 +88,6 @@ namespace qev::standin {
 namespace {
 
 constexpr const char* kName = "TestServer";
-
 
 // The host and its servers share one Qt in one process.
 // The host's status texts as the window manager hands them to servers.
@@ -191,6 +195,7 @@ protected:
         if (SameTextNoCase(process, "Tabs")) return LogTabs();
         if (SameTextNoCase(process, "Bars")) return LogBars();
         if (SameTextNoCase(process, "Invoke")) return Invoke(parameters);
+        if (SameTextNoCase(process, "WaitFor")) return WaitFor(parameters);
         if (SameTextNoCase(process, "Panels")) return LogPanels();
         if (SameTextNoCase(process, "Panel")) return AskPanel(parameters);
         if (SameTextNoCase(process, "Widget")) return LogWidgets(parameters);
@@ -469,6 +474,25 @@ private:
         return 1;
     }
 
+    static std::int32_t WaitFor(const char* parameters) {
+        std::string file;
+        if (!parameters || !FindParameter(parameters, "File", file)) return 0;
+        QEventLoop loop;
+        QTimer poll;
+        int waited = 0;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            waited += 20;
+            if (QFileInfo::exists(QString::fromStdString(file)) || waited >= 60000) loop.quit();
+        });
+        poll.start(20);
+        loop.exec();
+        LogLine(kName, "waited")
+            .Text("file", file)
+            .Number("found", QFileInfo::exists(QString::fromStdString(file)))
+            .Write();
+        return 1;
+    }
+
     std::int32_t Modal(const char* parameters) {
         std::string ms = "3000";
         if (parameters) FindParameter(parameters, "Ms", ms);
@@ -540,7 +564,8 @@ private:
         if (!parameters || !FindParameter(parameters, "Process", process)) return 0;
         State& state = states_[process];
         const auto flag = [&](const char* name, int& field) {
-            if (FindParameter(parameters, name, value)) field = SameTextNoCase(value, "True") ? 1 : 0;
+            if (FindParameter(parameters, name, value))
+                field = SameTextNoCase(value, "True") ? 1 : 0;
         };
         flag("Enabled", state.enabled);
         flag("Checked", state.checked);

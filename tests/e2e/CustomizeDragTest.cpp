@@ -1,10 +1,17 @@
-// A command dragged by the user with the real pointer on a bare X server, from the Commands page
-// of the customisation dialog onto a tool bar: held for the double-click time, carried over and
-// dropped at the bar's end. What the drop recorded is in the user's file after the program ends.
-#include "QevRun.h"
+// The customising gestures made by the user with the real pointer on a bare X server, while the
+// customisation dialog is open: a command row held on the Commands page and dropped on a tool
+// bar, bar items moved along their bar and onto another bar, a bar of the default-bars tree
+// dropped onto the menu bar, and the entries of the bar items' pop-up menu. What each did shows
+// in the bars' text form at once, in the user's file in the order made, and after a restart.
+#include "CustomizeRun.h"
+
+#include <cctype>
+#include <set>
+#include <sstream>
 
 namespace {
 
+using qevtest::InvokeDialog;
 using qevtest::QevInstall;
 using qevtest::VirtualDisplay;
 
@@ -14,18 +21,162 @@ int NumberOf(const std::string& line, const std::string& key) {
     return at == std::string::npos ? -99999 : std::atoi(line.c_str() + at + k.size());
 }
 
-TEST(CustomizeDrag, ACommandHeldOnTheCommandsPageAndDroppedOnAToolbarIsInsertedThere) {
+struct Point {
+    int x = -1, y = -1;
+    [[nodiscard]] bool Valid() const { return x >= 0 && y >= 0; }
+};
+
+Point PointOf(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])) ||
+        comma == std::string::npos)
+        return {};
+    return {std::atoi(text.c_str()), std::atoi(text.c_str() + comma + 1)};
+}
+
+std::set<std::string> Lines(const std::string& text) {
+    std::set<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.insert(line);
+    return lines;
+}
+
+// One run of the program on the display with the customisation dialog open. Its command line
+// holds stages: each waits for a file the test makes (Go), then asks the dialog what the stage
+// needs; the test makes its gesture in between.
+class CustomizingRun {
+public:
+    CustomizingRun(const VirtualDisplay& display, QevInstall& qev,
+                   const std::vector<std::vector<std::string>>& stages)
+        : display_(display), qev_(qev) {
+        std::remove(qev_.LogFile().c_str());
+        std::vector<std::string> args{"docs/Note.tst", "-RClient:CustomizeResources"};
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            args.push_back("-RTestServer:WaitFor(File=" + GoFile(i) + ")");
+            args.insert(args.end(), stages[i].begin(), stages[i].end());
+        }
+        args.push_back("-RClient:QuitFromZelvin");
+        qev_.Start(p_, args);
+        window_ = qevtest::ProgramWindow(display_, p_);
+    }
+    ~CustomizingRun() {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished(5000);
+        }
+    }
+    [[nodiscard]] bool Started() const { return !window_.empty(); }
+
+    // Lets the next stage run; what its invokes answered (empty after a time-out).
+    std::vector<std::string> Go(std::size_t invokes) {
+        const std::size_t before = qevtest::InvokeResults(qev_).size();
+        std::ofstream(GoFile(stage_++)) << "go";
+        for (int waited = 0; waited < 20000; waited += 50) {
+            const std::vector<std::string> all = qevtest::InvokeResults(qev_);
+            if (all.size() >= before + invokes) {
+                QThread::msleep(200);  // the windows settle
+                return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+            }
+            QThread::msleep(50);
+        }
+        return {};
+    }
+
+    void MoveTo(Point p) const {
+        display_.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y)});
+    }
+
+    // Presses the left button at from, holds it for holdMs, carries it over in steps to to and
+    // releases it there.
+    void Drag(Point from, Point to, int holdMs = 300) const {
+        MoveTo(from);
+        QThread::msleep(200);
+        display_.Xdotool({"mousedown", "1"});
+        QThread::msleep(holdMs);
+        for (int step = 1; step <= 8; ++step) {
+            MoveTo({from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8});
+            QThread::msleep(100);
+        }
+        display_.Xdotool({"mouseup", "1"});
+        QThread::msleep(500);
+    }
+
+    // Right-clicks at, then clicks the pop-up menu's entry at index (of entries, all of one
+    // height). False when no menu showed.
+    bool ChooseFromPopup(Point at, int index, int entries) const {
+        const std::set<std::string> before = Windows();
+        MoveTo(at);
+        QThread::msleep(200);
+        display_.Xdotool({"click", "3"});
+        std::string menu;
+        for (int tries = 0; tries < 60 && menu.empty(); ++tries) {
+            QThread::msleep(50);
+            for (const std::string& w : Windows())
+                if (!before.count(w)) menu = w;
+        }
+        if (menu.empty()) return false;
+        QThread::msleep(200);
+        const std::string shape = display_.Xdotool({"getwindowgeometry", "--shell", menu});
+        const auto value = [&shape](const std::string& key) {
+            const std::size_t at = shape.find(key + "=");
+            return at == std::string::npos ? -1 : std::atoi(shape.c_str() + at + key.size() + 1);
+        };
+        const int x = value("X"), y = value("Y"), h = value("HEIGHT"), w = value("WIDTH");
+        if (x < 0 || h <= 0) return false;
+        MoveTo({x + w / 2, y + h * (2 * index + 1) / (2 * entries)});
+        QThread::msleep(200);
+        display_.Xdotool({"click", "1"});
+        QThread::msleep(500);
+        return true;
+    }
+
+    qevtest::RunResult Finish() { return QevInstall::Finish(p_, 20000); }
+    [[nodiscard]] const QProcess& Process() const { return p_; }
+
+private:
+    [[nodiscard]] std::string GoFile(std::size_t stage) const {
+        return qev_.Root() + "/go" + std::to_string(stage);
+    }
+    [[nodiscard]] std::set<std::string> Windows() const {
+        return Lines(
+            display_.Xdotool({"search", "--onlyvisible", "--pid", std::to_string(p_.processId())}));
+    }
+
+    const VirtualDisplay& display_;
+    QevInstall& qev_;
+    QProcess p_;
+    std::string window_;
+    std::size_t stage_ = 0;
+};
+
+// The line of the named bar in a bars text; empty when it has none.
+std::string BarLine(const std::string& bars, const std::string& name) {
+    for (const std::string& line : Lines(bars))
+        if (line.rfind(name + "=", 0) == 0) return line;
+    return {};
+}
+
+class CustomizeDrag : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+        qevtest::InstallTestKind(qev);
+        qev.UseDisplay(display.Name());
+    }
+    // The bars' text form in the next run of the program, with the dialog open again.
+    std::string BarsAfterRestart() {
+        const qevtest::RunResult r =
+            qevtest::RunCustomizing(qev, {InvokeDialog("BarsText"), InvokeDialog("CloseDialog")});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> results = qevtest::InvokeResults(qev);
+        return results.empty() ? std::string() : results.front();
+    }
     VirtualDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
     QevInstall qev;
-    qev.Install("good/TestServer.INS");
-    qev.Write("TestServer.RCS",
-              QevInstall::ReadFile(std::string(QEV_FIXTURES_DIR) + "/commands/TestServer.RCS"));
-    qev.Write("FileExtensions.Txt", "[FileExtensions]\r\nDefault=TEXT\r\nTst=TESTDOC\r\n");
-    std::filesystem::create_directories(qev.Root() + "/docs");
-    std::ofstream(qev.Root() + "/docs/Note.tst") << "note";
-    qev.SetWorkingDirectory(qev.Root());
-    qev.UseDisplay(display.Name());
+};
+
+TEST_F(CustomizeDrag, ACommandHeldOnTheCommandsPageAndDroppedOnAToolbarIsInsertedThere) {
     QProcess p;
     qev.Start(p, {"docs/Note.tst", "-RClient:CustomizeResources",
                   "-RTestServer:Invoke(Object=CustomizeResourcesForm|Method=CommandRowPoint|"
@@ -73,6 +224,131 @@ TEST(CustomizeDrag, ACommandHeldOnTheCommandsPageAndDroppedOnAToolbarIsInsertedT
         << rcs << "\nfrom " << fromX << "," << fromY << " to " << toX << "," << toY << "\n"
         << r.err;
     EXPECT_NE(rcs.find("PLID='PLTestWave'", insertion), std::string::npos) << rcs;
+}
+
+TEST_F(CustomizeDrag, BarItemsMovedAlongABarOntoAnotherAndABarFromTheDefaultBarsTree) {
+    CustomizingRun run(
+        display, qev,
+        {{InvokeDialog("LinkPoint", {"TLTest", "1"}), InvokeDialog("LinkPoint", {"TLTest", "2"})},
+         {InvokeDialog("BarsText"), InvokeDialog("LinkPoint", {"TLTest", "0"}),
+          InvokeDialog("LinkPoint", {"MNTestMenu", "1"})},
+         {InvokeDialog("BarsText"), InvokeDialog("DefaultBarsPoint", {"TESTDOC/Test Tools"}),
+          InvokeDialog("LinkPoint", {"MNTestMenu", "2"})},
+         {InvokeDialog("BarsText"), InvokeDialog("CloseDialog")}});
+    ASSERT_TRUE(run.Started()) << qev.Log();
+
+    // "Zoom In" carried past the middle of the last item: it moves to the end of its bar.
+    std::vector<std::string> r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    const Point zoomIn = PointOf(r[0]), zoom = PointOf(r[1]);
+    ASSERT_TRUE(zoomIn.Valid() && zoom.Valid()) << r[0] << " " << r[1];
+    run.Drag(zoomIn, {zoom.x + 20, zoom.y});
+    r = run.Go(3);
+    ASSERT_EQ(r.size(), 3u) << qev.Log();
+    EXPECT_EQ(BarLine(r[0], "TLTest"), "TLTest=Test Tools[&Echo,|,Zoom,Zoom &In]") << r[0];
+
+    // "Echo" carried from the tool bar past the menu bar's last drop-down: it leaves the tool
+    // bar and ends the menu bar.
+    const Point echo = PointOf(r[1]), view = PointOf(r[2]);
+    ASSERT_TRUE(echo.Valid() && view.Valid()) << r[1] << " " << r[2];
+    run.Drag(echo, {view.x + 60, view.y});
+    r = run.Go(3);
+    ASSERT_EQ(r.size(), 3u) << qev.Log();
+    // The separator that followed "Echo" now comes first: "Zoom" starts a group, which the bar
+    // draws as nothing before its first item.
+    EXPECT_EQ(BarLine(r[0], "TLTest"), "TLTest=Test Tools[|,Zoom,Zoom &In]") << r[0];
+    EXPECT_EQ(BarLine(r[0], "MNTestMenu"),
+              "MNTestMenu=Test Menu[&File[&Echo,|,&Wave],&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo],"
+              "&Echo]")
+        << r[0];
+
+    // The installed "Test Tools" pressed in the default-bars tree and dropped at the menu bar's
+    // end: a drop-down copy of the bar as it was installed.
+    const Point tools = PointOf(r[1]), droppedEcho = PointOf(r[2]);
+    ASSERT_TRUE(tools.Valid() && droppedEcho.Valid()) << r[1] << " " << r[2];
+    run.Drag(tools, {droppedEcho.x + 60, droppedEcho.y}, 100);
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    const std::string bars = r[0];
+    EXPECT_EQ(BarLine(bars, "MNTestMenu"),
+              "MNTestMenu=Test Menu[&File[&Echo,|,&Wave],&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo],"
+              "&Echo,Test Tools[&Echo,|,Zoom &In,Zoom]]")
+        << bars;
+    EXPECT_EQ(BarLine(bars, "TLTest"), "TLTest=Test Tools[|,Zoom,Zoom &In]") << bars;
+    const qevtest::RunResult end = run.Finish();
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+
+    // Each move is an insertion of a user copy and a deletion of the installed link; the copied
+    // bar is one insertion.
+    const std::string rcs = QevInstall::ReadFile(qev.UserFile("QEV.RCS"));
+    qevtest::ExpectInOrder(
+        rcs,
+        {"TargetID='TLTest' InsertType='After' RefID0='LKTLTestZoomBox'",
+         "Link LKTLTestZoomIn_User PLID='PLTestZoomIn'",
+         "TargetID='TLTest' DeleteID='LKTLTestZoomIn'",
+         "TargetID='MNTestMenu' InsertType='After' RefID0='MNTestView'",
+         "Link LKTLTestEcho_User PLID='PLTestEcho'", "TargetID='TLTest' DeleteID='LKTLTestEcho'",
+         "TargetID='MNTestMenu' InsertType='After'", "Tree TLTest", "_User Caption='Test Tools'"});
+    EXPECT_EQ(BarsAfterRestart(), bars);
+}
+
+TEST_F(CustomizeDrag, ThePopUpMenuOfABarItemSetsAndClearsGroupsDeletesAndEdits) {
+    // The entries in menu order.
+    enum { kInsertDropDown, kInsertLink, kInsertDuplicate, kEdit, kBeginGroup, kDelete, kEntries };
+    qev.SetEnvironment("QEV_TEST_DIALOG_EditProcessLauncherForm",
+                       "show Edit_Caption.currentText;set Edit_Caption=Zoom &Closer;"
+                       "click Button_OK");
+    CustomizingRun run(display, qev,
+                       {{InvokeDialog("LinkPoint", {"TLTest", "1"})},
+                        {InvokeDialog("BarsText"), InvokeDialog("LinkPoint", {"TLTest", "2"})},
+                        {InvokeDialog("BarsText"), InvokeDialog("LinkPoint", {"TLTest", "0"})},
+                        {InvokeDialog("BarsText"), InvokeDialog("LinkPoint", {"TLTest", "0"})},
+                        {InvokeDialog("BarsText"), InvokeDialog("CloseDialog")}});
+    ASSERT_TRUE(run.Started()) << qev.Log();
+
+    // "Zoom In" starts a group: "Begin Group" ends it, and the separator goes.
+    std::vector<std::string> r = run.Go(1);
+    ASSERT_EQ(r.size(), 1u) << qev.Log();
+    ASSERT_TRUE(run.ChooseFromPopup(PointOf(r[0]), kBeginGroup, kEntries)) << "no pop-up menu";
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    EXPECT_EQ(BarLine(r[0], "TLTest"), "TLTest=Test Tools[&Echo,Zoom &In,Zoom]") << r[0];
+
+    // "Begin Group" on "Zoom" starts a group there.
+    ASSERT_TRUE(run.ChooseFromPopup(PointOf(r[1]), kBeginGroup, kEntries)) << "no pop-up menu";
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    EXPECT_EQ(BarLine(r[0], "TLTest"), "TLTest=Test Tools[&Echo,Zoom &In,|,Zoom]") << r[0];
+
+    // "Delete" on "Echo".
+    ASSERT_TRUE(run.ChooseFromPopup(PointOf(r[1]), kDelete, kEntries)) << "no pop-up menu";
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    EXPECT_EQ(BarLine(r[0], "TLTest"), "TLTest=Test Tools[Zoom &In,|,Zoom]") << r[0];
+
+    // "Edit..." on "Zoom In" opens the command editor on its command.
+    ASSERT_TRUE(run.ChooseFromPopup(PointOf(r[1]), kEdit, kEntries)) << "no pop-up menu";
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    const std::string bars = r[0];
+    EXPECT_EQ(BarLine(bars, "TLTest"), "TLTest=Test Tools[Zoom &Closer,|,Zoom]") << bars;
+    EXPECT_NE(BarLine(bars, "MNTestMenu").find("&Zoom[Zoom &Closer,Zoom &Out]"), std::string::npos)
+        << bars;
+    const qevtest::RunResult end = run.Finish();
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_NE(end.err.find("qev: dialog EditProcessLauncherForm \"Edit Command\"\n"
+                           "qev: Edit_Caption.currentText=Zoom &In\n"),
+              std::string::npos)
+        << end.err;
+
+    const std::string rcs = QevInstall::ReadFile(qev.UserFile("QEV.RCS"));
+    qevtest::ExpectInOrder(rcs, {"TargetID='TLTest' DeleteID='SPTLTest1'",
+                                 "TargetID='TLTest' RefID0='LKTLTestZoomBox'", "Separator",
+                                 "TargetID='TLTest' DeleteID='LKTLTestEcho'",
+                                 "TargetID='PLTestZoomIn'", "Value0='Zoom &Closer'"});
+    EXPECT_EQ(BarsAfterRestart(), bars);
 }
 
 }  // namespace
