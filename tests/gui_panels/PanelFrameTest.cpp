@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "FakeForms.h"
+#include "PanelFrameFixture.h"
 #include "controls/buttons/XPButton.h"
 #include "controls/tabs/XPTabSet.h"
 #include "gui/model/layout/ToolsLayout.h"
@@ -23,63 +23,6 @@ namespace qevtest {
 namespace {
 
 using namespace qev;
-
-class Views final : public PanelViewSource {
-public:
-    TViewComponent* Add(const std::string& name) {
-        forms_[name] = ComPtr<FakeForm>(new FakeForm(name, name + " caption"));
-        auto view = std::make_unique<TViewComponent>(forms_[name].get());
-        TViewComponent* raw = view.get();
-        views_[name] = std::move(view);
-        return raw;
-    }
-    TViewComponent* PanelViewByName(IServerDocument*, const std::string& name) override {
-        for (auto& [n, v] : views_)
-            if (SameTextNoCase(n, name)) return v.get();
-        return nullptr;
-    }
-    FakeForm& Form(const std::string& name) { return *forms_.at(name).get(); }
-
-private:
-    std::map<std::string, ComPtr<FakeForm>> forms_;
-    std::map<std::string, std::unique_ptr<TViewComponent>> views_;
-};
-
-struct FrameWindow {
-    FrameWindow() : manager(&window), host(manager, window) {
-        window.resize(1000, 700);
-        window.show();
-    }
-    ~FrameWindow() { frame.reset(); }
-
-    // A frame docked at site holding the panels (all visible unless hidden names them).
-    TPanelFrame& Make(std::int32_t site, std::int32_t state, const std::vector<std::string>& panels,
-                      const std::vector<std::string>& hidden = {}) {
-        TPanelFrameLayout& f = layout.AddFrameLayout();
-        f.FrameDockSite = site;
-        f.FrameState = state;
-        f.FrameDockedWidth = 200;
-        for (const std::string& name : panels) {
-            auto p = std::make_unique<TPanelLayout>();
-            p->PanelName = name;
-            p->PanelVisible = std::find(hidden.begin(), hidden.end(), name) == hidden.end();
-            f.AddPanel(std::move(p));
-            if (!views.PanelViewByName(nullptr, name)) views.Add(name);
-        }
-        frame = TPanelFrame::CreatePanelFrame(window, host, f, views);
-        frame->onLayoutChanged = [this] { ++layoutChanges; };
-        host.Sync();
-        return *frame;
-    }
-
-    QWidget window;
-    bars::BarManager manager;
-    bars::BarHost host;
-    TToolsLayout layout;
-    Views views;
-    std::unique_ptr<TPanelFrame> frame;
-    int layoutChanges = 0;
-};
 
 TEST(PanelFrame, TheTabStripShowsFromTwoPagesOn) {
     FrameWindow w;
@@ -102,7 +45,8 @@ TEST(PanelFrame, TheCloseButtonHidesEveryPageInTheLayoutAndTheFrame) {
     TPanelFrame& f = w.Make(dsLeft, fsDocked, {"A", "B", "C"});
     ASSERT_TRUE(f.BarVisible());
     emit f.CloseButton()->clicked();
-    for (const char* name : {"A", "B", "C"}) EXPECT_FALSE(f.Layout().PanelByName(name)->PanelVisible);
+    for (const char* name : {"A", "B", "C"})
+        EXPECT_FALSE(f.Layout().PanelByName(name)->PanelVisible);
     EXPECT_FALSE(f.BarVisible());
     EXPECT_EQ(f.PageCount(), 0);
     EXPECT_EQ(w.layoutChanges, 1);
@@ -170,6 +114,76 @@ TEST(PanelFrame, AReorderedLayoutMovesPagesWithoutDetachingTheirViews) {
                   "ScrollBox");
     }
     EXPECT_EQ(f.Tabs()->Tabs().Strings(1), "C caption");
+}
+
+// A drag over a frame whose tabs do not fit: near the strip's right end the tabs move one on
+// each time the pointer comes there, near its left end one back; elsewhere the tab the panel
+// would go before is scrolled into view, and over the page the end of the strip.
+TEST(PanelFrame, ADragNearTheEndsOfTheTabStripScrollsItOneTabPerEntry) {
+    FrameWindow w;
+    TPanelFrame& f = w.Make(dsLeft, fsDocked, {"A", "B", "C", "D", "E", "F", "G", "H"});
+    QCoreApplication::processEvents();
+    TXPTabSet* tabs = f.Tabs();
+    ASSERT_TRUE(tabs->isVisible());
+    ASSERT_GT(tabs->ScrollButtonsWidth(), 0) << "the tabs must not fit";
+    ASSERT_EQ(tabs->FirstVisibleTab(), 0);
+    const int y = tabs->height() / 2;
+    const auto on = [&](int x, int atY) {
+        return f.InsertionIndexAt(tabs->mapToGlobal(QPoint(x, atY)));
+    };
+    const auto ends = [&](int index) {
+        const QRect r = tabs->GetTabRect(index);
+        return r.left() + r.width();
+    };
+    const int right = tabs->width() - 5;
+    f.PrepareForDrag();
+
+    const int index = on(right, y);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 1) << "coming into the right end";
+    EXPECT_EQ(index, tabs->TabAtPos(right, y)) << "the tab there, as it stands now";
+    on(right + 4, y);
+    on(right - 4, 2);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 1) << "moving about inside it";
+
+    // Over a tab that shows whole: nothing moves and that tab is the index.
+    const int whole = tabs->FirstVisibleTab();
+    ASSERT_LE(ends(whole), f.width());
+    const int x = tabs->GetTabRect(whole).center().x();
+    EXPECT_EQ(on(x, y), whole);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 1);
+    on(right, y);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 2) << "coming back scrolls one more";
+
+    // Over the page above the strip: behind the last tab, which is scrolled into view.
+    EXPECT_EQ(on(right, -40), f.PageCount());
+    EXPECT_LE(ends(f.PageCount() - 1), f.width());
+    const int last = tabs->FirstVisibleTab();
+    EXPECT_GT(last, 2);
+
+    // The left end: the scroll buttons and ten pixels beside them.
+    const int leftEnd = tabs->ScrollButtonsWidth() + 5;
+    EXPECT_EQ(on(leftEnd, y), last - 1);
+    EXPECT_EQ(tabs->FirstVisibleTab(), last - 1);
+    on(leftEnd - 2, y);
+    EXPECT_EQ(tabs->FirstVisibleTab(), last - 1);
+    // Over the scroll buttons the index is the tab before the first one shown.
+    on(x, y);
+    EXPECT_EQ(on(2, y), last - 3);
+    EXPECT_EQ(tabs->FirstVisibleTab(), last - 2);
+
+    // A later tab cut off at the right, pointed at from the middle, comes into view whole.
+    f.PrepareForDrag();
+    while (tabs->FirstVisibleTab() > 0) tabs->ScrollTabs(-1);
+    int cut = 0;
+    while (ends(cut) <= tabs->width()) ++cut;
+    // Where the tab before it ends: the first point of the cut tab not under its neighbour.
+    const int cutX = cut > 0 ? ends(cut - 1) : tabs->GetTabRect(cut).left() + 2;
+    ASSERT_LT(cutX, tabs->width() - 10);
+    ASSERT_GE(cutX, tabs->ScrollButtonsWidth() + 10);
+    ASSERT_EQ(tabs->TabAtPos(cutX, y), cut);
+    EXPECT_EQ(on(cutX, y), cut);
+    EXPECT_LE(ends(cut), f.width());
+    EXPECT_GT(tabs->FirstVisibleTab(), 0);
 }
 
 // A layout naming a panel no server offers gives no page; a frame of only such panels stays

@@ -703,34 +703,6 @@ QRect TPanelFrame::GetPopupClipRect() const {
     return r;
 }
 
-void TPanelFrame::PrepareForDrag() {
-    if (strip_) strip_->PrepareForDrag();
-}
-
-void TPanelFrame::FinishDrag() {
-    if (strip_) strip_->FinishDrag();
-}
-
-int TPanelFrame::InsertionIndexAt(QPoint screen) {
-    if (unpinned_) return strip_->InsertionIndexAt(mapFromGlobal(screen));
-    const QPoint at = tabs_->mapFromGlobal(screen);
-    const int tab = tabs_->TabAtPos(at.x(), at.y());
-    if (tab >= 0) return tab;
-    if (tabs_->rect().contains(at) && at.x() < tabs_->ScrollButtonsWidth())
-        return std::max(0, tabs_->FirstVisibleTab() - 1);
-    return PageCount();
-}
-
-QPoint TPanelFrame::InsertionPoint(int index) const {
-    if (unpinned_) return mapToGlobal(strip_->InsertionPoint(index));
-    int x = 0;
-    if (index >= 0 && index < PageCount())
-        x = tabs_->GetTabRect(index).left() + 4;
-    else if (PageCount() > 0)
-        x = tabs_->GetTabRect(PageCount() - 1).right() + 1 - 2;
-    return tabs_->mapToGlobal(QPoint(x, 12));
-}
-
 void TPanelFrame::UpdateActiveLook() {
     if (!bar_ || !tabs_) return;
     TColor begin = clBtnFace, end = clBtnShadow;

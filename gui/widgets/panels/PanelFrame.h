@@ -139,7 +139,9 @@ public:
     void PrepareForDrag();
     void FinishDrag();
     // Tab insertion index for a drop at the screen point (the page count: at the end; -1 for an
-    // unpinned frame outside its buttons).
+    // unpinned frame outside its buttons). Over a pinned frame the pointer near either end of
+    // the tab strip scrolls the tabs by one each time it comes there, and the strip is then
+    // scrolled so that the index can be seen.
     [[nodiscard]] int InsertionIndexAt(QPoint screen);
     // Where the insertion marker points for index (screen).
     [[nodiscard]] QPoint InsertionPoint(int index) const;
@@ -227,6 +229,8 @@ private:
     bool unpinned_ = false;
     bool unpinClick_ = false;
     bool tabsForDrag_ = false;
+    // Set while a drag's pointer stays in an end zone of the tab strip it has scrolled for.
+    bool tabsArmed_ = false;
     bool selecting_ = false;
     QRect stripRect_;
 };
