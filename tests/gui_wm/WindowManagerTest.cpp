@@ -3,9 +3,13 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 
 #include "WindowHarness.h"
+#include "controls/buttons/XPPanels.h"
 #include "gui/widgets/binder/BinderView.h"
+#include "gui/widgets/docform/FormPanelFrames.h"
+#include "gui/widgets/popuppanel/PopupPanel.h"
 #include "gui/model/layout/TLTFile.h"
 #include "gui/widgets/views/ViewComponent.h"
 #include "platform/files/AtomicFile.h"
@@ -301,6 +305,92 @@ TEST(WindowManager, ShutDownWritesTheUserLayoutOnlyWhenThePreferenceSaysSo) {
         EXPECT_EQ(saved->FrameCount(), 1);
         EXPECT_EQ(QDir(h.user.path()).entryList(QDir::Files), QStringList{"UserTools.TLT"});
     }
+}
+
+// A document closing asks for the new-documents panel. Inside a documents bracket the request
+// only waits: the panel shows once, when the bracket ends after its removals; outside one it
+// shows at once.
+TEST(WindowManager, TheNewDocumentsPanelWaitsForTheEndOfABulkRemoval) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    h.Activate(form);
+    TGUIManager& m = h.Manager();
+    ComPtr<FakeView> projects(new FakeView(nullptr, "Projects", true));
+    ComPtr<FakeView> newDocuments(new FakeView(nullptr, "NewDocuments", true));
+    m.AddServerPanelView(projects.get());
+    m.AddServerPanelView(newDocuments.get());
+    // Given a place beside Projects, then hidden.
+    m.ShowPanel("NewDocuments", kTrue32);
+    m.ShowPanel("NewDocuments", 0);
+    ASSERT_EQ(m.IsPanelVisible("NewDocuments"), 0);
+    std::vector<ComPtr<FakeDocument>> documents;
+    for (const char* file : {"/tmp/a.txt", "/tmp/b.txt"}) {
+        documents.emplace_back(new FakeDocument(file));
+        documents.back()->AddView("Editor");
+        m.AddServerDocument(documents.back().get());
+    }
+
+    m.BeginDocumentsUpdate();
+    for (auto& d : documents) {
+        m.RemoveServerDocument(d.get());
+        m.ShowNewDocumentsPanel();
+        EXPECT_EQ(m.IsPanelVisible("NewDocuments"), 0) << "only noted inside the bracket";
+    }
+    m.EndDocumentsUpdate();
+    EXPECT_EQ(m.IsPanelVisible("NewDocuments"), kTrue32);
+    EXPECT_TRUE(m.PanelViewByName(nullptr, "NewDocuments")->isVisible());
+
+    m.ShowPanel("NewDocuments", 0);
+    m.ShowNewDocumentsPanel();
+    EXPECT_EQ(m.IsPanelVisible("NewDocuments"), kTrue32) << "outside a bracket: at once";
+
+    // A bracket that removed nothing carries out nothing at its end.
+    m.ShowPanel("NewDocuments", 0);
+    m.BeginDocumentsUpdate();
+    m.ShowNewDocumentsPanel();
+    m.EndDocumentsUpdate();
+    EXPECT_EQ(m.IsPanelVisible("NewDocuments"), 0);
+    h.Stop();
+}
+
+// The pop-up of an unpinned frame is a panel frame for the focus: while the focus is inside it
+// its caption shows the active colours (its frame's strip does not count as focused), and when
+// the focus moves elsewhere in the window it turns inactive.
+TEST(WindowManager, TheFocusedPopupShowsTheActiveLook) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    h.Activate(form);
+    TGUIManager& m = h.Manager();
+    ComPtr<FakeView> projects(new FakeView(nullptr, "Projects", true));
+    m.AddServerPanelView(projects.get());
+    auto* elsewhere = new QLineEdit(form);
+    elsewhere->show();
+    TToolsLayout* layout = form->ToolsLayout();
+    TPanelFrame* frame = form->PanelFrames().FrameOfLayout(layout->FrameLayoutOfPanel("Projects"));
+    ASSERT_NE(frame, nullptr);
+    frame->UnpinButtonClick();
+    WindowHarness::Settle();
+    m.ShowPanel("Projects", kTrue32);  // its pop-up opens with the focus
+    WindowHarness::Settle();
+    TPopupPanel* popup = nullptr;
+    for (TPopupPanel* p : form->findChildren<TPopupPanel*>())
+        if (p->isVisible()) popup = p;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsActive());
+    EXPECT_FALSE(frame->IsActive());
+    EXPECT_EQ(popup->CaptionPanel()->Color, clActiveCaption);
+
+    elsewhere->setFocus(Qt::OtherFocusReason);
+    WindowHarness::Settle();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->CaptionPanel()->Color, clInactiveCaption);
+
+    popup->setFocus(Qt::OtherFocusReason);
+    WindowHarness::Settle();
+    EXPECT_EQ(popup->CaptionPanel()->Color, clActiveCaption);
+    h.Stop();
 }
 
 // The dock-target search of a panel drag asks the window under the pointer for its sites: the

@@ -122,7 +122,7 @@ void TPopupBitmapPanel::paintEvent(QPaintEvent*) {
 }
 
 TPopupPanel::TPopupPanel(QWidget* window)
-    : QWidget(window),
+    : TAbstractPanelFrame(window),
       mainPanel_(new QWidget(this)),
       captionBar_(new QWidget(mainPanel_)),
       caption_(new TXPPanel(captionBar_)),
@@ -131,6 +131,7 @@ TPopupPanel::TPopupPanel(QWidget* window)
       close_(new TXPButton(captionBar_)),
       scrollBox_(new TXPScrollBox(mainPanel_)) {
     setObjectName("PopupPanel");
+    caption_->setObjectName("pnlCaption");
     hide();
     resize(295, 505);
     setAutoFillBackground(true);
@@ -194,15 +195,10 @@ void TPopupPanel::DetachView() {
     view_ = nullptr;
 }
 
-bool TPopupPanel::IsActive() const {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == this || isAncestorOf(focus));
-}
-
 void TPopupPanel::UpdateActiveLook() {
     if (QApplication::activeWindow() != window()) return;
-    const TColor color = IsActive() ? clActiveCaption : clInactiveCaption;
-    const TColor gradient = IsActive() ? clGradientActiveCaption : clGradientInactiveCaption;
+    const TColor color = CaptionColor();
+    const TColor gradient = CaptionGradientColor();
     caption_->Color = color;
     caption_->update();
     for (TXPButton* b : {paneList_, pin_, close_}) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "controls/buttons/XPPanels.h"
+#include "gui/widgets/panels/AbstractPanelFrame.h"
 
 namespace qev {
 
@@ -59,7 +60,9 @@ private:
     std::int32_t site_;
 };
 
-class TPopupPanel final : public QWidget {
+// A panel frame of its own for the focus: the window manager gives it the active look while the
+// focus is inside it, as it does for the frames.
+class TPopupPanel final : public TAbstractPanelFrame {
     Q_OBJECT
 public:
     explicit TPopupPanel(QWidget* window);
@@ -69,10 +72,11 @@ public:
     void AttachView(QWidget* view, const QString& caption, std::int32_t site);
     // The view is hidden and loses its parent.
     void DetachView();
-    [[nodiscard]] QWidget* ActiveViewControl() const { return view_.data(); }
-    // Holds the focus: the focused widget is this pop-up or inside it.
-    [[nodiscard]] bool IsActive() const;
-    void UpdateActiveLook();
+    // The hosted view.
+    [[nodiscard]] QWidget* ActiveViewControl() const override { return view_.data(); }
+    // Caption and buttons in the active or inactive colours; left as they are while the window
+    // is not the active window.
+    void UpdateActiveLook() override;
     // The view shown inside the scroll box, as the page to show.
     void PrepareView();
 
