@@ -2,10 +2,11 @@
 
 #include <QCursor>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
+#include "gui/model/panels/PageSync.h"
 #include "gui/widgets/panels/PanelFrame.h"
 #include "gui/widgets/popuppanel/PopupPanel.h"
 #include "gui/widgets/popuppanel/PopupPanelButton.h"
@@ -23,36 +24,36 @@ class PopupButtonStrip final : public PanelFrameStrip {
 public:
     PopupButtonStrip(TPanelFrame& frame, QWidget& strip, TimerService& timers,
                      std::function<docking::PopupPreferences()> preferences)
-        : frame_(frame), strip_(&strip), timers_(timers), preferences_(std::move(preferences)) {}
+        : frame_(frame),
+          strip_(&strip),
+          timers_(timers),
+          preferences_(std::move(preferences)),
+          closeTimer_(timers, kCloseDelayMs, false, [this] { CloseTimerFired(); }) {}
     ~PopupButtonStrip() override {
         for (auto& b : buttons_) delete b.data();
     }
 
-    // The buttons follow the pages: a button whose view is a later page stays and the present
-    // page gets a new button before it; one whose view is no later page goes.
+    // The buttons follow the pages in place: a button whose page went is removed, one whose
+    // page moved is moved with it (its pop-up keeps the view), a new page gets a new button.
     void Sync() override {
         std::vector<TViewComponent*> pages;
         for (int i = 0; i < frame_.PageCount(); ++i) pages.push_back(frame_.Page(i));
-        std::size_t b = 0;
-        for (std::size_t p = 0; p < pages.size(); ++p) {
-            for (;;) {
-                if (b == buttons_.size()) {
-                    buttons_.push_back(Create(pages[p]));
-                    break;
-                }
-                TViewComponent* view = ViewOf(b);
-                if (view == pages[p]) break;
-                if (std::find(pages.begin() + static_cast<std::ptrdiff_t>(p) + 1, pages.end(),
-                              view) != pages.end()) {
-                    buttons_.insert(buttons_.begin() + static_cast<std::ptrdiff_t>(b),
-                                    Create(pages[p]));
-                    break;
-                }
-                Remove(b);
+        std::vector<TViewComponent*> current;
+        for (std::size_t i = 0; i < buttons_.size(); ++i) current.push_back(ViewOf(i));
+        struct Ops {
+            PopupButtonStrip& strip;
+            void remove(int i) { strip.Remove(static_cast<std::size_t>(i)); }
+            void move(int from, int to) {
+                auto& b = strip.buttons_;
+                QPointer<TPopupPanelButton> moved = b[static_cast<std::size_t>(from)];
+                b.erase(b.begin() + from);
+                b.insert(b.begin() + to, moved);
             }
-            ++b;
-        }
-        while (buttons_.size() > pages.size()) Remove(buttons_.size() - 1);
+            void insert(int at, TViewComponent* view) {
+                strip.buttons_.insert(strip.buttons_.begin() + at, strip.Create(view));
+            }
+        } ops{*this};
+        SyncPageList(current, pages, ops);
         Layout();
     }
 
@@ -173,12 +174,7 @@ private:
         TPopupPanel* popup = b->Popup();
         const std::string name = view->ViewName();
         QPointer<TPanelFrame> frame(&frame_);
-        popup->onClose = [frame, self, name] {
-            QTimer::singleShot(kCloseDelayMs, frame, [frame, self, name] {
-                if (self) self->HideInstant();
-                if (frame) frame->HidePanelPage(name);
-            });
-        };
+        popup->onClose = [this, name] { PopupCloseClick(name); };
         popup->onPin = [frame, self, name] {
             if (self) self->HideInstant();
             if (!frame) return;
@@ -201,6 +197,24 @@ private:
         b->show();
         return b;
     }
+    // The close button's handler is still running: the pop-up and its button go once the close
+    // timer fires. Every pop-up closed meanwhile goes with it.
+    void PopupCloseClick(const std::string& name) {
+        if (std::find(closing_.begin(), closing_.end(), name) == closing_.end())
+            closing_.push_back(name);
+        closeTimer_.SetEnabled(true);
+    }
+    void CloseTimerFired() {
+        closeTimer_.SetEnabled(false);
+        const std::vector<std::string> names = std::exchange(closing_, {});
+        QPointer<TPanelFrame> frame(&frame_);
+        for (const std::string& name : names) {
+            if (!frame) return;
+            for (auto& b : buttons_)
+                if (b && ViewName(b) == name) b->HideInstant();
+            frame->HidePanelPage(name);
+        }
+    }
     void Layout() {
         int along = kFirst;
         const bool column = Column();
@@ -216,6 +230,8 @@ private:
     TimerService& timers_;
     std::function<docking::PopupPreferences()> preferences_;
     std::vector<QPointer<TPopupPanelButton>> buttons_;
+    std::vector<std::string> closing_;
+    VclTimer closeTimer_;
 };
 
 }  // namespace
