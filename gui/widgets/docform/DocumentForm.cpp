@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "gui/model/actions/CommandStateRefresh.h"
@@ -363,9 +364,11 @@ IServerDocument* TDocumentForm::GetDocument(int index) const {
 void TDocumentForm::BeginDocumentsUpdate() {
     bulk_ = true;
     removedInBulk_ = false;
+    newDocumentsDeferred_ = false;
 }
 
 void TDocumentForm::EndDocumentsUpdate() {
+    const bool newDocuments = std::exchange(newDocumentsDeferred_, false);
     if (!removedInBulk_) {
         bulk_ = false;
         return;
@@ -377,6 +380,14 @@ void TDocumentForm::EndDocumentsUpdate() {
     UpdateStartPageVisibility();
     ActiveViewChanged();
     FocusActiveView();
+    if (newDocuments) frames_->ShowNewDocumentsPanel();
+}
+
+void TDocumentForm::ShowNewDocumentsPanel() {
+    if (bulk_)
+        newDocumentsDeferred_ = true;
+    else
+        frames_->ShowNewDocumentsPanel();
 }
 
 void TDocumentForm::ShowDocumentView(IServerView* view) {

@@ -145,6 +145,9 @@ public:
     [[nodiscard]] IServerDocument* GetDocument(int index) const;
     void BeginDocumentsUpdate();
     void EndDocumentsUpdate();
+    // Shows the "NewDocuments" panel when its frame can; inside a documents bracket the request
+    // waits for the bracket's end (carried out there when documents were removed).
+    void ShowNewDocumentsPanel();
     // The editor view of the active document with the view's name comes to the front.
     void ShowDocumentView(IServerView* view);
     // Brings exactly this view component to the front when this window shows it.
@@ -296,6 +299,7 @@ private:
     bool active_ = false;
     bool bulk_ = false;
     bool removedInBulk_ = false;
+    bool newDocumentsDeferred_ = false;
     bool destroying_ = false;
     bool closing_ = false;
     QElapsedTimer minimizeRefused_;

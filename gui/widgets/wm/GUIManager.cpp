@@ -171,7 +171,7 @@ std::int32_t TGUIManager::SetPanelBounds(const char* name, std::int32_t left, st
                                               QRect(left, top, right - left, bottom - top));
 }
 void TGUIManager::ShowNewDocumentsPanel() {
-    if (TDocumentForm* form = PanelTarget()) form->PanelFrames().ShowNewDocumentsPanel();
+    if (TDocumentForm* form = PanelTarget()) form->ShowNewDocumentsPanel();
 }
 void TGUIManager::DisablePanelFrames() {
     for (TDocumentForm* f : DocumentForms()) f->PanelFrames().SetFramesEnabled(false);
