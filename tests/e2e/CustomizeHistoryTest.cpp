@@ -2,30 +2,14 @@
 // history edits remembered across a restart.
 #include <QFontDatabase>
 
-#include "QevRun.h"
+#include "CustomizeRun.h"
 
 namespace {
 
+using qevtest::ExpectInOrder;
+using qevtest::InvokeDialog;
+using qevtest::InvokeResults;
 using qevtest::QevInstall;
-
-std::string Invoke(const std::string& method, const std::vector<std::string>& args = {}) {
-    std::string s = "-RTestServer:Invoke(Object=CustomizeResourcesForm|Method=" + method;
-    for (std::size_t i = 0; i < args.size(); ++i)
-        s += "|Arg" + std::to_string(i + 1) + "=" + args[i];
-    return s + ")";
-}
-
-// What each "invoke" answered, in order.
-std::vector<std::string> Results(const QevInstall& qev) {
-    std::vector<std::string> out;
-    const std::string key = "\"result\":\"";
-    for (const std::string& line : qev.LogLines()) {
-        if (line.find("\"event\":\"invoke\"") == std::string::npos) continue;
-        const std::size_t at = line.find(key) + key.size();
-        out.push_back(line.substr(at, line.find('"', at) - at));
-    }
-    return out;
-}
 
 // "MS Sans Serif" where it is installed, else the first installed stand-in.
 std::string DialogFace() {
@@ -36,26 +20,11 @@ std::string DialogFace() {
 
 class CustomizeHistory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        qev.Install("good/TestServer.INS");
-        qev.Write("TestServer.RCS",
-                  QevInstall::ReadFile(std::string(QEV_FIXTURES_DIR) + "/commands/TestServer.RCS"));
-        qev.Write("FileExtensions.Txt", "[FileExtensions]\r\nDefault=TEXT\r\nTst=TESTDOC\r\n");
-        std::filesystem::create_directories(qev.Root() + "/docs");
-        std::ofstream(qev.Root() + "/docs/Note.tst") << "note";
-        qev.SetWorkingDirectory(qev.Root());
-    }
-    qevtest::RunResult RunSteps(std::vector<std::string> steps) {
-        std::remove(qev.LogFile().c_str());
-        std::vector<std::string> args{"docs/Note.tst", "-RClient:CustomizeResources"};
-        args.insert(args.end(), steps.begin(), steps.end());
-        args.push_back("-RClient:QuitFromZelvin");
-        return qev.Run(args);
-    }
+    void SetUp() override { qevtest::InstallTestKind(qev); }
     QevInstall qev;
 };
 
-TEST_F(CustomizeHistory, TheDialogAndItsPagesDrawInTheDialogFaceAtEightPoints) {
+TEST_F(CustomizeHistory, TheDialogItsPagesAndBothEditorsUseTheDialogFaceAtEightPoints) {
     const std::vector<std::string> widgets{"CustomizeResourcesForm",
                                            "Tabs",
                                            "List_ProcessLaunchers",
@@ -63,14 +32,61 @@ TEST_F(CustomizeHistory, TheDialogAndItsPagesDrawInTheDialogFaceAtEightPoints) {
                                            "MainTree",
                                            "CloseBtn"};
     std::vector<std::string> steps;
-    for (const std::string& w : widgets) steps.push_back(Invoke("FontOf", {w}));
-    const qevtest::RunResult r = RunSteps(steps);
+    for (const std::string& w : widgets) steps.push_back(InvokeDialog("FontOf", {w}));
+    steps.push_back(InvokeDialog("ClickEditCommand", {"Wave"}));
+    steps.push_back(InvokeDialog("InsertDropDown", {"TLTest", ""}));
+    qev.SetEnvironment("QEV_TEST_DIALOG_EditProcessLauncherForm",
+                       "show EditProcessLauncherForm.font;click Button_Cancel");
+    qev.SetEnvironment("QEV_TEST_DIALOG_EditSubmenuForm",
+                       "show EditSubmenuForm.font;click CancelBtn");
+    const qevtest::RunResult r = qevtest::RunCustomizing(qev, steps);
     ASSERT_TRUE(r.finished);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<std::string> results = Results(qev);
-    ASSERT_EQ(results.size(), widgets.size()) << qev.Log();
+    const std::vector<std::string> results = InvokeResults(qev);
+    ASSERT_EQ(results.size(), widgets.size() + 2) << qev.Log();
     for (std::size_t i = 0; i < widgets.size(); ++i)
         EXPECT_EQ(results[i], DialogFace() + " 8") << widgets[i];
+    // The editors ask for the face itself; what stands in for it is the dialog's.
+    ExpectInOrder(r.err, {"qev: EditProcessLauncherForm.font=MS Sans Serif,8,",
+                          "qev: EditSubmenuForm.font=MS Sans Serif,8,"});
+}
+
+TEST_F(CustomizeHistory, TheCommandEditorOffersWhatEarlierOksTookAfterARestart) {
+    qev.SetEnvironment("QEV_TEST_DIALOG_EditProcessLauncherForm",
+                       "set Edit_Process=TestServer:Echo;set Edit_Parameters=Text=remembered;"
+                       "set Edit_Description=Says it back;click Button_OK\n"
+                       "set Edit_Parameters=How=Cancelled;click Button_Cancel\n"
+                       "set Edit_Caption=Zoom &Back;click Button_OK");
+    const qevtest::RunResult first = qevtest::RunCustomizing(
+        qev,
+        {InvokeDialog("ClickEditCommand", {"Wave"}), InvokeDialog("ClickEditCommand", {"Zoom Out"}),
+         InvokeDialog("ClickEditCommand", {"Zoom In"}), InvokeDialog("CloseDialog")});
+    ASSERT_TRUE(first.finished);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string registry = QevInstall::ReadFile(qev.UserFile("Registry.txt"));
+    EXPECT_NE(registry.find("[Client Command Editor History\\Process]\n"
+                            "Item0=sz:TestServer:Zoom\n"
+                            "Item1=sz:TestServer:Echo\n"),
+              std::string::npos)
+        << registry;
+    EXPECT_EQ(registry.find("How=Cancelled"), std::string::npos) << registry;
+
+    // The next run: the edits hold the command's own values, their lists the earlier texts, the
+    // most recent first and each once.
+    qev.SetEnvironment("QEV_TEST_DIALOG_EditProcessLauncherForm",
+                       "show Edit_Process;show Edit_Parameters;show Edit_Caption;"
+                       "show Edit_Description;click Button_Cancel");
+    const qevtest::RunResult second =
+        qevtest::RunCustomizing(qev, {InvokeDialog("ClickEditCommand", {"Zoom Out"})});
+    ASSERT_TRUE(second.finished);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    ExpectInOrder(second.err,
+                  {"qev: dialog EditProcessLauncherForm \"Edit Command\"\n",
+                   "qev: Edit_Process=TestServer:Zoom [TestServer:Zoom, TestServer:Echo]\n",
+                   "qev: Edit_Parameters=How=Out [How=In, Text=remembered]\n",
+                   "qev: Edit_Caption=Zoom &Out [Zoom &Back, &Wave]\n",
+                   "qev: Edit_Description= [Says it back]\n",
+                   "qev: dialog EditProcessLauncherForm closed cancelled\n"});
 }
 
 }  // namespace
