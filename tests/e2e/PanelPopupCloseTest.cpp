@@ -56,9 +56,19 @@ public:
     // The last "panel.state" of the panel.
     std::string Panel(const std::string& name) {
         std::string found;
-        for (const std::string& line : Ask("F5", "panel.state", "panel.state"))
+        for (const std::string& line : Ask("F5", "panel.state", "process"))
             if (line.find("\"name\":\"" + name + "\"") != std::string::npos) found = line;
         return found;
+    }
+    // Asks again (up to a few seconds) until the panel's state holds the text; the last state.
+    std::string PanelUntil(const std::string& name, const std::string& text) {
+        std::string state;
+        for (int tries = 0; tries < 10; ++tries) {
+            state = Panel(name);
+            if (state.find(text) != std::string::npos) break;
+            QThread::msleep(300);
+        }
+        return state;
     }
     void Click(int x, int y) {
         display_.Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
@@ -127,17 +137,19 @@ TEST(PanelPopupClose, TheEdgeButtonOpensThePageAndThePopupsCloseButtonTakesItAwa
                 strip = line;
         ASSERT_FALSE(strip.empty()) << run.Log();
         run.Click(NumberOf(strip, "x") + 13, NumberOf(strip, "y") + 12);
-        const std::string open = run.Panel("Gamma");
+        const std::string open = run.PanelUntil("Gamma", "\"shown\":1");
         ASSERT_NE(open.find("\"shown\":1"), std::string::npos) << run.Log();
         EXPECT_NE(open.find("PopupPanel"), std::string::npos) << open;
         EXPECT_NE(run.Panel("Beta").find("\"shown\":0"), std::string::npos);
 
         // The close button: the right-most of the caption bar over the panel.
         run.Click(NumberOf(open, "x") + NumberOf(open, "width") - 8, NumberOf(open, "y") - 8);
-        EXPECT_NE(run.Panel("Gamma").find("\"shown\":0"), std::string::npos) << run.Log();
+        EXPECT_NE(run.PanelUntil("Gamma", "\"shown\":0").find("\"shown\":0"), std::string::npos)
+            << run.Log();
         // Beta's button now stands first: a click there opens Beta.
         run.Click(NumberOf(strip, "x") + 13, NumberOf(strip, "y") + 12);
-        EXPECT_NE(run.Panel("Beta").find("\"shown\":1"), std::string::npos) << run.Log();
+        EXPECT_NE(run.PanelUntil("Beta", "\"shown\":1").find("\"shown\":1"), std::string::npos)
+            << run.Log();
         EXPECT_NE(run.Panel("Gamma").find("\"shown\":0"), std::string::npos) << run.Log();
         const qevtest::RunResult r = run.Quit();
         EXPECT_EQ(r.exitCode, 0) << r.err;
