@@ -185,10 +185,17 @@ void TXPButton::enterEvent(QEnterEvent*) { Enter(); }
 
 void TXPButton::leaveEvent(QEvent*) { Leave(); }
 
+// The left press is the button's own: passed on, it would also reach the parent, where a panel
+// header starts a drag that takes the release away from the button. Other presses go on (a right
+// press opens the parent's menu).
 void TXPButton::mousePressEvent(QMouseEvent* event) {
     inside_ = true;
-    if (event->button() == Qt::LeftButton) SetMouseState(TDrawState::Pressed);
     mouseDown_ = true;
+    if (event->button() == Qt::LeftButton) {
+        SetMouseState(TDrawState::Pressed);
+        event->accept();
+        return;
+    }
     QWidget::mousePressEvent(event);
 }
 

@@ -29,9 +29,10 @@
 // "dock" for each dock site with its "name" and rectangle; then "bars.done".
 // Every document the server opens is also logged as "memory" with the peak resident memory of
 // the program so far ("peakKiB"), and gets one editor view (StandinEditorView.h).
-// "Widget" logs "widget" for each object name in its parameter "Names" (separated by commas): the
-// first widget of the program with that name, whether there is one ("found"), whether it is
-// visible and enabled, its text (labels) and the screen point of its centre ("x", "y").
+// "Widget" logs "widget" for each object name in its parameter "Names" (separated by commas): a
+// widget of the program with that name (a visible one when there is one), whether there is one
+// ("found"), whether it is visible and enabled, its text (labels), the screen point of its centre
+// ("x", "y") and its size ("w", "h").
 // "Invoke" calls a method of an object of the program by name (see Invoke below).
 // "WaitFor" keeps the program's events going until the file named by its parameter "File"
 // exists (at most 60 seconds), then logs "waited" with whether it appeared ("found"): the
@@ -324,10 +325,8 @@ private:
         for (const QString& name : QString::fromStdString(names).split(',')) {
             QWidget* found = nullptr;
             for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == name) {
+                if (w->objectName() == name && (!found || (w->isVisible() && !found->isVisible())))
                     found = w;
-                    break;
-                }
             LogLine line(kName, "widget");
             line.Text("name", name.toStdString()).Number("found", found != nullptr);
             if (found) {
@@ -337,7 +336,9 @@ private:
                     .Number("enabled", found->isEnabled())
                     .Text("text", text.isValid() ? text.toString().toStdString() : std::string())
                     .Number("x", centre.x())
-                    .Number("y", centre.y());
+                    .Number("y", centre.y())
+                    .Number("w", found->width())
+                    .Number("h", found->height());
             }
             line.Write();
         }

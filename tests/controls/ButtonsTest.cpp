@@ -131,6 +131,27 @@ TEST(XPButton, CanBeDownTogglesOnEveryReleaseButClicksOnlyOverIt) {
     QTest::mouseRelease(&b, Qt::RightButton, {}, QPoint(5, 5));
 }
 
+// A header holding the button starts a drag on the presses that reach it.
+class PressRecorder : public QWidget {
+public:
+    std::vector<Qt::MouseButton> presses;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { presses.push_back(event->button()); }
+};
+
+TEST(XPButton, TheLeftPressStaysWithTheButtonAndOtherPressesGoOnToItsParent) {
+    PressRecorder header;
+    header.resize(100, 20);
+    auto* b = new TXPButton(&header);
+    b->setGeometry(70, 2, 16, 16);
+    QSignalSpy clicks(b, &TXPButton::clicked);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::mouseClick(b, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(header.presses, std::vector<Qt::MouseButton>{Qt::RightButton});
+}
+
 TEST(XPButton, DraggingOffAndBackWhilePressedAndHoverReports) {
     TXPButton b;
     b.resize(30, 20);

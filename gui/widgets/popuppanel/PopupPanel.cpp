@@ -132,6 +132,9 @@ TPopupPanel::TPopupPanel(QWidget* window)
       scrollBox_(new TXPScrollBox(mainPanel_)) {
     setObjectName("PopupPanel");
     caption_->setObjectName("pnlCaption");
+    paneList_->setObjectName("PopupPaneListButton");
+    pin_->setObjectName("PopupPinButton");
+    close_->setObjectName("PopupCloseButton");
     hide();
     resize(295, 505);
     setAutoFillBackground(true);
