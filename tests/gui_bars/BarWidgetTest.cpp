@@ -3,12 +3,16 @@
 #include "gui/widgets/bars/BarControl.h"
 #include "gui/widgets/bars/BarHost.h"
 #include "gui/widgets/bars/BarRegistry.h"
+#include "gui/widgets/bars/ComboControl.h"
 #include "gui/widgets/bars/DockControl.h"
 #include "gui/widgets/bars/LinkButton.h"
+#include "gui/model/bars/BarComboItem.h"
 #include "gui/model/bars/PopupMenu.h"
 #include "platform/modal/ModalTracker.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -115,6 +119,51 @@ TEST_F(Window, ItemDroppedAwayFromEveryBarIsRemovedAndNothingMovesWithoutCustomi
     QTest::mousePress(ButtonOf(one, 0), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(Notation(one.Links()), "Beta");
     EXPECT_EQ(handler.events.join(';').toStdString(), "removed Alpha@0");
+}
+
+TEST_F(Window, AnEditableComboIsDraggedAndOffersTheCustomiseMenuByItsTextField) {
+    Bar& one = AddToolbar("TLOne", 0, 0, {"Alpha"});
+    auto& zoom = manager.CreateItem<ComboItem>();
+    zoom.SetCaption("Zoom");
+    zoom.SetStyle(ComboKind::Text);
+    one.Links().Add(zoom.Id());
+    QWidget elsewhere;
+    elsewhere.setGeometry(50, 500, 100, 100);
+    elsewhere.show();
+    window.show();
+    manager.SetCustomizeHandler(&handler);
+    manager.SetCustomizing(true);
+    host->Sync();
+    auto* combo = qobject_cast<ComboControl*>(host->ControlOfLink(one.Links().At(1).Id()));
+    ASSERT_TRUE(combo && combo->lineEdit());
+    QLineEdit* field = combo->lineEdit();
+    const QPoint middle = field->rect().center();
+
+    // The pop-up menu is the customising one, not the text field's own.
+    QStringList seen;
+    QTimer::singleShot(50, [&] {
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!shown) return;
+        for (QAction* a : shown->actions()) seen << a->text();
+        shown->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, middle, field->mapToGlobal(middle));
+    QApplication::sendEvent(field, &menu);
+    EXPECT_EQ(seen.join('|').toStdString(),
+              "Insert Drop Down...|Insert Link|Insert Duplicate|Edit...|Begin Group|Delete");
+
+    // A press on the text field drags the item; dropped away from every bar, it goes.
+    host->Sync();
+    combo = qobject_cast<ComboControl*>(host->ControlOfLink(one.Links().At(1).Id()));
+    ASSERT_TRUE(combo && combo->lineEdit());
+    field = combo->lineEdit();
+    QTimer::singleShot(0, [&] {
+        QTest::mouseMove(&elsewhere, QPoint(50, 50));
+        QTest::mouseRelease(&elsewhere, Qt::LeftButton, {}, QPoint(50, 50));
+    });
+    QTest::mousePress(field, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(Notation(one.Links()), "Alpha");
+    EXPECT_EQ(handler.events.join(';').toStdString(), "removed Zoom@1");
 }
 
 TEST_F(Window, BlockingPopupReturnsAfterATimerClosesIt) {

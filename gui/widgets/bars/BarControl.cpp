@@ -9,6 +9,7 @@
 #include "gui/model/bars/BarManager.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <algorithm>
@@ -157,10 +158,14 @@ void BarControl::Rebuild() {
             switch (item->Kind()) {
                 case ItemKind::Button:
                 case ItemKind::SubItem: w = new LinkButton(*host_, l.Id(), textOnly, this); break;
-                case ItemKind::Combo:
-                    w = new ComboControl(*host_, l.Id(), this);
-                    w->installEventFilter(this);
+                case ItemKind::Combo: {
+                    auto* combo = new ComboControl(*host_, l.Id(), this);
+                    combo->installEventFilter(this);
+                    // An editable combo's text field takes the presses on most of it.
+                    if (QLineEdit* field = combo->lineEdit()) field->installEventFilter(this);
+                    w = combo;
                     break;
+                }
                 case ItemKind::Container:
                     w = qobject_cast<QWidget*>(static_cast<ContainerItem*>(item)->Control());
                     if (w) {
@@ -439,6 +444,8 @@ void BarControl::contextMenuEvent(QContextMenuEvent* e) {
 
 bool BarControl::eventFilter(QObject* watched, QEvent* event) {
     auto* combo = qobject_cast<ComboControl*>(watched);
+    if (auto* field = qobject_cast<QLineEdit*>(watched); field && !combo)
+        combo = qobject_cast<ComboControl*>(field->parentWidget());
     if (!combo || !host_ || !host_->Manager().IsCustomizing()) return false;
     if (event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
