@@ -5,6 +5,8 @@
 // in the bars' text form at once, in the user's file in the order made, and after a restart.
 #include "CustomizeRun.h"
 
+#include <QRect>
+
 #include <cctype>
 #include <set>
 #include <sstream>
@@ -32,6 +34,27 @@ Point PointOf(const std::string& text) {
         comma == std::string::npos)
         return {};
     return {std::atoi(text.c_str()), std::atoi(text.c_str() + comma + 1)};
+}
+
+// "x,y,width,height" as the dialog answers it; an empty rectangle for anything else.
+QRect RectOf(const std::string& text) {
+    int v[4] = {0, 0, 0, 0};
+    std::istringstream in(text);
+    char comma = 0;
+    if (!(in >> v[0] >> comma >> v[1] >> comma >> v[2] >> comma >> v[3])) return {};
+    return {v[0], v[1], v[2], v[3]};
+}
+
+// The rectangle of the dock site or bar ("dock" or "bar") that the test server's "Bars" last
+// logged under that name.
+QRect LastPlace(const QevInstall& qev, const std::string& event, const std::string& name) {
+    QRect found;
+    for (const std::string& line : qev.LogLines())
+        if (line.find("\"event\":\"" + event + "\"") != std::string::npos &&
+            line.find("\"name\":\"" + name + "\"") != std::string::npos)
+            found = {NumberOf(line, "x"), NumberOf(line, "y"), NumberOf(line, "w"),
+                     NumberOf(line, "h")};
+    return found;
 }
 
 std::set<std::string> Lines(const std::string& text) {
@@ -87,19 +110,33 @@ public:
         display_.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y)});
     }
 
-    // Presses the left button at from, holds it for holdMs, carries it over in steps to to and
-    // releases it there.
-    void Drag(Point from, Point to, int holdMs = 300) const {
-        MoveTo(from);
+    // Presses the left button at the first point, holds it for holdMs, carries it in steps
+    // through the others and releases it at the last; with ctrl, Ctrl is held at the release.
+    void Drag(const std::vector<Point>& path, int holdMs = 300, bool ctrl = false) const {
+        MoveTo(path.front());
         QThread::msleep(200);
         display_.Xdotool({"mousedown", "1"});
         QThread::msleep(holdMs);
-        for (int step = 1; step <= 8; ++step) {
-            MoveTo({from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8});
-            QThread::msleep(100);
+        for (std::size_t leg = 1; leg < path.size(); ++leg) {
+            const Point from = path[leg - 1], to = path[leg];
+            for (int step = 1; step <= 8; ++step) {
+                MoveTo({from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8});
+                QThread::msleep(100);
+            }
+        }
+        if (ctrl) {
+            display_.Xdotool({"keydown", "ctrl"});
+            QThread::msleep(200);
         }
         display_.Xdotool({"mouseup", "1"});
+        if (ctrl) display_.Xdotool({"keyup", "ctrl"});
         QThread::msleep(500);
+    }
+
+    // The screen rectangle of the window whose title starts with title.
+    [[nodiscard]] QRect WindowRect(const std::string& title) const {
+        const std::string found = display_.Xdotool({"search", "--name", "^" + title});
+        return ShellRect(found.substr(0, found.find('\n')));
     }
 
     // Right-clicks at, then clicks the pop-up menu's entry at index (of entries, all of one
@@ -117,14 +154,9 @@ public:
         }
         if (menu.empty()) return false;
         QThread::msleep(200);
-        const std::string shape = display_.Xdotool({"getwindowgeometry", "--shell", menu});
-        const auto value = [&shape](const std::string& key) {
-            const std::size_t at = shape.find(key + "=");
-            return at == std::string::npos ? -1 : std::atoi(shape.c_str() + at + key.size() + 1);
-        };
-        const int x = value("X"), y = value("Y"), h = value("HEIGHT"), w = value("WIDTH");
-        if (x < 0 || h <= 0) return false;
-        MoveTo({x + w / 2, y + h * (2 * index + 1) / (2 * entries)});
+        const QRect r = ShellRect(menu);
+        if (r.isEmpty()) return false;
+        MoveTo({r.x() + r.width() / 2, r.y() + r.height() * (2 * index + 1) / (2 * entries)});
         QThread::msleep(200);
         display_.Xdotool({"click", "1"});
         QThread::msleep(500);
@@ -137,6 +169,15 @@ public:
 private:
     [[nodiscard]] std::string GoFile(std::size_t stage) const {
         return qev_.Root() + "/go" + std::to_string(stage);
+    }
+    [[nodiscard]] QRect ShellRect(const std::string& window) const {
+        if (window.empty()) return {};
+        const std::string shape = display_.Xdotool({"getwindowgeometry", "--shell", window});
+        const auto value = [&shape](const std::string& key) {
+            const std::size_t at = shape.find(key + "=");
+            return at == std::string::npos ? -1 : std::atoi(shape.c_str() + at + key.size() + 1);
+        };
+        return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
     }
     [[nodiscard]] std::set<std::string> Windows() const {
         return Lines(
@@ -242,7 +283,7 @@ TEST_F(CustomizeDrag, BarItemsMovedAlongABarOntoAnotherAndABarFromTheDefaultBars
     ASSERT_EQ(r.size(), 2u) << qev.Log();
     const Point zoomIn = PointOf(r[0]), zoom = PointOf(r[1]);
     ASSERT_TRUE(zoomIn.Valid() && zoom.Valid()) << r[0] << " " << r[1];
-    run.Drag(zoomIn, {zoom.x + 20, zoom.y});
+    run.Drag({zoomIn, {zoom.x + 20, zoom.y}});
     r = run.Go(3);
     ASSERT_EQ(r.size(), 3u) << qev.Log();
     EXPECT_EQ(BarLine(r[0], "TLTest"), "TLTest=Test Tools[&Echo,|,Zoom,Zoom &In]") << r[0];
@@ -251,7 +292,7 @@ TEST_F(CustomizeDrag, BarItemsMovedAlongABarOntoAnotherAndABarFromTheDefaultBars
     // bar and ends the menu bar.
     const Point echo = PointOf(r[1]), view = PointOf(r[2]);
     ASSERT_TRUE(echo.Valid() && view.Valid()) << r[1] << " " << r[2];
-    run.Drag(echo, {view.x + 60, view.y});
+    run.Drag({echo, {view.x + 60, view.y}});
     r = run.Go(3);
     ASSERT_EQ(r.size(), 3u) << qev.Log();
     // The separator that followed "Echo" now comes first: "Zoom" starts a group, which the bar
@@ -266,7 +307,7 @@ TEST_F(CustomizeDrag, BarItemsMovedAlongABarOntoAnotherAndABarFromTheDefaultBars
     // end: a drop-down copy of the bar as it was installed.
     const Point tools = PointOf(r[1]), droppedEcho = PointOf(r[2]);
     ASSERT_TRUE(tools.Valid() && droppedEcho.Valid()) << r[1] << " " << r[2];
-    run.Drag(tools, {droppedEcho.x + 60, droppedEcho.y}, 100);
+    run.Drag({tools, {droppedEcho.x + 60, droppedEcho.y}}, 100);
     r = run.Go(2);
     ASSERT_EQ(r.size(), 2u) << qev.Log();
     const std::string bars = r[0];
@@ -348,6 +389,135 @@ TEST_F(CustomizeDrag, ThePopUpMenuOfABarItemSetsAndClearsGroupsDeletesAndEdits) 
                                  "TargetID='TLTest' RefID0='LKTLTestZoomBox'", "Separator",
                                  "TargetID='TLTest' DeleteID='LKTLTestEcho'",
                                  "TargetID='PLTestZoomIn'", "Value0='Zoom &Closer'"});
+    EXPECT_EQ(BarsAfterRestart(), bars);
+}
+
+TEST_F(CustomizeDrag, ItemsIntoADropDownOntoTheDialogCopiedWithCtrlAndACommandDroppedNowhere) {
+    CustomizingRun run(
+        display, qev,
+        {{InvokeDialog("LinkPoint", {"TLTest", "1"}),
+          InvokeDialog("LinkRect", {"MNTestMenu", "0"})},
+         {InvokeDialog("BarsText"), InvokeDialog("LinkPoint", {"TLTest", "1"})},
+         {InvokeDialog("BarsText"), InvokeDialog("LinkPoint", {"TLTest", "0"}),
+          InvokeDialog("LinkPoint", {"MNTestMenu", "1"})},
+         {"-RTestServer:Bars", InvokeDialog("BarsText"),
+          InvokeDialog("Commands", {"[Custom]", "*"}), InvokeDialog("CommandRowPoint", {"Wave"})},
+         {InvokeDialog("BarsText"), InvokeDialog("CloseDialog")}});
+    ASSERT_TRUE(run.Started()) << qev.Log();
+
+    // "Zoom In" carried over "File", whose drop-down opens, and dropped on its first entry.
+    std::vector<std::string> r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    const Point zoomIn = PointOf(r[0]);
+    const QRect file = RectOf(r[1]);
+    ASSERT_TRUE(zoomIn.Valid() && !file.isEmpty()) << r[0] << " " << r[1];
+    const Point overFile{file.center().x(), file.center().y()};
+    run.Drag({zoomIn, overFile, {file.x() + 10, file.y() + file.height() + 6}});
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    EXPECT_EQ(BarLine(r[0], "TLTest"), "TLTest=Test Tools[&Echo,|,Zoom]") << r[0];
+    EXPECT_EQ(BarLine(r[0], "MNTestMenu"),
+              "MNTestMenu=Test Menu[&File[Zoom &In,&Echo,|,&Wave],"
+              "&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo]]")
+        << r[0];
+
+    // "Zoom" dropped on the customisation dialog: away from every bar, so it goes.
+    const QRect dialog = run.WindowRect("Customizing");
+    ASSERT_FALSE(dialog.isEmpty());
+    run.Drag({PointOf(r[1]), {dialog.center().x(), dialog.center().y()}});
+    r = run.Go(3);
+    ASSERT_EQ(r.size(), 3u) << qev.Log();
+    EXPECT_EQ(BarLine(r[0], "TLTest"), "TLTest=Test Tools[&Echo]") << r[0];
+
+    // "Echo" dropped with Ctrl at the menu bar's end: a copy of the command, the tool bar's
+    // item stays.
+    const Point echo = PointOf(r[1]), view = PointOf(r[2]);
+    ASSERT_TRUE(echo.Valid() && view.Valid()) << r[1] << " " << r[2];
+    run.Drag({echo, {view.x + 60, view.y}}, 300, true);
+    r = run.Go(3);
+    ASSERT_EQ(r.size(), 3u) << qev.Log();
+    const std::string copied = r[0];
+    EXPECT_EQ(BarLine(copied, "TLTest"), "TLTest=Test Tools[&Echo]") << copied;
+    EXPECT_EQ(BarLine(copied, "MNTestMenu"),
+              "MNTestMenu=Test Menu[&File[Zoom &In,&Echo,|,&Wave],"
+              "&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo],&Echo]")
+        << copied;
+    EXPECT_EQ(r[1], "Echo\t\t");  // the copy, first in "[Custom]", without the shortcut
+
+    // A command held on the Commands page and dropped on the document area changes nothing.
+    const Point wave = PointOf(r[2]);
+    const QRect top = LastPlace(qev, "dock", "TopDock");
+    ASSERT_TRUE(wave.Valid() && !top.isEmpty()) << r[2] << "\n" << qev.Log();
+    run.Drag({wave, {top.x() + 40, top.y() + top.height() + 150}}, 1200);
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    EXPECT_EQ(r[0], copied);
+    const qevtest::RunResult end = run.Finish();
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+
+    const std::string rcs = QevInstall::ReadFile(qev.UserFile("QEV.RCS"));
+    qevtest::ExpectInOrder(rcs, {"TargetID='MNTestFile'", "Link LKTLTestZoomIn_User",
+                                 "TargetID='TLTest' DeleteID='LKTLTestZoomIn'",
+                                 "TargetID='TLTest' DeleteID='LKTLTestZoomBox'",
+                                 "TargetID='MNTestMenu' InsertType='After' RefID0='MNTestView'"});
+    EXPECT_EQ(rcs.find("PLTestWave"), std::string::npos) << rcs;
+    EXPECT_EQ(rcs.find("DeleteID='LKTLTestEcho'"), std::string::npos) << rcs;
+    EXPECT_EQ(BarsAfterRestart(), copied);
+}
+
+TEST_F(CustomizeDrag, ThePopUpMenuInsertsALinkADuplicateAndADropDown) {
+    enum { kInsertDropDown, kInsertLink, kInsertDuplicate, kEdit, kBeginGroup, kDelete, kEntries };
+    qev.SetEnvironment("QEV_TEST_DIALOG_EditSubmenuForm", "set Edit1=&Extra;click OKBtn");
+    CustomizingRun run(display, qev,
+                       {{"-RTestServer:Bars", InvokeDialog("LinkPoint", {"TLTest", "2"})},
+                        {InvokeDialog("BarsText"), InvokeDialog("LinkPoint", {"TLTest", "0"})},
+                        {InvokeDialog("BarsText"), InvokeDialog("Commands", {"[Custom]", "*"})},
+                        {InvokeDialog("BarsText"), InvokeDialog("CloseDialog")}});
+    ASSERT_TRUE(run.Started()) << qev.Log();
+
+    // "Insert Link" on "Zoom": another item of the same command before it.
+    std::vector<std::string> r = run.Go(1);
+    ASSERT_EQ(r.size(), 1u) << qev.Log();
+    const QRect menuBar = LastPlace(qev, "bar", "MNTestMenu");
+    ASSERT_FALSE(menuBar.isEmpty()) << qev.Log();
+    ASSERT_TRUE(run.ChooseFromPopup(PointOf(r[0]), kInsertLink, kEntries)) << "no pop-up menu";
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    EXPECT_EQ(BarLine(r[0], "TLTest"), "TLTest=Test Tools[&Echo,|,Zoom &In,Zoom,Zoom]") << r[0];
+
+    // "Insert Duplicate" on "Echo": a copy of the command, first in "[Custom]", before it.
+    ASSERT_TRUE(run.ChooseFromPopup(PointOf(r[1]), kInsertDuplicate, kEntries)) << "no pop-up menu";
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    EXPECT_EQ(BarLine(r[0], "TLTest"), "TLTest=Test Tools[&Echo,&Echo,|,Zoom &In,Zoom,Zoom]")
+        << r[0];
+    EXPECT_EQ(r[1], "Echo\t\t");
+
+    // "Insert Drop Down..." on the menu bar's empty part: the drop-down editor, then a new
+    // drop-down at the menu's end.
+    ASSERT_TRUE(run.ChooseFromPopup({menuBar.center().x(), menuBar.center().y()}, kInsertDropDown,
+                                    kEntries))
+        << "no pop-up menu";
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    const std::string bars = r[0];
+    EXPECT_EQ(BarLine(bars, "MNTestMenu"),
+              "MNTestMenu=Test Menu[&File[&Echo,|,&Wave],&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo],"
+              "&Extra[]]")
+        << bars;
+    const qevtest::RunResult end = run.Finish();
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_NE(end.err.find("qev: dialog EditSubmenuForm \"Edit Drop Down Menu\"\n"),
+              std::string::npos)
+        << end.err;
+
+    const std::string rcs = QevInstall::ReadFile(qev.UserFile("QEV.RCS"));
+    qevtest::ExpectInOrder(
+        rcs, {"TargetID='TLTest' RefID0='LKTLTestZoomBox'", "PLID='PLTestZoomBox'",
+              "TargetID='TLTest' RefID0='LKTLTestEcho'",
+              "TargetID='MNTestMenu' InsertType='After' RefID0='MNTestView'", "Caption='&Extra'"});
     EXPECT_EQ(BarsAfterRestart(), bars);
 }
 

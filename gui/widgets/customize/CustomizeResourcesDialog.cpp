@@ -228,16 +228,32 @@ QString TCustomizeResourcesForm::CommandRowPoint(const QString& caption) {
     return QString("%1,%2").arg(middle.x()).arg(middle.y());
 }
 
-QString TCustomizeResourcesForm::LinkPoint(const QString& barName, const QString& index) {
+QWidget* TCustomizeResourcesForm::LinkControl(const QString& barName, const QString& index) {
     bars::BarManager* manager = Manager();
     bars::Bar* bar = manager ? manager->BarByName(barName) : nullptr;
     const int at = index.toInt();
-    if (!bar || at < 0 || at >= bar->Links().Count()) return {};
+    if (!bar || at < 0 || at >= bar->Links().Count()) return nullptr;
     if (refreshPending_) RefreshBarsNow();
     QWidget* control = form_->BarHost().ControlOfLink(bar->Links().At(at).Id());
-    if (!control || !control->isVisible()) return {};
+    return control && control->isVisible() ? control : nullptr;
+}
+
+QString TCustomizeResourcesForm::LinkPoint(const QString& bar, const QString& index) {
+    QWidget* control = LinkControl(bar, index);
+    if (!control) return {};
     const QPoint middle = control->mapToGlobal(control->rect().center());
     return QString("%1,%2").arg(middle.x()).arg(middle.y());
+}
+
+QString TCustomizeResourcesForm::LinkRect(const QString& bar, const QString& index) {
+    QWidget* control = LinkControl(bar, index);
+    if (!control) return {};
+    const QPoint at = control->mapToGlobal(QPoint(0, 0));
+    return QString("%1,%2,%3,%4")
+        .arg(at.x())
+        .arg(at.y())
+        .arg(control->width())
+        .arg(control->height());
 }
 
 QString TCustomizeResourcesForm::DefaultBarsPoint(const QString& path) {

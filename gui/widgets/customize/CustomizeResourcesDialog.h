@@ -60,6 +60,8 @@ public:
     // The screen point at the middle of the link at index of the named bar; empty when there
     // is no such link on the screen.
     Q_INVOKABLE QString LinkPoint(const QString& bar, const QString& index);
+    // The link's screen rectangle as "x,y,width,height"; empty as above.
+    Q_INVOKABLE QString LinkRect(const QString& bar, const QString& index);
     // The screen point at the middle of the default-bars tree's entry at path (captions
     // without "&", separated by "/", the kind's name first), the tree brought to the front;
     // "No entry ..." when there is no such entry.
@@ -107,6 +109,7 @@ private:
     // Runs an entry of the pop-up menu on the link at index of the bar ("" for none).
     QString RunPopupEntry(bars::CustomizeCommand command, const QString& bar, const QString& index);
     [[nodiscard]] QString SelectedCommandText() const;
+    [[nodiscard]] QWidget* LinkControl(const QString& bar, const QString& index);
 
     QPointer<TDocumentForm> form_;
     TInstalledServers& servers_;
