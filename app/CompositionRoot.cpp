@@ -174,7 +174,7 @@ struct CompositionRoot::Parts {
         [this] { return ClientAboutTexts(servers); }, [] { RequestTermination(); }, headless,
         TestSeamOpenFiles,
         [this](const std::string& library) { return icons.LoadIcon(library, "MainIcon"); },
-        [this] { return icons.LoadIcon(icons.ProgramFile(), "MainIcon"); }}};
+        [this] { return icons.LoadIcon(icons.ProgramFile(), "MainIcon"); }, ParametricServices()}};
     // Owner of dialogs until a document window takes that role; never shown.
     QWidget applicationWindow;
     ShutdownSaveLog saveFailures;

@@ -52,6 +52,15 @@
 // "Show=True|False" it shows or hides it, with "Bounds=<left>,<top>,<right>,<bottom>" sets its
 // bounds, with "Focus=True" focuses it; then it logs "panel.answer" with "visible", "floating"
 // and the panel rectangle the host gives ("left", "top", "right", "bottom").
+// "StatusBars" logs "statusbar" for each shown window with a client status bar: its X window
+// ("window"), whether it is the active window ("active"), the captions of its panel buttons from
+// left to right ("buttons", separated by commas) and the screen centres of its "Panels" button
+// ("px", "py"), its "Help" button ("hx", "hy") and its second text panel ("sx", "sy"); and
+// "statusbutton" for each panel button with its "window", "text" and centre ("x", "y"); then
+// "statusbars.done". "Panels" gives each panel's X window as "window" (0 when it has none).
+// "WatchMenu" waits (up to ten seconds, while events run) for the next pop-up menu to open and
+// logs "menu" with its entries ("entries": the texts separated by ";", a checked one preceded by
+// "[x] ", a disabled one by "[-] ", a separator as "-").
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
 #include <dlfcn.h>
 
@@ -62,6 +71,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QVariant>
@@ -75,6 +85,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -200,6 +211,8 @@ protected:
         if (SameTextNoCase(process, "Panels")) return LogPanels();
         if (SameTextNoCase(process, "Panel")) return AskPanel(parameters);
         if (SameTextNoCase(process, "Widget")) return LogWidgets(parameters);
+        if (SameTextNoCase(process, "StatusBars")) return LogStatusBars();
+        if (SameTextNoCase(process, "WatchMenu")) return WatchMenu();
         if (SameTextNoCase(process, "Cursor")) {
             WriteAnswer(parameters, size, "Result=" + std::to_string(OverrideCursorShape()));
             return 1;
@@ -345,6 +358,82 @@ private:
         return 1;
     }
 
+    static std::int32_t LogStatusBars() {
+        const auto centre = [](const QWidget* w) {
+            return w ? w->mapToGlobal(w->rect().center()) : QPoint(-1, -1);
+        };
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            QWidget* buttons = window->findChild<QWidget*>("Panel_Buttons");
+            if (!window->isVisible() || !buttons) continue;
+            std::vector<QWidget*> shown;
+            for (QWidget* b : buttons->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (b->isVisibleTo(buttons)) shown.push_back(b);
+            std::sort(shown.begin(), shown.end(),
+                      [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+            const auto id = static_cast<std::int64_t>(window->internalWinId());
+            std::string captions;
+            for (const QWidget* b : shown)
+                captions += (captions.empty() ? "" : ",") + b->accessibleName().toStdString();
+            const QPoint panels = centre(window->findChild<QWidget*>("ShowPanelsButton"));
+            const QPoint help = centre(window->findChild<QWidget*>("ShowHelpPanelButton"));
+            const QPoint text = centre(window->findChild<QWidget*>("BottomStatusPanel2"));
+            LogLine(kName, "statusbar")
+                .Number("window", id)
+                .Number("active", window == QApplication::activeWindow())
+                .Text("buttons", captions)
+                .Number("px", panels.x())
+                .Number("py", panels.y())
+                .Number("hx", help.x())
+                .Number("hy", help.y())
+                .Number("sx", text.x())
+                .Number("sy", text.y())
+                .Write();
+            for (const QWidget* b : shown) {
+                const QPoint at = centre(b);
+                LogLine(kName, "statusbutton")
+                    .Number("window", id)
+                    .Text("text", b->accessibleName().toStdString())
+                    .Number("x", at.x())
+                    .Number("y", at.y())
+                    .Write();
+            }
+        }
+        LogLine(kName, "statusbars.done").Write();
+        return 1;
+    }
+
+    static std::int32_t WatchMenu() {
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setInterval(50);
+        auto ticks = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) {
+                if (++*ticks < 200) return;
+                LogLine(kName, "menu").Null("entries").Write();
+                timer->deleteLater();
+                return;
+            }
+            std::string entries;
+            for (const QAction* a : menu->actions()) {
+                if (!a->isVisible()) continue;
+                if (!entries.empty()) entries += ';';
+                if (a->isSeparator()) {
+                    entries += '-';
+                    continue;
+                }
+                if (a->isChecked()) entries += "[x] ";
+                if (!a->isEnabled()) entries += "[-] ";
+                entries += a->text().toStdString();
+            }
+            LogLine(kName, "menu").Text("entries", entries).Write();
+            timer->stop();
+            timer->deleteLater();
+        });
+        timer->start();
+        return 1;
+    }
+
     // Calls the method "Method" of the program's object named "Object" (a window, or an object
     // inside one) with the texts "Arg1" to "Arg3" given, and logs "invoke" with what it answered
     // ("result"), or "missing" when there is no such object or method.
@@ -434,6 +523,7 @@ private:
                 .Number("wwidth", window.width())
                 .Number("wheight", window.height())
                 .Text("chain", chain)
+                .Number("window", static_cast<std::int64_t>(w->window()->internalWinId()))
                 .Write();
         }
         return 1;

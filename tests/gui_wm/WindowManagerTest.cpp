@@ -6,9 +6,11 @@
 #include <QLineEdit>
 
 #include "WindowHarness.h"
+#include "controls/buttons/XPButton.h"
 #include "controls/buttons/XPPanels.h"
 #include "gui/widgets/binder/BinderView.h"
 #include "gui/widgets/docform/FormPanelFrames.h"
+#include "gui/widgets/docform/StatusPanel.h"
 #include "gui/widgets/popuppanel/PopupPanel.h"
 #include "gui/model/layout/TLTFile.h"
 #include "gui/widgets/views/ViewComponent.h"
@@ -268,6 +270,62 @@ TEST(WindowManager, OperationsOnTheActiveWindowDoNothingWithoutOne) {
     EXPECT_FALSE(form->IsCustomizing());
     EXPECT_EQ(h.Log().size(), logged);
     EXPECT_TRUE(h.prompts.Calls().empty());
+}
+
+std::vector<QString> ButtonCaptions(const TDocumentForm& form) {
+    std::vector<QString> captions;
+    if (const StatusPanel* bar = form.findChild<StatusPanel*>())
+        for (const TXPButton* b : bar->PanelButtons()) captions.push_back(b->Caption());
+    std::sort(captions.begin(), captions.end());
+    return captions;
+}
+
+// A panel's status-bar button shown or hidden in the window in use is shown or hidden in every
+// window at once: the flag is copied into each window's layout and each rebuilds its buttons.
+// Before the window system activated any window, the main window is the one in use.
+TEST(WindowManager, APanelButtonShownOrHiddenInOneWindowIsRebuiltInEveryWindow) {
+    WindowHarness h;
+    h.Start();
+    TGUIManager& m = h.Manager();
+    TDocumentForm* first = h.Forms().front();
+    ComPtr<FakeView> projects(new FakeView(nullptr, "Projects", true));
+    ComPtr<FakeView> layers(new FakeView(nullptr, "Layers", true));
+    m.AddServerPanelView(projects.get());
+    m.AddServerPanelView(layers.get());
+    ComPtr<FakeDocument> a(new FakeDocument("/tmp/a.txt"));
+    a->AddView("Editor");
+    m.AddServerDocument(a.get());
+    ASSERT_EQ(first->GetActiveDocument(), a.get());
+    const std::vector<QString> both{"Layers", "Projects"};
+    ASSERT_EQ(ButtonCaptions(*first), both);
+
+    ASSERT_EQ(m.GetActiveDocumentForm(), nullptr);
+    first->ToolsLayout()->PanelLayoutByName("Layers")->PanelButtonVisible = false;
+    m.SyncPanelButtonVisible("Layers");
+    EXPECT_EQ(ButtonCaptions(*first), std::vector<QString>{"Projects"});
+    first->ToolsLayout()->PanelLayoutByName("Layers")->PanelButtonVisible = true;
+    m.SyncPanelButtonVisible("Layers");
+    EXPECT_EQ(ButtonCaptions(*first), both);
+
+    h.Activate(first);
+    TDocumentForm* second = m.CreateDocumentForm();
+    ASSERT_NE(second, nullptr);
+    second->ShowForm();
+    h.Activate(second);
+    ComPtr<FakeDocument> b(new FakeDocument("/tmp/b.txt"));
+    b->AddView("Editor");
+    m.AddServerDocument(b.get());
+    ASSERT_EQ(second->GetActiveDocument(), b.get());
+    ASSERT_EQ(ButtonCaptions(*second), both);
+
+    second->ToolsLayout()->PanelLayoutByName("Projects")->PanelButtonVisible = false;
+    m.SyncPanelButtonVisible("projects");
+    EXPECT_EQ(ButtonCaptions(*second), std::vector<QString>{"Layers"});
+    EXPECT_EQ(ButtonCaptions(*first), std::vector<QString>{"Layers"});
+    EXPECT_FALSE(first->ToolsLayout()->PanelLayoutByName("Projects")->PanelButtonVisible);
+
+    m.RemoveServerDocument(b.get());
+    m.RemoveServerDocument(a.get());
 }
 
 TEST(WindowManager, CustomizingBeforeAnyWindowIsActiveOpensOnTheMainWindow) {

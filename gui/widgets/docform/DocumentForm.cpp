@@ -82,6 +82,23 @@ std::vector<char> SendProcess(const char* process, const std::string& text, std:
     return buffer;
 }
 
+// The "Help" button's bubble help comes from the help server; when there is none to run it,
+// the user is told why nothing shows.
+void RunBubbleHelp() {
+    constexpr const char* kHelpServer = "Quillar";
+    SendProcess("Quillar:BubbleHelp", "", 255, 255);
+    IClient* client = GetClient();
+    if (!client) return;
+    ComPtr<IClient> keep(client);
+    ComPtr<IServerModule> module;
+    client->GetServerModuleByName(module.put(), kHelpServer);
+    if (module) return;
+    ComPtr<IServerRecord> record;
+    client->GetServerRecordByName(record.put(), kHelpServer);
+    ShowErrorMessage(record ? "Help cannot be shown: the help server Quillar could not be started."
+                            : "Help cannot be shown: the help server Quillar is not installed.");
+}
+
 void PopupMenuByName(const char* name) {
     IClient* client = GetClient();
     ComPtr<IGUIManager> gui;
@@ -141,7 +158,7 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
         processBar_->Show(statusTexts_);
     };
     statusBar_->onPanels = [] { PopupMenuByName("MNPanelsShowMenu"); };
-    statusBar_->onHelp = [] { SendProcess("Quillar:BubbleHelp", "", 255, 255); };
+    statusBar_->onHelp = [] { RunBubbleHelp(); };
     statusBar_->onContext = [] { PopupMenuByName("MNPanelButtonsMenu"); };
     processBar_->onContext = statusBar_->onContext;
 

@@ -53,27 +53,30 @@ StatusSplitter::StatusSplitter(QWidget* parent) : QWidget(parent) {
 }
 
 void StatusSplitter::paintEvent(QPaintEvent*) {
-    // A 2 px groove.
+    // A 2 px groove: a shadow line from (0, h - 3) up to (0, 5) and on to (1, 5), a highlight
+    // line from (1, 4) down to (1, h - 4) and on to (0, h - 4). Each stroke stops short of the
+    // point it moves to, as a pen going from point to point does, so the short strokes only
+    // close the corners: what shows is the left column in shadow from 5 to h - 3 and the right
+    // one in highlight from 4 to h - 4.
     QPainter p(this);
     const int h = height();
     p.setPen(ToQColor(clBtnShadow));
-    p.drawLine(0, h - 3, 0, 5);
-    p.drawLine(0, 5, 1, 5);
+    p.drawLine(0, 5, 0, h - 3);
     p.setPen(ToQColor(clBtnHighlight));
     p.drawLine(1, 4, 1, h - 4);
-    p.drawLine(1, h - 4, 0, h - 4);
 }
 
 void StatusSplitter::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressX_ = event->globalPosition().toPoint().x();
+    if (event->button() == Qt::LeftButton) {
+        pressX_ = event->globalPosition().toPoint().x();
+        if (onPress) onPress();
+    }
     QWidget::mousePressEvent(event);
 }
 
 void StatusSplitter::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
-    const int x = event->globalPosition().toPoint().x();
-    if (onDrag && x != pressX_) onDrag(x - pressX_);
-    pressX_ = x;
+    if (onDrag) onDrag(event->globalPosition().toPoint().x() - pressX_);
 }
 
 StatusPanel::StatusPanel(QWidget* parent, int firstWidths) : TXPGradientPanel(parent) {
@@ -91,9 +94,15 @@ StatusPanel::StatusPanel(QWidget* parent, int firstWidths) : TXPGradientPanel(pa
     for (int i = 0; i < 2; ++i) {
         auto* splitter = new StatusSplitter(this);
         splitter->setObjectName(i == 0 ? "StatusSplitter1" : "StatusSplitter2");
+        // A panel keeps its least width, and panel 3 too: neither splitter is pushed under the
+        // buttons or past the bar's end, where it could not be reached again.
+        splitter->onPress = [this, i] {
+            dragStart_ = widths_[static_cast<std::size_t>(i)];
+            dragRoom_ = std::max(0, labels_[2]->width() - kLeastPanel);
+        };
         splitter->onDrag = [this, i](int dx) {
-            int& w = widths_[static_cast<std::size_t>(i)];
-            w = std::max(kLeastPanel, w + dx);
+            widths_[static_cast<std::size_t>(i)] =
+                std::max(kLeastPanel, std::min(dragStart_ + dx, dragStart_ + dragRoom_));
             Arrange();
         };
         splitters_[static_cast<std::size_t>(i)] = splitter;
@@ -181,6 +190,7 @@ void StatusPanel::SetPanelButtons(std::vector<StatusPanelButton> buttons) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         auto* b = new TXPButton(buttons_);
         b->SetCaption(buttons[i].caption);
+        b->setAccessibleName(buttons[i].caption);
         b->UseFlatColors();
         const int w = std::max(45, metrics.horizontalAdvance(buttons[i].caption) + 10);
         const int left = first ? 0 : x - 1;

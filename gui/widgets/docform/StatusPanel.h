@@ -24,6 +24,8 @@ class StatusSplitter final : public QWidget {
     Q_OBJECT
 public:
     explicit StatusSplitter(QWidget* parent);
+    std::function<void()> onPress;
+    // dx: how far the pointer moved since the press.
     std::function<void(int dx)> onDrag;
 
 protected:
@@ -82,6 +84,9 @@ private:
     TXPButton* panelsButton_ = nullptr;
     TXPButton* helpButton_ = nullptr;
     std::array<int, 2> widths_{};
+    // At the press on a splitter: the width of the panel it sizes, and how much panel 3 can
+    // still give up.
+    int dragStart_ = 0, dragRoom_ = 0;
 };
 
 // The process status bar: panel 4 on a gradient that starts darker while the client status bar

@@ -670,16 +670,19 @@ void TGUIManager::HidePanelInOtherForms(const char* panelName) {
     if (active_) active_->FocusWindow();
 }
 
+// Before the window system first activated a window, the main window is the one in use.
 void TGUIManager::SyncPanelButtonVisible(const char* panelName) {
-    if (!active_ || !active_->ToolsLayout()) return;
+    TDocumentForm* form = active_ ? active_.data() : main_.data();
+    if (!form || !form->ToolsLayout()) return;
     const std::string name = Text(panelName);
-    const TPanelLayout* source = active_->ToolsLayout()->PanelLayoutByName(name);
+    const TPanelLayout* source = form->ToolsLayout()->PanelLayoutByName(name);
     if (!source) return;
     for (TDocumentForm* f : DocumentForms()) {
-        if (f == active_ || !f->ToolsLayout()) continue;
+        if (f == form || !f->ToolsLayout()) continue;
         if (TPanelLayout* panel = f->ToolsLayout()->PanelLayoutByName(name))
             panel->PanelButtonVisible = source->PanelButtonVisible;
     }
+    for (TDocumentForm* f : DocumentForms()) f->RebuildPanelButtons();
 }
 
 void TGUIManager::RefreshServerResources(TServerWindowKind* kind) {
