@@ -163,6 +163,14 @@ public:
         return true;
     }
 
+    // Clicks the left button at, count times in quick succession.
+    void Click(Point at, int count = 1) const {
+        MoveTo(at);
+        QThread::msleep(200);
+        display_.Xdotool({"click", "--repeat", std::to_string(count), "--delay", "80", "1"});
+        QThread::msleep(500);
+    }
+
     qevtest::RunResult Finish() { return QevInstall::Finish(p_, 20000); }
     [[nodiscard]] const QProcess& Process() const { return p_; }
 
@@ -518,6 +526,74 @@ TEST_F(CustomizeDrag, ThePopUpMenuInsertsALinkADuplicateAndADropDown) {
         rcs, {"TargetID='TLTest' RefID0='LKTLTestZoomBox'", "PLID='PLTestZoomBox'",
               "TargetID='TLTest' RefID0='LKTLTestEcho'",
               "TargetID='MNTestMenu' InsertType='After' RefID0='MNTestView'", "Caption='&Extra'"});
+    EXPECT_EQ(BarsAfterRestart(), bars);
+}
+
+TEST_F(CustomizeDrag, ADropDownMovedAnItemTakenOutOfOneAndADoubleClickOpensTheEditorInstead) {
+    qev.SetEnvironment("QEV_TEST_DIALOG_EditProcessLauncherForm",
+                       "show Edit_Caption.currentText;click Button_Cancel");
+    CustomizingRun run(display, qev,
+                       {{InvokeDialog("LinkRect", {"MNTestMenu", "0"}),
+                         InvokeDialog("LinkPoint", {"MNTestMenu", "1"})},
+                        {InvokeDialog("BarsText"), InvokeDialog("LinkPoint", {"MNTestMenu", "1"})},
+                        {InvokeDialog("LinkPoint", {"MNTestMenu", "1/1"}),
+                         InvokeDialog("LinkRect", {"TLTest", "2"})},
+                        {InvokeDialog("BarsText"), InvokeDialog("CommandRowPoint", {"Zoom Out"})},
+                        {InvokeDialog("BarsText"), InvokeDialog("CloseDialog")}});
+    ASSERT_TRUE(run.Started()) << qev.Log();
+
+    // "View" carried onto the left part of "File": the whole drop-down moves first.
+    std::vector<std::string> r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    const QRect file = RectOf(r[0]);
+    const Point view = PointOf(r[1]);
+    ASSERT_TRUE(!file.isEmpty() && view.Valid()) << r[0] << " " << r[1];
+    run.Drag({view, {file.x() + 3, file.center().y()}});
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    EXPECT_EQ(BarLine(r[0], "MNTestMenu"),
+              "MNTestMenu=Test Menu[&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo],&File[&Echo,|,&Wave]]")
+        << r[0];
+
+    // A click on "File" opens its drop-down; "Wave" carried out of it to the tool bar's end.
+    const Point fileNow = PointOf(r[1]);
+    ASSERT_TRUE(fileNow.Valid()) << r[1];
+    run.Click(fileNow);
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    const Point wave = PointOf(r[0]);
+    const QRect zoom = RectOf(r[1]);
+    ASSERT_TRUE(wave.Valid() && !zoom.isEmpty()) << "the drop-down did not open: " << r[0];
+    run.Drag({wave, {zoom.right() - 4, zoom.center().y()}});
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    const std::string bars = r[0];
+    EXPECT_EQ(BarLine(bars, "MNTestMenu"),
+              "MNTestMenu=Test Menu[&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo],&File[&Echo]]")
+        << bars;
+    EXPECT_EQ(BarLine(bars, "TLTest"), "TLTest=Test Tools[&Echo,|,Zoom &In,Zoom,&Wave]") << bars;
+
+    // A double click on a command row opens the editor and drags nothing.
+    const Point zoomOut = PointOf(r[1]);
+    ASSERT_TRUE(zoomOut.Valid()) << r[1];
+    run.Click(zoomOut, 2);
+    r = run.Go(2);
+    ASSERT_EQ(r.size(), 2u) << qev.Log();
+    EXPECT_EQ(r[0], bars);
+    const qevtest::RunResult end = run.Finish();
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_NE(end.err.find("qev: dialog EditProcessLauncherForm \"Edit Command\"\n"
+                           "qev: Edit_Caption.currentText=Zoom &Out\n"),
+              std::string::npos)
+        << end.err;
+
+    const std::string rcs = QevInstall::ReadFile(qev.UserFile("QEV.RCS"));
+    qevtest::ExpectInOrder(rcs, {"TargetID='MNTestMenu'", "Tree MNTestView_User",
+                                 "TargetID='MNTestMenu' DeleteID='MNTestView'",
+                                 "TargetID='TLTest' InsertType='After' RefID0='LKTLTestZoomBox'",
+                                 "Link LKTestWave_User PLID='PLTestWave'",
+                                 "TargetID='MNTestFile' DeleteID='LKTestWave'"});
     EXPECT_EQ(BarsAfterRestart(), bars);
 }
 

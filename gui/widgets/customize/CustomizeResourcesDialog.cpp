@@ -228,13 +228,22 @@ QString TCustomizeResourcesForm::CommandRowPoint(const QString& caption) {
     return QString("%1,%2").arg(middle.x()).arg(middle.y());
 }
 
-QWidget* TCustomizeResourcesForm::LinkControl(const QString& barName, const QString& index) {
+QWidget* TCustomizeResourcesForm::LinkControl(const QString& barName, const QString& path) {
+    if (refreshPending_) RefreshBarsNow();
     bars::BarManager* manager = Manager();
     bars::Bar* bar = manager ? manager->BarByName(barName) : nullptr;
-    const int at = index.toInt();
-    if (!bar || at < 0 || at >= bar->Links().Count()) return nullptr;
-    if (refreshPending_) RefreshBarsNow();
-    QWidget* control = form_->BarHost().ControlOfLink(bar->Links().At(at).Id());
+    if (!bar) return nullptr;
+    bars::ItemLinks* links = &bar->Links();
+    bars::ItemLink* link = nullptr;
+    for (const QString& part : path.split('/')) {
+        auto* sub = link ? dynamic_cast<bars::SubItem*>(link->Item()) : nullptr;
+        if (link && !sub) return nullptr;
+        if (sub) links = &sub->Links();
+        const int at = part.toInt();
+        if (at < 0 || at >= links->Count()) return nullptr;
+        link = &links->At(at);
+    }
+    QWidget* control = link ? form_->BarHost().ControlOfLink(link->Id()) : nullptr;
     return control && control->isVisible() ? control : nullptr;
 }
 

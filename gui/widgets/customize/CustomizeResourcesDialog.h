@@ -58,7 +58,8 @@ public:
     // command is not listed.
     Q_INVOKABLE QString CommandRowPoint(const QString& caption);
     // The screen point at the middle of the link at index of the named bar; empty when there
-    // is no such link on the screen.
+    // is no such link on the screen. "2/0" is the first link in the drop-down of the third
+    // (shown while that drop-down is open).
     Q_INVOKABLE QString LinkPoint(const QString& bar, const QString& index);
     // The link's screen rectangle as "x,y,width,height"; empty as above.
     Q_INVOKABLE QString LinkRect(const QString& bar, const QString& index);
