@@ -31,7 +31,7 @@ TEST_F(CustomizeEditors, TheCommandEditorRefusesInOrderAndItsCommandsReachTheBar
         // New, cancelled: no command is left behind.
         "set Edit_Caption=Gone;set Edit_Process=TestServer:Echo;click Button_Cancel\n"
         // New: every refusal in turn, then the browser, a picture and OK.
-        "show Edit_Process.currentText;click Button_OK;"
+        "show Edit_Process.currentText;show Edit_Process.focus;click Button_OK;"
         "set Edit_Process=Echo;click Button_OK;"
         "set Edit_Process=TestServer:Echo;"
         "set List_ShortCut1=Ctrl+Nothing;set List_ShortCut2=Alt+;click Button_OK;"
@@ -75,6 +75,7 @@ TEST_F(CustomizeEditors, TheCommandEditorRefusesInOrderAndItsCommandsReachTheBar
                    "qev: dialog EditProcessLauncherForm closed cancelled\n",
                    "qev: dialog EditProcessLauncherForm \"New Command\"\n",
                    "qev: Edit_Process.currentText=\n",
+                   "qev: Edit_Process.focus=true\n",
                    "[Veltrana Error] Enter a process to execute when this command is run.\n",
                    "[Veltrana Error] Enter the process as Server:Process",
                    "[Veltrana Error] The text entered for shortcut 1 is not a valid shortcut\n",
@@ -149,6 +150,20 @@ TEST_F(CustomizeEditors, TheCommandEditorRefusesInOrderAndItsCommandsReachTheBar
               std::string::npos)
         << second.err;
     EXPECT_EQ(QevInstall::ReadFile(qev.UserFile("QEV.RCS")), rcs);
+
+    // The user's own command changes in place: no change record targets it.
+    qev.SetEnvironment("QEV_TEST_DIALOG_EditProcessLauncherForm",
+                       "set Edit_Description=Knocks twice;click Button_OK");
+    const qevtest::RunResult third = qevtest::RunCustomizing(
+        qev, {InvokeDialog("ClickEditCommand", {"Knock"}), InvokeDialog("CloseDialog")});
+    ASSERT_EQ(third.exitCode, 0) << third.err;
+    const std::string changed = QevInstall::ReadFile(qev.UserFile("QEV.RCS"));
+    const std::size_t own = changed.find("PL PLUser ");
+    ASSERT_NE(own, std::string::npos) << changed;
+    EXPECT_NE(changed.substr(own, changed.find('\n', own) - own).find("Description='Knocks twice'"),
+              std::string::npos)
+        << changed;
+    EXPECT_EQ(changed.find("TargetID='PLUser'"), std::string::npos) << changed;
 }
 
 TEST_F(CustomizeEditors, TheDropDownEditorRefusesInOrderAndItsDropDownsReachTheBarsAndTheNextRun) {
