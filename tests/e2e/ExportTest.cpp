@@ -5,6 +5,9 @@
 // changes, and the user is told what did not arrive.
 #include <unistd.h>
 
+#include <optional>
+#include <sstream>
+
 #include "QevRun.h"
 
 namespace {
@@ -12,18 +15,28 @@ namespace {
 using qevtest::QevInstall;
 namespace fs = std::filesystem;
 
-// The database, made by sqlite3 from the schema script and the crafted rows.
-bool MakeCraftedDatabase(const std::string& path) {
-    const std::string fixtures = QEV_FIXTURES_DIR;
-    const std::string script =
-        QevInstall::ReadFile(fixtures + "/../../plugins/vault/schema/Items.sqlite.sql") +
-        QevInstall::ReadFile(fixtures + "/vault/export-crafted.sql");
+// Runs sqlite3 on the database at path with script as its input; its output, or nothing when
+// it failed.
+std::optional<std::string> Sqlite(const std::string& path, const std::string& script) {
     QProcess sqlite;
     sqlite.start("sqlite3", {QString::fromStdString(path)});
-    if (!sqlite.waitForStarted(10000)) return false;
+    if (!sqlite.waitForStarted(10000)) return std::nullopt;
     sqlite.write(script.c_str(), static_cast<qint64>(script.size()));
     sqlite.closeWriteChannel();
-    return sqlite.waitForFinished(60000) && sqlite.exitCode() == 0;
+    if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0) return std::nullopt;
+    return sqlite.readAllStandardOutput().toStdString();
+}
+
+// The database, made by sqlite3 from the schema script and the rows of rows.
+bool MakeDatabase(const std::string& path, const std::string& rows) {
+    const std::string schema = QevInstall::ReadFile(std::string(QEV_FIXTURES_DIR) +
+                                                    "/../../plugins/vault/schema/Items.sqlite.sql");
+    return Sqlite(path, schema + rows).has_value();
+}
+
+bool MakeCraftedDatabase(const std::string& path) {
+    return MakeDatabase(
+        path, QevInstall::ReadFile(std::string(QEV_FIXTURES_DIR) + "/vault/export-crafted.sql"));
 }
 
 TEST(DatabaseExport, GoodItemsArriveNothingOutsideChangesAndTheUserIsToldWhatFailed) {
@@ -97,6 +110,41 @@ TEST(DatabaseExport, AnExportFolderThatIsALinkIsRefused) {
     EXPECT_TRUE(fs::is_empty(elsewhere));
     EXPECT_NE(r.err.find("The export folder " + folder + "/D is a link"), std::string::npos)
         << r.err;
+}
+
+// Reading items stamps their Accessed; the stamps wait for the program's idle time, and are in
+// the file by the time the program has ended.
+TEST(DatabaseExport, TheItemsReadCarryTheirAccessedStampsInTheFileWhenTheProgramHasEnded) {
+    QevInstall qev;
+    const std::string folder = qev.Root() + "/work";
+    fs::create_directories(folder);
+    const std::string database = folder + "/D.DDB";
+    ASSERT_TRUE(MakeDatabase(
+        database,
+        "INSERT INTO Items (\"ID\", \"ParentID\", \"Name\", \"Attributes\", \"EditorName\", "
+        "\"Size\", \"Data\", \"Accessed\") VALUES "
+        "(100, 1, 'one.txt', 0, 'Text', 3, CAST('one' AS BLOB), '2001-02-03 04:05:06.000'), "
+        "(101, 1, 'two.txt', 0, 'Text', 3, CAST('two' AS BLOB), '2001-02-03 04:05:06.000');"));
+
+    qev.SetEnvironment("QEV_TEST_OPEN_FILES", database);
+    const qevtest::RunResult r =
+        qev.Run({"-RClient:ExportDDBs", "-RClient:QuitFromZelvin"}, 120000);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(QevInstall::ReadFile(folder + "/D/two.txt"), "two");
+
+    const std::optional<std::string> stamps =
+        Sqlite(database, "Select \"Accessed\" From Items Where \"ID\" In (100, 101) Order By 1;");
+    ASSERT_TRUE(stamps);
+    std::istringstream lines(*stamps);
+    std::string line;
+    int stamped = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_GT(line, std::string("2020")) << line;
+        EXPECT_EQ(line.size(), 23u) << line;
+        ++stamped;
+    }
+    EXPECT_EQ(stamped, 2) << *stamps;
 }
 
 }  // namespace

@@ -38,6 +38,25 @@ TEST(VaultFileDatabase, ReadOnlyFileServesReadsAndRefusesWrites) {
     chmod(db.DatabasePath().c_str(), 0644);
 }
 
+// The file's write permission is learnt when the drive is mapped and looked at again when the
+// stamps are written (not at every read): a file made read-only meanwhile gets none of them,
+// even where the process could still write it.
+TEST(VaultFileDatabase, StampsWaitingWhenTheFileBecomesReadOnlyAreNotWritten) {
+    FreshDatabase db(Backend::File);
+    auto fs = db.Open();
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\kept.txt", "Text"));
+    ASSERT_TRUE(WriteText(*fs.get(), "D:\\kept.txt", SampleText(5000, 3)));
+    const double accessed = Info(*fs.get(), "D:\\kept.txt").Accessed;
+    ASSERT_EQ(ReadText(*fs.get(), "D:\\kept.txt"), SampleText(5000, 3));
+    EXPECT_EQ(fs->WaitingAccessedStamps(), 1u);
+    ASSERT_EQ(chmod(db.DatabasePath().c_str(), 0444), 0);
+    fs->WriteAccessedStamps();
+    EXPECT_EQ(fs->WaitingAccessedStamps(), 0u);
+    ASSERT_EQ(chmod(db.DatabasePath().c_str(), 0644), 0);
+    fs = ComPtr<TDDBFileSystem>();
+    EXPECT_EQ(Info(*db.Open().get(), "D:\\kept.txt").Accessed, accessed);
+}
+
 TEST(VaultFileDatabase, MissingPathsConnectToNothingAndCreateNothing) {
     UseBuiltTemplate();
     TempFolder folder;

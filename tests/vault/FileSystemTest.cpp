@@ -2,12 +2,15 @@
 // server database (VAULT_TEST_SERVER), from the same cases.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
 #include <cctype>
 #include <cmath>
 #include <functional>
 
 #include "VaultTestSupport.h"
 #include "plugins/vault/engine/DateTime.h"
+#include "plugins/vault/idle/QtIdleWork.h"
 
 using namespace qev;
 using namespace vaulttest;
@@ -205,6 +208,64 @@ TEST_F(VaultFs, AccessedStampOfAReadIsSeenAtOnceAndReachesTheDatabaseByUnmapping
     EXPECT_EQ(Info(*reopened.get(), "D:\\a.txt").Accessed, again);
     EXPECT_EQ(Info(*reopened.get(), "D:\\b.txt").Accessed, past);
     EXPECT_EQ(reopened->WaitingAccessedStamps(), 0u);
+}
+
+void RunEventLoop(std::chrono::milliseconds time) {
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Items whose Accessed is set to a time well before any read of the test.
+constexpr TDateTime kLongAgo = 45000.5;
+std::vector<std::string> ItemsAccessedLongAgo(TDDBFileSystem& fs, int count) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const std::string path = "D:\\r" + std::to_string(i) + ".txt";
+        EXPECT_TRUE(MakeItem(fs, path, "Text"));
+        EXPECT_TRUE(WriteText(fs, path, SampleText(2500, static_cast<unsigned>(i))));
+        TVFSFileInfo info{};
+        info.Accessed = kLongAgo;
+        EXPECT_TRUE(fs.SetFileInfo(path.c_str(), &info, 1u << 7, 0));
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+TEST_F(VaultFs, ABurstOfReadsWritesItsStampsOnlyOnceTheProgramIsIdle) {
+    const std::vector<std::string> paths = ItemsAccessedLongAgo(*fs.get(), 12);
+    ComPtr<TDDBFileSystem> mapped(new TDDBFileSystem(db.ConnectionString(), MakeQtIdleWork));
+    const double before = NowDateTime();
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            ASSERT_EQ(ReadText(*mapped.get(), paths[i]),
+                      SampleText(2500, static_cast<unsigned>(i)));
+    // One stamp per item, the last read's, and none of them in the database yet.
+    EXPECT_EQ(mapped->WaitingAccessedStamps(), paths.size());
+    std::vector<double> seen;
+    for (const std::string& path : paths) {
+        seen.push_back(Info(*mapped.get(), path).Accessed);
+        EXPECT_NEAR(seen.back(), before, 1.0 / 24 / 60);
+        EXPECT_EQ(Info(*fs.get(), path).Accessed, kLongAgo) << path;
+    }
+
+    RunEventLoop(TDDBFileSystem::kAccessedDelay + std::chrono::milliseconds(1500));
+    EXPECT_EQ(mapped->WaitingAccessedStamps(), 0u);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(Info(*fs.get(), paths[i]).Accessed, seen[i]) << paths[i];
+}
+
+TEST_F(VaultFs, UnmappingWritesTheStampsThatWaitForIdleTime) {
+    const std::vector<std::string> paths = ItemsAccessedLongAgo(*fs.get(), 2);
+    ComPtr<TDDBFileSystem> mapped(new TDDBFileSystem(db.ConnectionString(), MakeQtIdleWork));
+    ASSERT_EQ(ReadText(*mapped.get(), paths[0]), SampleText(2500, 0));
+    const double seen = Info(*mapped.get(), paths[0]).Accessed;
+    mapped = ComPtr<TDDBFileSystem>();
+    EXPECT_EQ(Info(*fs.get(), paths[0]).Accessed, seen);
+    EXPECT_EQ(Info(*fs.get(), paths[1]).Accessed, kLongAgo);
+    // The idle time of the gone mapping comes and finds nothing to do.
+    RunEventLoop(TDDBFileSystem::kAccessedDelay + std::chrono::milliseconds(500));
+    EXPECT_EQ(Info(*fs.get(), paths[0]).Accessed, seen);
 }
 
 TEST_F(VaultFs, ListingMatchesPatternsWithLiteralUnderscoreAndPercent) {
@@ -521,12 +582,13 @@ TEST_F(VaultFs, StatementCountsStayBoundedWhateverTheDatabaseHolds) {
     EXPECT_EQ(cost([&] { Info(*fs.get(), file); }), probe + 2);
     EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 1))); }),
               probe + 3);
-    // The read's Accessed stamp waits; the next write writes it first (one more statement).
     // With its folder known, a file database reads the item in the one statement of its lookup.
+    // The read's Accessed stamp waits, also through the next write of the item's content.
     EXPECT_EQ(cost([&] { EXPECT_NE(ReadText(*fs.get(), file), "<fail>"); }),
               kBackend == Backend::Server ? 3u : 1u);
     EXPECT_EQ(cost([&] { EXPECT_TRUE(WriteText(*fs.get(), file, SampleText(4000, 2))); }),
-              probe + 4);
+              probe + 3);
+    EXPECT_EQ(fs->WaitingAccessedStamps(), 1u);
     // Many reads of one item leave one stamp to write.
     for (int i = 0; i < 5; ++i) EXPECT_NE(ReadText(*fs.get(), file), "<fail>");
     EXPECT_EQ(cost([&] { fs->WriteAccessedStamps(); }), 1u);

@@ -1,9 +1,11 @@
 // A design database created and mapped as a drive the way the host does it: through the
 // plug-in manager loading FileSystem_Vault from the System folder.
 #include <gtest/gtest.h>
-
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <QEventLoop>
+#include <QTimer>
 #include <filesystem>
 
 #include "VaultTestSupport.h"
@@ -134,6 +136,64 @@ TEST(VaultMapping, ACopyOfTheFileTakenWhileMappedHoldsTheLastWrite) {
     ASSERT_NE(backup, drive);
     EXPECT_EQ(ReadText(*drives.ResolvePath(backup + ":").get(), backup + ":\\Sheets\\s1.sch"),
               last);
+}
+
+// The Accessed column of the item named name as the file holds it, read on a connection of its
+// own ("NULL" when empty).
+std::string StoredAccessed(const std::string& path, const std::string& name) {
+    sqlite3* db = nullptr;
+    std::string value = "<cannot read>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "Select \"Accessed\" From Items Where \"Name\"=?", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* text = sqlite3_column_text(st, 0);
+                value = text ? reinterpret_cast<const char*>(text) : "NULL";
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A drive mapped by the host writes the stamps of its reads into the file once the program is
+// idle, and the last ones when the host lets go of its drives at the end, as a clean exit does.
+TEST(VaultMapping, ReadsReachTheFileAtIdleTimeAndWhenTheDrivesGoAtTheEnd) {
+    TempFolder folder;
+    const std::string path = folder.File("Stamps.DDB");
+    const std::string cs = "DDBFS>" + path;
+    auto plugins = std::make_unique<TVFSFileSystemManager>(QEV_SYSTEM_DIR);
+    ASSERT_TRUE(plugins->CreateStorage(cs));
+    auto drives = std::make_unique<TVFSDriveManager>(*plugins);
+    std::string drive;
+    ASSERT_TRUE(drives->MapDrive(cs, "Stamps", drive));
+    ComPtr<IVirtualFileSystem> fs = drives->ResolvePath(drive + ":");
+    for (const char* name : {"a.sch", "b.sch"}) {
+        const std::string item = drive + ":\\" + name;
+        ASSERT_TRUE(MakeItem(*fs.get(), item, "Text"));
+        ASSERT_TRUE(WriteText(*fs.get(), item, SampleText(3000, 4)));
+    }
+    ASSERT_EQ(StoredAccessed(path, "a.sch"), "NULL");
+
+    ASSERT_EQ(ReadText(*fs.get(), drive + ":\\a.sch"), SampleText(3000, 4));
+    EXPECT_EQ(StoredAccessed(path, "a.sch"), "NULL");
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(2500), &loop, &QEventLoop::quit);
+    loop.exec();
+    const std::string atIdle = StoredAccessed(path, "a.sch");
+    EXPECT_NE(atIdle, "NULL");
+    EXPECT_EQ(atIdle.size(), 23u) << atIdle;
+
+    ASSERT_EQ(ReadText(*fs.get(), drive + ":\\b.sch"), SampleText(3000, 4));
+    fs = ComPtr<IVirtualFileSystem>();
+    drives.reset();
+    plugins.reset();
+    EXPECT_NE(StoredAccessed(path, "b.sch"), "NULL");
+    EXPECT_EQ(StoredAccessed(path, "a.sch"), atIdle);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // FileSystem_Vault's settings in the user's registry store.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "VaultTestSupport.h"
 #include "plugins/vault/settings/VaultRegistrySettings.h"
 
@@ -41,6 +43,28 @@ TEST(VaultSettings, ConnectionsReadThePasswordWhenTheyAreMade) {
     store.WriteString(kVaultSettingsSection, "DatabasePassword", "later");
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(CreateDBEConnection(db.DatabasePath())->Password, "later");
+    SetVaultSettingsSource(nullptr);
+}
+
+// A mapped drive does not read the settings at every read, but it sees a change the host saved
+// within a second, without being mapped again.
+TEST(VaultSettings, AMappedDriveSeesAChangedInflateLimitWithinASecond) {
+    FreshDatabase db(Backend::File);
+    TempFolder folder;
+    RegistryStore store(folder.File("Registry.txt"));
+    store.WriteInteger(kVaultSettingsSection, "InflateLimitMB", 1);
+    ASSERT_TRUE(store.Save());
+    UseRegistryVaultSettings(store.FilePath());
+    auto fs = db.Open();
+    const std::string big(2u << 20, 'x');
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\big.txt", "Text"));
+    ASSERT_TRUE(WriteText(*fs.get(), "D:\\big.txt", big));
+    EXPECT_EQ(ReadText(*fs.get(), "D:\\big.txt"), "<fail>");
+
+    store.WriteInteger(kVaultSettingsSection, "InflateLimitMB", 4);
+    ASSERT_TRUE(store.Save());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_TRUE(ReadText(*fs.get(), "D:\\big.txt") == big);
     SetVaultSettingsSource(nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Writes files to a design database without end, numbering them from a start index, and logs
-// each index once its write has returned success. Each file is read back too, so the next write
-// first writes the waiting Accessed stamp. Killed from outside by the reliability test.
+// each index once its write has returned success. Each file is read back too, and the read's
+// Accessed stamp written at once, as the program's idle time would write it. Killed from outside
+// by the reliability test.
 //   vault_writer <database file> <log file> <first index>
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         const std::string text = SampleText(i % 3 == 0 ? 700 : 6000, static_cast<unsigned>(i));
         if (!WriteText(*fs.get(), path, text)) return 6;
         if (ReadText(*fs.get(), path) != text) return 8;
+        fs->WriteAccessedStamps();
         const std::string line = std::to_string(i) + "\n";
         if (write(log, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 7;
     }

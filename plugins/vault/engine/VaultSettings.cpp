@@ -1,5 +1,7 @@
 #include "VaultSettings.h"
 
+#include <atomic>
+
 #include "rtl/Guarded.h"
 
 namespace qev {
@@ -10,9 +12,16 @@ VaultSettingsSource& Source() {
     return source;
 }
 
+std::atomic<std::uint64_t> gGeneration{1};
+
 }  // namespace
 
-void SetVaultSettingsSource(VaultSettingsSource source) { Source() = std::move(source); }
+void SetVaultSettingsSource(VaultSettingsSource source) {
+    Source() = std::move(source);
+    ++gGeneration;
+}
+
+std::uint64_t VaultSettingsGeneration() { return gGeneration.load(); }
 
 VaultSettings CurrentVaultSettings() {
     if (!Source()) return VaultSettings{};

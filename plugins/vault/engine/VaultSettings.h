@@ -1,4 +1,5 @@
-// Settings of FileSystem_Vault, read each time a database connection is made.
+// Settings of FileSystem_Vault: read each time a database connection is made, and by a mapped
+// drive when its source changes and otherwise at most once a second.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,7 @@ struct VaultSettings {
 using VaultSettingsSource = std::function<VaultSettings()>;
 void SetVaultSettingsSource(VaultSettingsSource source);
 [[nodiscard]] VaultSettings CurrentVaultSettings();
+// Changes whenever SetVaultSettingsSource installs a source.
+[[nodiscard]] std::uint64_t VaultSettingsGeneration();
 
 }  // namespace qev

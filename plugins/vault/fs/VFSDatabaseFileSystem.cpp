@@ -40,24 +40,31 @@ std::string FolderKey(std::int32_t parentID, const std::string& name) {
 
 void TDDBFileSystem::TreeChanged() { ++gTreeGeneration; }
 
-TDDBFileSystem::TDDBFileSystem(std::string connectionString)
-    : TDDBFileSystem(connectionString, connectionString.size() > 6
-                                           ? CreateDBEConnection(connectionString.substr(6))
-                                           : nullptr) {}
+TDDBFileSystem::TDDBFileSystem(std::string connectionString, const TIdleWorkFactory& idleWork)
+    : TDDBFileSystem(
+          connectionString,
+          connectionString.size() > 6 ? CreateDBEConnection(connectionString.substr(6)) : nullptr,
+          idleWork) {}
 
 TDDBFileSystem::TDDBFileSystem(std::string connectionString,
-                               std::unique_ptr<TDBEConnection> connection)
+                               std::unique_ptr<TDBEConnection> connection,
+                               const TIdleWorkFactory& idleWork)
     : connectionString_(std::move(connectionString)), connection_(std::move(connection)) {
     // The six characters of the prefix are dropped unchecked.
     databasePath_ = connectionString_.size() > 6 ? connectionString_.substr(6) : std::string();
     if (!connection_ || !connection_->Connected()) return;
     cachesFolders_ = connection_->Dialect().Kind() == SqlDialectKind::FileDatabase;
+    // A file opened read-only stays so for the connection; one that loses its write bits later
+    // is seen when the stamps are written.
+    stampsReads_ = !connection_->ReadOnly() && DatabaseFileWritable();
+    if (stampsReads_ && idleWork) idleWork_ = idleWork([this] { WriteAccessedStamps(); });
     // Databases made from older templates have no such column.
     recordsContentSize_ = Guarded<bool>(
         false, [&] { return Query("Select \"ContentSize\" From Items Where \"ID\"=1").Execute(); });
 }
 
 TDDBFileSystem::~TDDBFileSystem() {
+    idleWork_.reset();
     WriteAccessedStamps();
     for (VaultSearch* s : searches_) delete s;
     queries_.clear();
@@ -77,12 +84,22 @@ TDBEQuery& TDDBFileSystem::Query(const std::string& sql) {
     return q;
 }
 
-bool TDDBFileSystem::DatabaseIsReadOnly() const {
-    if (!connection_) return true;
-    if (connection_->ReadOnly()) return true;
-    if (connection_->Dialect().Kind() != SqlDialectKind::FileDatabase) return false;
+bool TDDBFileSystem::DatabaseFileWritable() const {
+    if (!connection_ || connection_->ReadOnly()) return false;
+    if (connection_->Dialect().Kind() != SqlDialectKind::FileDatabase) return true;
     struct stat st {};
-    return stat(databasePath_.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+    return stat(databasePath_.c_str(), &st) != 0 || (st.st_mode & 0222) != 0;
+}
+
+const VaultSettings& TDDBFileSystem::Settings() {
+    const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t generation = VaultSettingsGeneration();
+    if (generation != settingsGeneration_ || now - settingsRead_ >= std::chrono::seconds(1)) {
+        settings_ = CurrentVaultSettings();
+        settingsGeneration_ = generation;
+        settingsRead_ = now;
+    }
+    return settings_;
 }
 
 Bool32 TDDBFileSystem::IsConnected() noexcept {
@@ -250,7 +267,8 @@ bool TDDBFileSystem::UpdateRow(std::int32_t id, const TVFSFileInfo& info, std::u
     mask &= kMaskAllButData & ~kMaskID;
     if (!connection_) return false;
     if (!mask) return true;
-    WriteAccessedStamps();
+    // The value written is later than the read that left its stamp waiting.
+    if (mask & kMaskAccessed) accessed_.erase(id);
     if (mask & (kMaskParentID | kMaskName)) TreeChanged();
     return Guarded<bool>(false, [&]() -> bool {
         TDBEQuery& q = Query(UpdateText(mask, kWhereID));
@@ -266,7 +284,6 @@ bool TDDBFileSystem::InsertItem(std::int32_t parentID, TVFSFileInfo& info) {
     const std::string name(VfsGetString(info.Name));
     if (!IsValidItemName(name)) return false;
     if (FindChild(parentID, name) != -1) return false;
-    WriteAccessedStamps();
     info.ParentID = parentID;
     const bool inserted = Guarded(false, [&] {
         const std::uint32_t mask = kMaskParentID | kMaskName | kMaskAttributes | kMaskEditorName;
@@ -316,7 +333,6 @@ bool TDDBFileSystem::RestoreItem(std::int32_t id, std::string& path) {
 
 bool TDDBFileSystem::DeleteRow(std::int32_t id) {
     if (!connection_ || id == kRootItemID) return false;
-    WriteAccessedStamps();
     TreeChanged();
     return Guarded<bool>(false, [&]() -> bool {
         // The row and everything below it, in one statement.
@@ -347,7 +363,6 @@ bool TDDBFileSystem::ReparentItem(std::int32_t id, std::int32_t newParentID,
     if (FindChild(newParentID, name) != -1) return false;
     // Never under itself: the new folder must not lie inside the item.
     if (IsInside(newParentID, id)) return false;
-    WriteAccessedStamps();
     TreeChanged();
     return Guarded<bool>(false, [&]() -> bool {
         TDBEQuery& q = Query("Update Items Set \"ParentID\"=? Where \"ID\"=?");
@@ -397,7 +412,7 @@ bool TDDBFileSystem::ReadData(std::int32_t id, TStoredContent& content) {
         return q.Execute() && q.FetchNext() && ReadContentColumns(q, 1, content);
     });
     if (!fetched) return false;
-    if (!DatabaseIsReadOnly()) StampAccessed(id);
+    if (stampsReads_) StampAccessed(id);
     return true;
 }
 
@@ -419,14 +434,13 @@ bool TDDBFileSystem::ReadDataByName(std::int32_t parentID, const std::string& na
         return ReadContentColumns(q, 2, content);
     });
     if (!fetched) return false;
-    if (!DatabaseIsReadOnly()) StampAccessed(id);
+    if (stampsReads_) StampAccessed(id);
     return true;
 }
 
 bool TDDBFileSystem::WriteData(std::int32_t id, const std::vector<std::uint8_t>& data,
                                std::int32_t attributes, std::int64_t contentSize) {
     if (!connection_) return false;
-    WriteAccessedStamps();
     return Guarded<bool>(false, [&]() -> bool {
         // Content, length, compressed flag and time together: a failed write leaves the old
         // content readable.
@@ -453,9 +467,12 @@ bool TDDBFileSystem::WriteData(std::int32_t id, const std::vector<std::uint8_t>&
 
 void TDDBFileSystem::StampAccessed(std::int32_t id) {
     const auto now = std::chrono::steady_clock::now();
-    if (accessed_.empty()) oldestAccessed_ = now;
+    if (accessed_.empty()) {
+        oldestAccessed_ = now;
+        if (idleWork_) idleWork_->Request(kAccessedDelay);
+    }
     accessed_[id] = DateTimeToODBCTimeStamp(NowDateTime());
-    if (accessed_.size() >= kAccessedBatch || now - oldestAccessed_ >= kAccessedDelay)
+    if (accessed_.size() >= kAccessedBatch || now - oldestAccessed_ >= kAccessedLongest)
         WriteAccessedStamps();
 }
 
@@ -468,7 +485,7 @@ void TDDBFileSystem::WriteAccessedStamps() {
     if (accessed_.empty()) return;
     const std::map<std::int32_t, TDBETimeStamp> stamps = std::move(accessed_);
     accessed_.clear();
-    if (!connection_ || !connection_->Connected()) return;
+    if (!connection_ || !connection_->Connected() || !DatabaseFileWritable()) return;
     const bool ran = Guarded([&] {
         const bool together = connection_->BeginTransaction();
         bool ok = true;

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "plugins/vault/engine/DBEngine.h"
+#include "plugins/vault/engine/VaultSettings.h"
 #include "plugins/vault/format/Compression.h"
 #include "plugins/vault/fs/DDBRows.h"
+#include "plugins/vault/fs/IdleWork.h"
 #include "rtl/Interfaced.h"
 #include "vfs/abi/VirtualFileSystem.h"
 
@@ -35,10 +37,12 @@ struct TStoredContent {
 
 class TDDBFileSystem final : public TInterfacedObject<IVirtualFileSystem> {
 public:
-    // Connects to the database named by connectionString from its seventh character on.
-    explicit TDDBFileSystem(std::string connectionString);
+    // Connects to the database named by connectionString from its seventh character on. The
+    // Accessed stamps of reads are written through the idle work that idleWork makes, if any.
+    explicit TDDBFileSystem(std::string connectionString, const TIdleWorkFactory& idleWork = {});
     // Over a connection made elsewhere (nullptr: not connected).
-    TDDBFileSystem(std::string connectionString, std::unique_ptr<TDBEConnection> connection);
+    TDDBFileSystem(std::string connectionString, std::unique_ptr<TDBEConnection> connection,
+                   const TIdleWorkFactory& idleWork = {});
     ~TDDBFileSystem() override;
 
     Bool32 CreateFile(const char* name, TVFSFileInfo* info) noexcept override;
@@ -90,15 +94,20 @@ public:
     // ID of the child of parentID named name (ignoring case), or -1.
     std::int32_t FindChild(std::int32_t parentID, const std::string& name);
 
-    // Writes the Accessed stamps that reads have left waiting, in one transaction. Reads record
-    // their stamp instead of committing an update each; the stamps are written before any other
-    // write of this object (so writes keep their order), at a read once the oldest has waited
-    // kAccessedDelay or kAccessedBatch are waiting, and when the object goes. Until then this
-    // object reports the waiting stamps as the items' Accessed. A crash loses only stamps.
+    // Writes the Accessed stamps that reads have left waiting, in one transaction, unless the
+    // database file has lost its write permission since it was connected. Reads record their
+    // stamp (the latest one per item) instead of committing an update each. The stamps are
+    // written by the idle work once the program is back in its event loop kAccessedDelay after
+    // the first of them (or when it is about to quit), at a read once the oldest has waited
+    // kAccessedLongest or kAccessedBatch are waiting, and when the object goes. An explicit write
+    // of an item's Accessed replaces its waiting stamp; other writes leave the stamps waiting.
+    // Until then this object reports the waiting stamps as the items' Accessed. A crash loses
+    // only stamps.
     void WriteAccessedStamps();
     std::size_t WaitingAccessedStamps() const { return accessed_.size(); }
-    static constexpr std::chrono::milliseconds kAccessedDelay{2000};
-    static constexpr std::size_t kAccessedBatch = 1000;
+    static constexpr std::chrono::milliseconds kAccessedDelay{1000};
+    static constexpr std::chrono::milliseconds kAccessedLongest{10000};
+    static constexpr std::size_t kAccessedBatch = 20000;
 
     // The column "ContentSize" (the length of a content before compression) exists: compressed
     // contents then inflate in one pass into storage of their exact size.
@@ -111,7 +120,10 @@ private:
     // A prepared statement for sql, kept for the object's life (IDs and names are parameters,
     // so the set of texts is small).
     TDBEQuery& Query(const std::string& sql);
-    bool DatabaseIsReadOnly() const;
+    // False when the database file cannot be written now (its write permission bits are gone).
+    bool DatabaseFileWritable() const;
+    // The settings, read again when their source changed and otherwise at most once a second.
+    const VaultSettings& Settings();
     // Resolution of the path parts below the root; the folder cache serves all but the last.
     std::int32_t ResolveParts(const std::vector<std::string>& parts);
     // How many of the folders of parts (all but the last) the cache knows; parent := the ID of
@@ -140,6 +152,12 @@ private:
     std::unordered_set<VaultSearch*> searches_;
     TFileBindingAttributes bindings_;
     std::map<std::int32_t, TDBETimeStamp> accessed_;
+    // Reads stamp Accessed: the connection can write (learnt when it was made).
+    bool stampsReads_ = false;
+    std::unique_ptr<TIdleWork> idleWork_;
+    VaultSettings settings_;
+    std::uint64_t settingsGeneration_ = 0;
+    std::chrono::steady_clock::time_point settingsRead_;
     bool recordsContentSize_ = false;
     // Folder IDs by parent ID and name folded to lower case (file databases only: a server
     // database is shared with other clients, whose changes this process never hears of).

@@ -218,7 +218,7 @@ Bool32 TDDBFileSystem::ReadFile(const char* name, IVFSStream* dest) noexcept {
 }
 
 bool TDDBFileSystem::InflateInto(const TStoredContent& content, IVFSStream* dest) {
-    const std::uint64_t limit = CurrentVaultSettings().InflateLimit;
+    const std::uint64_t limit = Settings().InflateLimit;
     const std::uint8_t* stored = content.Data.data();
     const std::size_t length = content.Data.size();
     // The recorded length is outside input too: it only chooses how to inflate, and a stream

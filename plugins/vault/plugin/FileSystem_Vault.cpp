@@ -5,6 +5,7 @@
 #include "plugins/vault/engine/DBEngine.h"
 #include "plugins/vault/forms/DDBSelectDialog.h"
 #include "plugins/vault/fs/VFSDatabaseFileSystem.h"
+#include "plugins/vault/idle/QtIdleWork.h"
 #include "plugins/vault/settings/VaultRegistrySettings.h"
 #include "rtl/Guarded.h"
 
@@ -35,7 +36,8 @@ QEV_EXPORT void VirtualFileSystemFactory(qev::IVirtualFileSystem** out,
     if (!out) return;
     *out = nullptr;
     const bool ran = qev::Guarded([&] {
-        auto* fs = new qev::TDDBFileSystem(connectionString ? connectionString : "");
+        auto* fs =
+            new qev::TDDBFileSystem(connectionString ? connectionString : "", qev::MakeQtIdleWork);
         fs->AddRef();
         // Kept only when the database answers.
         if (fs->IsConnected())
