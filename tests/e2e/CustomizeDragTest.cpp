@@ -283,6 +283,9 @@ TEST_F(CustomizeDrag, BarItemsMovedAlongABarOntoAnotherAndABarFromTheDefaultBars
           InvokeDialog("LinkPoint", {"MNTestMenu", "1"})},
          {InvokeDialog("BarsText"), InvokeDialog("DefaultBarsPoint", {"TESTDOC/Test Tools"}),
           InvokeDialog("LinkPoint", {"MNTestMenu", "2"})},
+         {InvokeDialog("BarsText"),
+          InvokeDialog("DefaultBarsPoint", {"TESTDOC/Test Tools/Zoom In"}),
+          InvokeDialog("LinkPoint", {"TLTest", "1"})},
          {InvokeDialog("BarsText"), InvokeDialog("CloseDialog")}});
     ASSERT_TRUE(run.Started()) << qev.Log();
 
@@ -316,20 +319,27 @@ TEST_F(CustomizeDrag, BarItemsMovedAlongABarOntoAnotherAndABarFromTheDefaultBars
     const Point tools = PointOf(r[1]), droppedEcho = PointOf(r[2]);
     ASSERT_TRUE(tools.Valid() && droppedEcho.Valid()) << r[1] << " " << r[2];
     run.Drag({tools, {droppedEcho.x + 60, droppedEcho.y}}, 100);
+    r = run.Go(3);
+    ASSERT_EQ(r.size(), 3u) << qev.Log();
+    EXPECT_EQ(BarLine(r[0], "MNTestMenu"),
+              "MNTestMenu=Test Menu[&File[&Echo,|,&Wave],&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo],"
+              "&Echo,Test Tools[&Echo,|,Zoom &In,Zoom]]")
+        << r[0];
+
+    // A command of the default-bars tree, dropped at the tool bar's end: a link to it.
+    const Point command = PointOf(r[1]), last = PointOf(r[2]);
+    ASSERT_TRUE(command.Valid() && last.Valid()) << r[1] << " " << r[2];
+    run.Drag({command, {last.x + 10, last.y}}, 100);
     r = run.Go(2);
     ASSERT_EQ(r.size(), 2u) << qev.Log();
     const std::string bars = r[0];
-    EXPECT_EQ(BarLine(bars, "MNTestMenu"),
-              "MNTestMenu=Test Menu[&File[&Echo,|,&Wave],&View[&Zoom[Zoom &In,Zoom &Out],|,&Echo],"
-              "&Echo,Test Tools[&Echo,|,Zoom &In,Zoom]]")
-        << bars;
-    EXPECT_EQ(BarLine(bars, "TLTest"), "TLTest=Test Tools[|,Zoom,Zoom &In]") << bars;
+    EXPECT_EQ(BarLine(bars, "TLTest"), "TLTest=Test Tools[|,Zoom,Zoom &In,Zoom &In]") << bars;
     const qevtest::RunResult end = run.Finish();
     ASSERT_TRUE(end.finished);
     EXPECT_EQ(end.exitCode, 0) << end.err;
 
     // Each move is an insertion of a user copy and a deletion of the installed link; the copied
-    // bar is one insertion.
+    // bar and the dropped command are one insertion each.
     const std::string rcs = QevInstall::ReadFile(qev.UserFile("QEV.RCS"));
     qevtest::ExpectInOrder(
         rcs,
@@ -338,7 +348,9 @@ TEST_F(CustomizeDrag, BarItemsMovedAlongABarOntoAnotherAndABarFromTheDefaultBars
          "TargetID='TLTest' DeleteID='LKTLTestZoomIn'",
          "TargetID='MNTestMenu' InsertType='After' RefID0='MNTestView'",
          "Link LKTLTestEcho_User PLID='PLTestEcho'", "TargetID='TLTest' DeleteID='LKTLTestEcho'",
-         "TargetID='MNTestMenu' InsertType='After'", "Tree TLTest", "_User Caption='Test Tools'"});
+         "TargetID='MNTestMenu' InsertType='After'", "Tree TLTest", "_User Caption='Test Tools'",
+         "TargetID='TLTest' InsertType='After' RefID0='LKTLTestZoomIn_User'",
+         "PLID='PLTestZoomIn'"});
     EXPECT_EQ(BarsAfterRestart(), bars);
 }
 
