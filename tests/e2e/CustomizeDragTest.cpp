@@ -1,8 +1,9 @@
 // The customising gestures made by the user with the real pointer on a bare X server, while the
-// customisation dialog is open: a command row held on the Commands page and dropped on a tool
-// bar, bar items moved along their bar and onto another bar, a bar of the default-bars tree
-// dropped onto the menu bar, and the entries of the bar items' pop-up menu. What each did shows
-// in the bars' text form at once, in the user's file in the order made, and after a restart.
+// customisation dialog is open: command rows held on the Commands page and dropped on a tool bar
+// or on no bar, bar items moved along their bar, onto another bar, into and out of drop-downs,
+// onto the dialog and copied with Ctrl, bars and commands of the default-bars tree dropped on a
+// bar, and every entry of the bar items' pop-up menu. What each did shows in the bars' text form
+// at once, in the user's file in the order made, and after a restart.
 #include "CustomizeRun.h"
 
 #include <QRect>
@@ -64,6 +65,9 @@ std::set<std::string> Lines(const std::string& text) {
         if (!line.empty()) lines.insert(line);
     return lines;
 }
+
+// The entries of the bar items' pop-up menu while customising, in menu order.
+enum { kInsertDropDown, kInsertLink, kInsertDuplicate, kEdit, kBeginGroup, kDelete, kEntries };
 
 // One run of the program on the display with the customisation dialog open. Its command line
 // holds stages: each waits for a file the test makes (Go), then asks the dialog what the stage
@@ -355,8 +359,6 @@ TEST_F(CustomizeDrag, BarItemsMovedAlongABarOntoAnotherAndABarFromTheDefaultBars
 }
 
 TEST_F(CustomizeDrag, ThePopUpMenuOfABarItemSetsAndClearsGroupsDeletesAndEdits) {
-    // The entries in menu order.
-    enum { kInsertDropDown, kInsertLink, kInsertDuplicate, kEdit, kBeginGroup, kDelete, kEntries };
     qev.SetEnvironment("QEV_TEST_DIALOG_EditProcessLauncherForm",
                        "show Edit_Caption.currentText;set Edit_Caption=Zoom &Closer;"
                        "click Button_OK");
@@ -487,7 +489,6 @@ TEST_F(CustomizeDrag, ItemsIntoADropDownOntoTheDialogCopiedWithCtrlAndACommandDr
 }
 
 TEST_F(CustomizeDrag, ThePopUpMenuInsertsALinkADuplicateAndADropDown) {
-    enum { kInsertDropDown, kInsertLink, kInsertDuplicate, kEdit, kBeginGroup, kDelete, kEntries };
     qev.SetEnvironment("QEV_TEST_DIALOG_EditSubmenuForm", "set Edit1=&Extra;click OKBtn");
     CustomizingRun run(display, qev,
                        {{"-RTestServer:Bars", InvokeDialog("LinkPoint", {"TLTest", "2"})},
