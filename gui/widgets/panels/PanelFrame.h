@@ -147,6 +147,10 @@ public:
     [[nodiscard]] QPoint InsertionPoint(int index) const;
     // Shows the tab strip even with one page (a drag offers it as a target), or as usual.
     void ShowTabsForDrag(bool show);
+    // The tab strip as it shows, for the stand-in servers' look into the program: its rectangle
+    // and first visible tab, then each tab's text and rectangle on the screen, nothing for the
+    // tabs scrolled off ("strip=x,y,w,h;first=1;Alpha=;Beta=x,y,w,h;...").
+    Q_INVOKABLE QString TabStripText() const;
 
     // Menus (each blocks until it closes)
     void ShowPageMenu(int index, QPoint screen);

@@ -65,4 +65,18 @@ QPoint TPanelFrame::InsertionPoint(int index) const {
     return tabs_->mapToGlobal(QPoint(x, 12));
 }
 
+QString TPanelFrame::TabStripText() const {
+    const auto rect = [](const QRect& r) {
+        return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QString text = "strip=" + rect(QRect(tabs_->mapToGlobal(QPoint(0, 0)), tabs_->size())) +
+                   QString(";first=%1").arg(tabs_->FirstVisibleTab());
+    for (int i = 0; i < tabs_->Tabs().Count(); ++i) {
+        const QRect r = tabs_->GetTabRect(i);
+        text += ";" + tabs_->Tabs().Strings(i) + "=";
+        if (!r.isEmpty()) text += rect(QRect(tabs_->mapToGlobal(r.topLeft()), r.size()));
+    }
+    return text;
+}
+
 }  // namespace qev
