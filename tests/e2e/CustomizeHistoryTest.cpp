@@ -1,5 +1,5 @@
-// The customisation dialog's own small font in the running program, and the command editor's
-// history edits remembered across a restart.
+// The customisation dialog's own small font in the running program, and the history edits of the
+// command editor and of the Commands page's filter remembered across a restart.
 #include <QFontDatabase>
 
 #include "CustomizeRun.h"
@@ -87,6 +87,46 @@ TEST_F(CustomizeHistory, TheCommandEditorOffersWhatEarlierOksTookAfterARestart) 
                    "qev: Edit_Caption=Zoom &Out [Zoom &Back, &Wave]\n",
                    "qev: Edit_Description= [Says it back]\n",
                    "qev: dialog EditProcessLauncherForm closed cancelled\n"});
+}
+
+TEST_F(CustomizeHistory, TheCommandsFilterOffersEarlierFiltersAfterARestart) {
+    const qevtest::RunResult first = qevtest::RunCustomizing(
+        qev, {InvokeDialog("Commands", {"[All]", "*"}),
+              InvokeDialog("ConfirmFilter", {"zo"}),  // Enter in the filter
+              InvokeDialog("Commands", {"[All]", "*ave"}),
+              InvokeDialog("CloseDialog"),  // closed with a filter
+              "-RClient:CustomizeResources", InvokeDialog("Commands", {"[All]", ""}),
+              InvokeDialog("CloseDialog"),  // closed with a blank filter
+              "-RClient:CustomizeResources",
+              InvokeDialog("Commands", {"[All]", "ech"})});  // the program ends with it open
+    ASSERT_TRUE(first.finished);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::vector<std::string> results = InvokeResults(qev);
+    ASSERT_EQ(results.size(), 7u) << qev.Log();
+    // Enter keeps the filter, lists it at once and leaves the dialog open on the filtered list.
+    EXPECT_EQ(results[1], "zo [zo]");
+    EXPECT_EQ(results[2], "Wave\t\tCtrl+W");
+    EXPECT_EQ(results[3], "Closed");
+    const std::string registry = QevInstall::ReadFile(qev.UserFile("Registry.txt"));
+    EXPECT_NE(registry.find("[Client Customize Dialog History\\Filter]\n"
+                            "Item0=sz:ech\n"
+                            "Item1=sz:*ave\n"
+                            "Item2=sz:zo\n"),
+              std::string::npos)
+        << registry;
+
+    // The next run starts on "*" and offers the filters, the most recent first.
+    const qevtest::RunResult second = qevtest::RunCustomizing(
+        qev, {InvokeDialog("FilterHistory"), InvokeDialog("Commands", {"[All]", "*ave"}),
+              InvokeDialog("CloseDialog")});
+    ASSERT_TRUE(second.finished);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::vector<std::string> next = InvokeResults(qev);
+    ASSERT_EQ(next.size(), 3u) << qev.Log();
+    EXPECT_EQ(next[0], "* [ech, *ave, zo]");
+    EXPECT_NE(QevInstall::ReadFile(qev.UserFile("Registry.txt"))
+                  .find("Item0=sz:*ave\nItem1=sz:ech\nItem2=sz:zo\n"),
+              std::string::npos);
 }
 
 }  // namespace

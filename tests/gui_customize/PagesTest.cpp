@@ -1,10 +1,14 @@
 // The Bars and Commands pages over the test server's kind: the buttons' rules, the texts they
-// show, and what each writes.
+// show, what each writes, and the filter's history.
 #include "CommandsFixture.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "gui/model/customize/CommandCategories.h"
 #include "gui/model/customize/CustomizeChecks.h"
@@ -14,6 +18,8 @@
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/ResourceUpdate.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/registry/TextHistory.h"
 #include "support/ScriptedPrompts.h"
 
 namespace qevtest {
@@ -139,12 +145,127 @@ protected:
         s.layout = &layout;
         s.resources = &Resources();
         s.refreshBars = [this] { ++refreshes; };
+        s.history = &history;
         page.Initialise(s);
     }
     qev::TToolsLayout layout;
+    qev::RegistryStore history{dir_.filePath("history/Registry.txt").toStdString()};
     qev::TFrame_ProcessLauncherList page;
     int refreshes = 0;
 };
+
+// A Commands page in a dialog whose default button closes it, as the customisation dialog's
+// Close does, over its own registry store.
+class FilterHistoryTest : public CommandsPageTest {
+protected:
+    struct Hosted {
+        QDialog dialog;
+        qev::TFrame_ProcessLauncherList* page;
+        QPushButton* close;
+    };
+
+    std::unique_ptr<Hosted> Open(qev::RegistryStore& store) {
+        auto hosted = std::make_unique<Hosted>();
+        hosted->page = new qev::TFrame_ProcessLauncherList;
+        hosted->close = new QPushButton("Close");
+        hosted->close->setDefault(true);
+        QObject::connect(hosted->close, &QPushButton::clicked, &hosted->dialog, &QDialog::close);
+        auto* box = new QVBoxLayout(&hosted->dialog);
+        box->addWidget(hosted->page);
+        box->addWidget(hosted->close);
+        qev::CommandsPageSetup s;
+        s.kind = &Kind("TESTDOC");
+        s.layout = &layout;
+        s.resources = &Resources();
+        s.history = &store;
+        hosted->page->Initialise(s);
+        hosted->dialog.show();
+        EXPECT_TRUE(hosted->page->SelectCategory("[All]"));
+        return hosted;
+    }
+
+    static QStringList Items(const QComboBox& combo) {
+        QStringList items;
+        for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
+        return items;
+    }
+
+    // What a new run of the program reads from the file.
+    std::vector<std::string> Kept() const {
+        qev::RegistryStore next(path);
+        EXPECT_TRUE(next.Load());
+        return qev::ReadTextHistory(next, qev::kCommandFilterHistorySection,
+                                    qev::kCommandFilterHistoryLimit);
+    }
+
+    const std::string path = history.FilePath();
+};
+
+TEST_F(FilterHistoryTest, ConfirmedAndClosingFiltersAreOfferedMostRecentFirstInTheNextRun) {
+    const QStringList zoomRows{"Zoom Out\t\t", "Zoom In\tCtrl+Shift+I\t", "Zoom\t\t"};
+    {
+        auto first = Open(history);
+        qev::TFrame_ProcessLauncherList& p = *first->page;
+        int closes = 0;
+        QObject::connect(first->close, &QPushButton::clicked, [&] { ++closes; });
+        QLineEdit* edit = p.mask->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, "zo");
+        QTest::keyClick(edit, Qt::Key_Return);
+        // Enter confirms the filter: the dialog stays open, the list still filtered.
+        EXPECT_EQ(closes, 0);
+        EXPECT_TRUE(first->dialog.isVisible());
+        EXPECT_EQ(p.mask->currentText(), "zo");
+        EXPECT_EQ(p.Rows(), zoomRows);
+        EXPECT_EQ(Items(*p.mask), QStringList{"zo"});
+        EXPECT_EQ(Kept(), std::vector<std::string>{"zo"});  // in the file at once
+
+        // The dialog closing with a filter keeps it too; an earlier filter used again moves up.
+        p.SetFilter("*ave");
+        p.RememberFilter();
+        EXPECT_EQ(Items(*p.mask), (QStringList{"*ave", "zo"}));
+        EXPECT_EQ(p.mask->currentText(), "*ave");
+        p.SetFilter("ech");
+        QTest::keyClick(edit, Qt::Key_Enter);
+        p.SetFilter("zo");
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(Items(*p.mask), (QStringList{"zo", "ech", "*ave"}));
+        EXPECT_EQ(closes, 0);
+    }
+
+    qev::RegistryStore next(path);
+    ASSERT_TRUE(next.Load());
+    auto second = Open(next);
+    qev::TFrame_ProcessLauncherList& p = *second->page;
+    // The page starts on "*" with every command listed; the list offers the earlier filters.
+    EXPECT_EQ(p.mask->currentText(), "*");
+    EXPECT_TRUE(p.Rows().contains("Wave\t\tCtrl+W"));
+    EXPECT_TRUE(p.Rows().contains("Echo\tCtrl+E\t"));
+    EXPECT_EQ(Items(*p.mask), (QStringList{"zo", "ech", "*ave"}));
+    // Taking one from the list filters by it.
+    p.mask->setCurrentIndex(0);
+    EXPECT_EQ(p.mask->currentText(), "zo");
+    EXPECT_EQ(p.Rows(), zoomRows);
+}
+
+TEST_F(FilterHistoryTest, BlankFiltersAndTheStartingStarAreNotKept) {
+    auto hosted = Open(history);
+    qev::TFrame_ProcessLauncherList& p = *hosted->page;
+    for (const char* filter : {"", "   ", "\t", "*"}) {
+        p.SetFilter(filter);
+        QTest::keyClick(p.mask->lineEdit(), Qt::Key_Return);
+        p.RememberFilter();
+        EXPECT_EQ(p.mask->count(), 0) << "[" << filter << "]";
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // Kept filters stay as they were when a blank one follows.
+    p.SetFilter("wa");
+    p.RememberFilter();
+    p.SetFilter(" ");
+    p.RememberFilter();
+    EXPECT_EQ(Items(*p.mask), QStringList{"wa"});
+    EXPECT_EQ(Kept(), std::vector<std::string>{"wa"});
+}
 
 TEST_F(CommandsPageTest, CellsWriteOnlyRealChangesAndRefuseBadShortcuts) {
     ScriptedPrompts prompts;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,8 @@
 #include "host/resources/ProcessLauncher.h"
 #include "host/resources/ProcessLauncherTree.h"
 #include "host/resources/ResourceRegistry.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/registry/TextHistory.h"
 #include "rtl/Rt_Util.h"
 
 namespace qev {
@@ -97,6 +100,10 @@ TFrame_ProcessLauncherList::TFrame_ProcessLauncherList(QWidget* parent) : TFrame
     mask->setObjectName("Edit_Mask");
     mask->setEditable(true);
     mask->setInsertPolicy(QComboBox::NoInsert);
+    // The list follows every key; completing from the history would filter by text not typed.
+    mask->setCompleter(nullptr);
+    maskEdit_ = mask->lineEdit();
+    maskEdit_->installEventFilter(this);
     newButton = new QPushButton("&New...");
     newButton->setObjectName("Button_New");
     editButton = new QPushButton("&Edit...");
@@ -150,6 +157,7 @@ void TFrame_ProcessLauncherList::Initialise(CommandsPageSetup setup) {
         const QSignalBlocker block(mask);
         mask->setEditText("*");
     }
+    FillFilterHistory();
     RefreshCategories();
     FillCommandList();
     FillDefaultBarsTree();
@@ -159,7 +167,36 @@ void TFrame_ProcessLauncherList::Initialise(CommandsPageSetup setup) {
 CommandEditorSetup TFrame_ProcessLauncherList::EditorSetup() const {
     return {.kind = setup_.kind,
             .browseProcess = setup_.browseProcess,
+            .history = setup_.history,
             .choosePicture = setup_.choosePicture};
+}
+
+RegistryStore& TFrame_ProcessLauncherList::History() const {
+    return setup_.history ? *setup_.history : UserRegistry();
+}
+
+void TFrame_ProcessLauncherList::FillFilterHistory() {
+    const QString text = mask->currentText();
+    const QSignalBlocker block(mask);
+    mask->clear();
+    for (const std::string& item :
+         ReadTextHistory(History(), kCommandFilterHistorySection, kCommandFilterHistoryLimit))
+        mask->addItem(Q(item));
+    mask->setCurrentIndex(mask->findText(text));
+    mask->setEditText(text);
+}
+
+void TFrame_ProcessLauncherList::RememberFilter() {
+    const std::string text = mask->currentText().toStdString();
+    if (text == "*") return;
+    RegistryStore& store = History();
+    const std::vector<std::string> before =
+        ReadTextHistory(store, kCommandFilterHistorySection, kCommandFilterHistoryLimit);
+    // Blank, or first already: nothing to keep, and the file is left as it is.
+    if (WithRecentText(before, text, kCommandFilterHistoryLimit) == before) return;
+    RememberText(store, kCommandFilterHistorySection, text, kCommandFilterHistoryLimit);
+    (void)store.Save();
+    FillFilterHistory();
 }
 
 void TFrame_ProcessLauncherList::RefreshCategories() {
@@ -423,6 +460,15 @@ void TFrame_ProcessLauncherList::DeleteClick() {
 }
 
 bool TFrame_ProcessLauncherList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == maskEdit_ && event->type() == QEvent::KeyPress) {
+        // Enter confirms the filter; it does not reach the dialog, whose default button would
+        // close it.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RememberFilter();
+            return true;
+        }
+    }
     if (watched == commands->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "rtl/dialogs/Rt_forms.h"
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
@@ -24,6 +26,7 @@ class QTreeWidgetItem;
 
 namespace qev {
 
+class RegistryStore;
 class ResourceRegistry;
 class TInstalledServers;
 class TToolsLayout;
@@ -38,7 +41,15 @@ struct CommandsPageSetup {
     std::function<void()> refreshBars;
     ProcessBrowser browseProcess;
     PictureChooser choosePicture;
+    // Where the filter's history (and the command editor's) is kept; nullptr: the program's
+    // registry.
+    RegistryStore* history = nullptr;
 };
+
+// The filters the user confirmed, in this registry section, as many as the editor's histories.
+inline constexpr const char* kCommandFilterHistorySection =
+    "Client Customize Dialog History\\Filter";
+inline constexpr std::size_t kCommandFilterHistoryLimit = kCommandEditorHistoryLimit;
 
 class TFrame_ProcessLauncherList final : public TFrame {
     Q_OBJECT
@@ -61,6 +72,10 @@ public:
     // Selects a category by its shown name; false when it is not listed.
     bool SelectCategory(const QString& name);
     void SetFilter(const QString& text);
+    // The filter goes first in its history, kept in the registry at once; Enter in the filter
+    // does this, and the dialog does it when it closes. A blank filter, and "*" that every
+    // opening starts with, are not kept.
+    void RememberFilter();
     // The rows of the command list: caption, shortcut and alternative, separated by tabs.
     [[nodiscard]] QStringList Rows() const;
     // Selects the row of the command with that caption (without "&"); false when none.
@@ -101,11 +116,15 @@ private:
     void HoldTimeout();
     void DefaultBarsPressed(QTreeWidgetItem* item);
     [[nodiscard]] CommandEditorSetup EditorSetup() const;
+    [[nodiscard]] RegistryStore& History() const;
+    // The filter's list from the registry; the text in the edit stays.
+    void FillFilterHistory();
 
     CommandsPageSetup setup_;
     CommandCategories categories_;
     QStackedWidget* stack_;
     QTimer* holdTimer_;
+    QLineEdit* maskEdit_ = nullptr;
     QTreeWidgetItem* pressedRow_ = nullptr;
     bool filling_ = false;
     bool editJustValidated_ = false;

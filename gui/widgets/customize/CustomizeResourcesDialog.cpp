@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -215,6 +218,26 @@ QString TCustomizeResourcesForm::Commands(const QString& category, const QString
     if (!commands_->SelectCategory(category)) return "No category " + category;
     commands_->SetFilter(filter);
     return commands_->Rows().join("\n");
+}
+
+QString TCustomizeResourcesForm::ConfirmFilter(const QString& filter) {
+    tabs_->setCurrentIndex(0);
+    if (!commands_->mask->isEnabled()) return "The filter is not in use";
+    commands_->SetFilter(filter);
+    QLineEdit* edit = commands_->mask->lineEdit();
+    edit->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+    QApplication::sendEvent(edit, &release);
+    return FilterHistory();
+}
+
+QString TCustomizeResourcesForm::FilterHistory() {
+    const QComboBox& mask = *commands_->mask;
+    QStringList items;
+    for (int i = 0; i < mask.count(); ++i) items << mask.itemText(i);
+    return mask.currentText() + " [" + items.join(", ") + "]";
 }
 
 QString TCustomizeResourcesForm::CommandRowPoint(const QString& caption) {
@@ -454,6 +477,8 @@ void TCustomizeResourcesForm::closeEvent(QCloseEvent* event) {
 void TCustomizeResourcesForm::Finish() {
     if (finished_) return;
     finished_ = true;
+    // Closed by any path: a filter in use is offered again next time.
+    commands_->RememberFilter();
     refreshPending_ = false;
     if (!form_ || form_->IsDestroying()) return;
     form_->BarManager().SetCustomizeHandler(nullptr);

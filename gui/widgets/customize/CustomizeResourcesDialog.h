@@ -54,6 +54,10 @@ public:
     // that drive the dialog without a pointer. Each gives what it did, or why not.
     Q_INVOKABLE QString Categories();
     Q_INVOKABLE QString Commands(const QString& category, const QString& filter);
+    // Types the filter into the Commands page and presses Enter in it; gives FilterHistory().
+    Q_INVOKABLE QString ConfirmFilter(const QString& filter);
+    // The filter's text and its drop-down list: "text [first, second, ...]".
+    Q_INVOKABLE QString FilterHistory();
     // The screen point ("x,y") at the middle of the command's row in "[All]"; empty when the
     // command is not listed.
     Q_INVOKABLE QString CommandRowPoint(const QString& caption);
