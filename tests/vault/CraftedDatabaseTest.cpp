@@ -120,9 +120,12 @@ TEST_F(CraftedDatabase, RenamingOrCreatingOverBadRowsIsRefused) {
     EXPECT_TRUE(MakeItem(*fs.get(), "D:\\.. (copy)", "Folder"));
 }
 
+// Another program's writer. It waits for the file like the drive's own connections do: a drive
+// that has just read keeps its shared lock for a moment.
 void RunSql(const std::string& path, const std::string& sql) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(raw, 5000);
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
         << (error ? error : "") << " in " << sql;

@@ -1,12 +1,16 @@
 // Cases that only a design database file has: read-only files, paths that are not databases,
 // and paths the driver could misread.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "VaultTestSupport.h"
+#include "plugins/vault/engine/DBEngine_SQLite.h"
 
 using namespace qev;
 using namespace vaulttest;
@@ -55,6 +59,56 @@ TEST(VaultFileDatabase, StampsWaitingWhenTheFileBecomesReadOnlyAreNotWritten) {
     ASSERT_EQ(chmod(db.DatabasePath().c_str(), 0644), 0);
     fs = ComPtr<TDDBFileSystem>();
     EXPECT_EQ(Info(*db.Open().get(), "D:\\kept.txt").Accessed, accessed);
+}
+
+// An update of the item's Comments on a connection of its own, waiting at most busyMs for the
+// file; SQLite's result code.
+int UpdateCommentsElsewhere(const std::string& path, const char* comments, int busyMs) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, busyMs);
+        const std::string sql =
+            std::string("Update Items Set \"Comments\"='") + comments + "' Where \"Name\"='a.txt'";
+        rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return rc;
+}
+
+// Reads share a read transaction for a moment. A writer elsewhere gets in while nobody uses the
+// drive: within a short busy timeout right after a read, and once the moment is over even with
+// none at all. The drive then reads what it wrote.
+TEST(VaultFileDatabase, ReadsSharingALockKeepAnotherWriterOutOnlyForAMoment) {
+    FreshDatabase db(Backend::File);
+    auto fs = db.Open();
+    ASSERT_TRUE(MakeItem(*fs.get(), "D:\\a.txt", "Text"));
+    ASSERT_TRUE(WriteText(*fs.get(), "D:\\a.txt", SampleText(3000, 1)));
+
+    ASSERT_EQ(ReadText(*fs.get(), "D:\\a.txt"), SampleText(3000, 1));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(UpdateCommentsElsewhere(db.DatabasePath(), "first", 3000), SQLITE_OK);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(VfsGetString(Info(*fs.get(), "D:\\a.txt").Comments), "first");
+
+    ASSERT_EQ(ReadText(*fs.get(), "D:\\a.txt"), SampleText(3000, 1));
+    std::this_thread::sleep_for(TSQLiteConnection::kReadHold * 20);
+    EXPECT_EQ(UpdateCommentsElsewhere(db.DatabasePath(), "second", 0), SQLITE_OK);
+    EXPECT_EQ(VfsGetString(Info(*fs.get(), "D:\\a.txt").Comments), "second");
+}
+
+// Writes through one mapping of a file right after reads through another: each write gets in,
+// and the reader's next read sees it.
+TEST(VaultFileDatabase, EveryWriteThroughOneMappingIsReadAtOnceThroughAnother) {
+    FreshDatabase db(Backend::File);
+    auto reader = db.Open();
+    auto writer = db.Open();
+    ASSERT_TRUE(MakeItem(*writer.get(), "D:\\a.txt", "Text"));
+    for (unsigned round = 0; round < 20; ++round) {
+        ASSERT_TRUE(WriteText(*writer.get(), "D:\\a.txt", SampleText(3000, round)));
+        ASSERT_EQ(ReadText(*reader.get(), "D:\\a.txt"), SampleText(3000, round)) << round;
+        ASSERT_EQ(ReadText(*reader.get(), "D:\\a.txt"), SampleText(3000, round)) << round;
+    }
 }
 
 TEST(VaultFileDatabase, MissingPathsConnectToNothingAndCreateNothing) {

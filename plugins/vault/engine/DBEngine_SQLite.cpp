@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace qev {
 namespace {
@@ -18,6 +20,18 @@ bool FileIsReadOnly(const std::string& path) {
 
 // Days since 30 December 1899 of a Julian day number.
 constexpr double kJulianDayOfDateTimeZero = 2415018.5;
+
+// The connected connections of this process, so that a write through one can end the runs of
+// reads of the others to the same file instead of waiting for them.
+struct Connections {
+    std::mutex lock;
+    std::vector<TSQLiteConnection*> all;
+};
+
+Connections& LiveConnections() {
+    static Connections connections;
+    return connections;
+}
 
 int Digits(std::string_view text, std::size_t at, std::size_t count) {
     if (at + count > text.size()) return -1;
@@ -72,6 +86,66 @@ bool ParseTimeStampText(std::string_view text, TDBETimeStamp& ts) {
 
 TSQLiteConnection::~TSQLiteConnection() { Disconnect(); }
 
+void TSQLiteConnection::EndReadHold() {
+    std::lock_guard<std::mutex> lock(hold_);
+    EndHoldLocked();
+}
+
+void TSQLiteConnection::EndHoldLocked() {
+    if (!holding_) return;
+    holding_ = false;
+    // Nothing was written in it: committing only lets go of the lock.
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::unique_lock<std::mutex> TSQLiteConnection::StepLock(bool reads) {
+    if (!reads && identity_) {
+        Connections& c = LiveConnections();
+        std::lock_guard<std::mutex> all(c.lock);
+        for (TSQLiteConnection* other : c.all)
+            if (other != this && other->identity_ == identity_) other->EndReadHold();
+    }
+    std::unique_lock<std::mutex> lock(hold_);
+    if (!reads) {
+        EndHoldLocked();
+    } else if (!holding_ && db_ && sqlite3_get_autocommit(db_) &&
+               sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        holding_ = true;
+        holdEnds_ = std::chrono::steady_clock::now() + kReadHold;
+        if (!watcher_.joinable())
+            watcher_ = std::thread([this] { WatchHolds(); });
+        else
+            holdChanged_.notify_all();
+    }
+    return lock;
+}
+
+void TSQLiteConnection::WatchHolds() {
+    std::unique_lock<std::mutex> lock(hold_);
+    while (!stopping_) {
+        if (!holding_) {
+            holdChanged_.wait(lock);
+        } else if (std::chrono::steady_clock::now() >= holdEnds_) {
+            EndHoldLocked();
+        } else {
+            const auto ends = holdEnds_;
+            holdChanged_.wait_until(lock, ends);
+        }
+    }
+}
+
+void TSQLiteConnection::StopWatching() {
+    {
+        std::lock_guard<std::mutex> lock(hold_);
+        stopping_ = true;
+        EndHoldLocked();
+    }
+    holdChanged_.notify_all();
+    if (watcher_.joinable()) watcher_.join();
+    stopping_ = false;
+}
+
 std::unique_ptr<TDBEQuery> TSQLiteConnection::CreateQuery() {
     return std::make_unique<TSQLiteQuery>(*this);
 }
@@ -79,6 +153,7 @@ std::unique_ptr<TDBEQuery> TSQLiteConnection::CreateQuery() {
 bool TSQLiteConnection::Run(const char* sql) {
     if (!db_) return false;
     EndActiveStatement();
+    const std::unique_lock<std::mutex> lock = StepLock(false);
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -94,7 +169,7 @@ bool TSQLiteConnection::Connect() {
     // Never a URI, never created: a mistyped path makes no empty database.
     const std::string path = Database.rfind("file:", 0) == 0 ? "./" + Database : Database;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+                      SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_PRIVATECACHE;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     auto fail = [&](const char* what) {
@@ -130,16 +205,30 @@ bool TSQLiteConnection::Connect() {
         if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail("synchronous");
     }
+    // Up to 16 MiB of the file's pages stay with the connection, so that items read again cost
+    // no system call (the lock that shared reads hold keeps them valid).
+    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     db_ = db;
     readOnly_ = readOnly;
     connected_ = true;
     open_ = OpenDatabaseFile(Database);
+    identity_ = IdentityOfFile(Database);
+    Connections& c = LiveConnections();
+    std::lock_guard<std::mutex> all(c.lock);
+    c.all.push_back(this);
     return true;
 }
 
 bool TSQLiteConnection::Disconnect() {
+    {
+        Connections& c = LiveConnections();
+        std::lock_guard<std::mutex> all(c.lock);
+        c.all.erase(std::remove(c.all.begin(), c.all.end(), this), c.all.end());
+    }
     EndActiveStatement();
+    StopWatching();
     open_.Release();
+    identity_.reset();
     if (db_) {
         // Statements of queries still alive are finalized by them; close_v2 waits for that.
         sqlite3_close_v2(db_);
@@ -247,6 +336,8 @@ void TSQLiteQuery::Run() {
     hasRow_ = rowPending_ = false;
     rowNumber_ = 0;
     Connection.CountStatement();
+    const std::unique_lock<std::mutex> lock =
+        sqliteConnection_.StepLock(sqlite3_stmt_readonly(stmt_) != 0);
     stepped_ = true;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
@@ -279,6 +370,7 @@ bool TSQLiteQuery::FetchNext() {
     hasRow_ = false;
     if (!statementRow_) return false;
     try {
+        const std::lock_guard<std::mutex> lock(sqliteConnection_.hold_);
         TakeRow();
     } catch (const SqliteError&) {
         return false;

@@ -8,7 +8,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "DBEngine.h"
 #include "OpenDatabaseFiles.h"
@@ -26,10 +31,21 @@ public:
 // A design database file. A file without any write permission bit is opened read-only, and
 // every write through it fails. Writable files use a rollback journal (files made from older
 // templates are switched to it on connect), so the file itself holds every committed write.
+//
+// Reads that follow one another share one read transaction, and with it the file's shared lock,
+// which spares each of them taking the lock and looking for a journal a crash left behind. The
+// first read of a run begins it; it ends kReadHold later (a thread of the connection ends it
+// even while nobody calls in), before any write of this connection or of another connection of
+// this process to the same file, and on disconnect. Writes always run outside it and commit at
+// once. Another program's write waits at most kReadHold for the lock, within any busy timeout
+// it is likely to have; one that allows no waiting at all can be refused meanwhile, as it can
+// by any reader of the file.
 class TSQLiteConnection : public TDBEConnection {
 public:
     using TDBEConnection::TDBEConnection;
     ~TSQLiteConnection() override;
+
+    static constexpr std::chrono::milliseconds kReadHold{10};
 
     std::unique_ptr<TDBEQuery> CreateQuery() override;
     bool Connect() override;
@@ -42,16 +58,33 @@ public:
     // SQLite's message of the last failed connect.
     const std::string& LastError() const { return lastError_; }
 
+    // Ends the run of reads now (the transaction they share is committed).
+    void EndReadHold();
+
 private:
     friend class TSQLiteQuery;
     bool Run(const char* sql);
     // Resets the query whose statement stands on a row, unless it is except.
     void EndActiveStatement(TSQLiteQuery* except = nullptr);
+    // Held while a statement of this connection steps: a read begins or joins the run of reads,
+    // anything else ends it first (and the runs of the process's other connections to the file).
+    [[nodiscard]] std::unique_lock<std::mutex> StepLock(bool reads);
+    void EndHoldLocked();
+    void WatchHolds();
+    void StopWatching();
 
     sqlite3* db_ = nullptr;
     TSQLiteQuery* active_ = nullptr;  // the one query whose statement stands on a row
     OpenDatabaseFile open_;
+    std::optional<FileIdentity> identity_;
     std::string lastError_;
+
+    std::mutex hold_;  // guards the members below, and the transaction state of db_
+    std::condition_variable holdChanged_;
+    bool holding_ = false;
+    bool stopping_ = false;
+    std::chrono::steady_clock::time_point holdEnds_;
+    std::thread watcher_;
 };
 
 // A query reads each row into storage of its own as it reaches it, and steps on at once: a
