@@ -1,6 +1,6 @@
 // The test server's panel worked with the real pointer on a bare X server: its frame dragged by
 // the header out of the window so that it floats in a window of its own and back onto a side, a
-// drag with Ctrl held, a drag cancelled by Escape, and the frame unpinned to an edge button whose
+// drag with Ctrl held, drags cancelled by Escape or a focus loss, and the frame unpinned to an edge button whose
 // pop-up opens under the resting pointer and hides once pointer and focus have left it. Each
 // state comes back after a restart. The test server's "Panels" and "Widget" (on F5 and F6) tell
 // what the program shows, UserTools.TLT what it saved.
@@ -160,6 +160,7 @@ std::string Field(const std::string& frame, const std::string& key) {
 struct DragHow {
     bool ctrl = false;    // Ctrl held once the drag has begun, released after the drop
     bool escape = false;  // Escape pressed before the button goes up
+    bool blur = false;    // the keyboard focus given to another window before the button goes up
 };
 
 // One run of the program on the display, with the user's files as the installation has them.
@@ -247,6 +248,7 @@ public:
 
     // The left button pressed at from, carried in steps to to and released there.
     void Drag(QPoint from, QPoint to, DragHow how = {}) {
+        const std::size_t windows = how.blur ? Windows().size() : 0;
         Move(from);
         display_.Xdotool({"mousedown", "1"});
         constexpr int kSteps = 10;
@@ -256,6 +258,16 @@ public:
                   from.y() + (to.y() - from.y()) * step / kSteps});
         }
         if (how.escape) display_.Xdotool({"key", "Escape"});
+        if (how.blur) {
+            // The drag's own windows (the image beside the pointer, the outline) show while it
+            // runs and go when it ends.
+            WaitForWindows([&](std::size_t n) { return n > windows; });
+            const std::string root = display_.Run("xwininfo", {"-root"});
+            const std::size_t at = root.find("Window id: ");
+            display_.Xdotool(
+                {"windowfocus", "--sync", root.substr(at + 11, root.find(' ', at + 11) - at - 11)});
+            WaitForWindows([&](std::size_t n) { return n == windows; });
+        }
         display_.Xdotool({"mouseup", "1"});
         if (how.ctrl) display_.Xdotool({"keyup", "ctrl"});
     }
@@ -296,6 +308,12 @@ public:
     }
 
 private:
+    template <class Wanted>
+    void WaitForWindows(Wanted wanted) const {
+        const auto end = Deadline();
+        while (!wanted(Windows().size()) && std::chrono::steady_clock::now() < end)
+            QThread::msleep(20);
+    }
     static std::chrono::steady_clock::time_point Deadline() {
         return std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
     }
@@ -463,10 +481,11 @@ TEST_F(PanelPointer, CtrlHeldWhileDraggingOntoASideForcesFloating) {
     }
 }
 
-// Escape ends the drag where it is: the frame stays, the layout saved is the one saved without
-// any drag, and the pointer is free again, so a click lands in the panel's edit line. The same
-// drag without Escape floats the frame.
-TEST_F(PanelPointer, EscapeDuringADragCancelsItAndReleasesThePointer) {
+// Escape, or the focus going to another window, ends the drag where it is, and a frame let go
+// over the side it is docked at stays as it was: no window is left behind and the layout saved
+// is the one saved without any drag. After a cancelled drag the pointer is free again, so a click
+// lands in the panel's edit line. The same drag let go over the document area floats the frame.
+TEST_F(PanelPointer, ACancelledDragOrADropOnItsOwnSideChangesNothingAndFreesThePointer) {
     {
         Program run(display, qev);
         ASSERT_TRUE(run.Started()) << qev.Log();
@@ -476,27 +495,42 @@ TEST_F(PanelPointer, EscapeDuringADragCancelsItAndReleasesThePointer) {
     const std::string untouched = SavedFrame(qev);
     ASSERT_FALSE(untouched.empty());
 
-    {
+    const struct {
+        const char* name;
+        bool ownSide;  // let go over the frame's own side, else over the document area
+        DragHow how;
+    } drags[] = {
+        {"Escape", false, {.escape = true}},
+        {"the focus lost to another window", false, {.blur = true}},
+        {"let go over its own side", true, {}},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.name);
         Program run(display, qev);
         ASSERT_TRUE(run.Started()) << qev.Log();
+        const Rect window = run.Window();
         const View before =
             run.WaitFor([](const View& v) { return v.Docked() && v.Shows("pnlHeader"); });
         ASSERT_TRUE(before.Docked()) << before << before.log;
         const std::size_t windows = run.Windows().size();
-        run.Drag(HeaderGrip(before), run.Window().Centre(), {.escape = true});
+        run.Drag(HeaderGrip(before),
+                 d.ownSide ? QPoint(window.x + 8, window.y + window.h / 2) : window.Centre(),
+                 d.how);
         View v = run.Look();
         EXPECT_TRUE(v.Docked()) << v;
         EXPECT_EQ(v.panel.panel, before.panel.panel) << v;
         EXPECT_EQ(run.Windows().size(), windows) << "no window left behind";
-        ASSERT_FALSE(v.panel.focus) << "the panel held the focus already";
-
-        run.Click(v["StandinPanelEdit_TestPanel"].rect.Centre());
-        v = run.WaitFor([](const View& v) { return v.panel.focus; });
-        EXPECT_TRUE(v.panel.focus) << "the click did not reach the panel\n" << v << v.log;
-        EXPECT_TRUE(v.Docked()) << v;
+        // A drop focuses the panel; a cancelled drag leaves the focus where it was.
+        if (!d.ownSide) {
+            ASSERT_FALSE(v.panel.focus) << "the panel held the focus already";
+            run.Click(v["StandinPanelEdit_TestPanel"].rect.Centre());
+            v = run.WaitFor([](const View& v) { return v.panel.focus; });
+            EXPECT_TRUE(v.panel.focus) << "the click did not reach the panel\n" << v << v.log;
+            EXPECT_TRUE(v.Docked()) << v;
+        }
         ExpectCleanExit(run);
+        EXPECT_EQ(SavedFrame(qev), untouched);
     }
-    EXPECT_EQ(SavedFrame(qev), untouched);
 
     Program run(display, qev);
     ASSERT_TRUE(run.Started()) << qev.Log();
@@ -504,7 +538,7 @@ TEST_F(PanelPointer, EscapeDuringADragCancelsItAndReleasesThePointer) {
     ASSERT_TRUE(v.Docked()) << v << v.log;
     run.Drag(HeaderGrip(v), run.Window().Centre());
     v = run.WaitFor([](const View& v) { return v.panel.floating; });
-    EXPECT_TRUE(v.panel.floating) << "the drag without Escape\n" << v << v.log;
+    EXPECT_TRUE(v.panel.floating) << "the drag let go\n" << v << v.log;
     ExpectCleanExit(run);
 }
 
