@@ -1,6 +1,7 @@
-// The test server's panel worked with the real pointer on a bare X server: its frame dragged by
+// The test server's panels worked with the real pointer on a bare X server: a frame dragged by
 // the header out of the window so that it floats in a window of its own and back onto a side, a
-// drag with Ctrl held, drags cancelled by Escape or a focus loss, and the frame unpinned to an edge button whose
+// drag with Ctrl held, a frame dropped onto another and its page dragged out again, drags
+// cancelled by Escape or a focus loss, and the frame unpinned to an edge button whose
 // pop-up opens under the resting pointer and hides once pointer and focus have left it. Each
 // state comes back after a restart. The test server's "Panels" and "Widget" (on F5 and F6) tell
 // what the program shows, UserTools.TLT what it saved.
@@ -57,7 +58,8 @@ struct PanelState {
 
 // One look at the running program.
 struct View {
-    PanelState panel;
+    PanelState panel;  // of the first panel the program watches
+    std::map<std::string, PanelState> panels;
     std::map<std::string, WidgetState> widgets;
     std::string log;  // for messages
 
@@ -77,6 +79,9 @@ std::ostream& operator<<(std::ostream& out, const View& v) {
     out << "panel shown=" << v.panel.shown << " floating=" << v.panel.floating
         << " focus=" << v.panel.focus << " at " << v.panel.panel << " window " << v.panel.window
         << " chain " << v.panel.chain << "\n";
+    for (const auto& [name, p] : v.panels)
+        out << name << " shown=" << p.shown << " floating=" << p.floating << " at " << p.panel
+            << " chain " << p.chain << "\n";
     for (const auto& [name, w] : v.widgets)
         out << name
             << (w.visible ? " shown "
@@ -119,32 +124,36 @@ std::string Shortcuts() {
     return rcs;
 }
 
-// The user's layout: the test server's panel alone in a frame docked at the left; the workspace
-// server's panel, in a frame of its own at the bottom, is hidden.
-std::string DockedLeftLayout() {
-    const auto frame = [](const char* site, const char* panel, const char* visible) {
-        return std::string("  FrameLayout\r\n    FrameState=FrameStateDocked\r\n") +
-               "    FrameDockSite=" + site +
-               "\r\n    FrameDockedWidth=200\r\n    FrameDockedHeight=200\r\n"
-               "    FrameFloatLeft=300\r\n    FrameFloatTop=200\r\n    FrameFloatWidth=320\r\n"
-               "    FrameFloatHeight=260\r\n    PanelLayout\r\n      PanelName='" +
-               panel + "'\r\n      PanelVisible=" + visible +
-               "\r\n    End\r\n    ActivePanels\r\n    End\r\n  End\r\n";
-    };
+// A frame of the user's layout docked at a side, holding one panel.
+std::string DockedFrame(const char* site, const std::string& panel, bool visible = true) {
+    return std::string("  FrameLayout\r\n    FrameState=FrameStateDocked\r\n") +
+           "    FrameDockSite=" + site +
+           "\r\n    FrameDockedWidth=200\r\n    FrameDockedHeight=200\r\n"
+           "    FrameFloatLeft=300\r\n    FrameFloatTop=200\r\n    FrameFloatWidth=320\r\n"
+           "    FrameFloatHeight=260\r\n    PanelLayout\r\n      PanelName='" +
+           panel + "'\r\n      PanelVisible=" + (visible ? "True" : "False") +
+           "\r\n    End\r\n    ActivePanels\r\n    End\r\n  End\r\n";
+}
+
+// The user's layout of a window 1000 x 700 with the frames; the workspace server's panel, in a
+// frame of its own at the bottom, is hidden.
+std::string UserLayout(const std::string& frames) {
     return "ToolsLayout\r\n  FormLayout\r\n    FormMaximized=False\r\n    FormNormalTop=0\r\n"
            "    FormNormalLeft=0\r\n    FormNormalBottom=700\r\n    FormNormalRight=1000\r\n"
            "  End\r\n" +
-           frame("DockSiteLeft", kPanel, "True") + frame("DockSiteBottom", "Projects", "False") +
-           "End\r\n";
+           frames + DockedFrame("DockSiteBottom", "Projects", false) + "End\r\n";
 }
 
-// The saved frame that holds the panel: from its "FrameLayout" to its "End".
-std::string SavedFrame(const QevInstall& qev) {
+// The test server's panel alone in a frame docked at the left.
+std::string DockedLeftLayout() { return UserLayout(DockedFrame("DockSiteLeft", kPanel)); }
+
+// The saved frame that shows the panel: from its "FrameLayout" to its "End".
+std::string SavedFrame(const QevInstall& qev, const std::string& panel = kPanel) {
     const std::string file = QevInstall::ReadFile(qev.UserFile("UserTools.TLT"));
     for (std::size_t at = file.find("  FrameLayout"); at != std::string::npos;
          at = file.find("  FrameLayout", at + 1)) {
         const std::string frame = file.substr(at, file.find("\r\n  End", at) - at);
-        if (frame.find(std::string("PanelName='") + kPanel + "'") != std::string::npos)
+        if (frame.find("PanelName='" + panel + "'\r\n      PanelVisible=True") != std::string::npos)
             return frame;
     }
     return {};
@@ -166,21 +175,22 @@ struct DragHow {
 // One run of the program on the display, with the user's files as the installation has them.
 class Program {
 public:
-    Program(const VirtualDisplay& display, QevInstall& qev) : display_(display), qev_(qev) {
+    // panels: the test server's panels to watch, the first as View::panel.
+    Program(const VirtualDisplay& display, QevInstall& qev,
+            std::vector<std::string> panels = {kPanel})
+        : display_(display), qev_(qev), panels_(std::move(panels)) {
         qev_.Start(p_, {});
         const auto end = Deadline();
         while (qev_.LogIndex({QevInstall::Of(p_), "\"event\":\"idle\""}) < 0 &&
                std::chrono::steady_clock::now() < end)
             QThread::msleep(20);
-        window_ = qevtest::ProgramWindow(display_, p_);
-        if (window_.empty()) return;
-        const std::string info = display_.Run("xwininfo", {"-id", window_});
-        const auto value = [&](const std::string& key) {
-            const std::size_t at = info.find(key);
-            return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size());
-        };
-        frame_ = {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"),
-                  value("Height:")};
+        if (qevtest::ProgramWindow(display_, p_).empty()) return;
+        // The document window is the largest (a floating frame may show first).
+        for (const auto& [id, rect] : TopLevels())
+            if (window_.empty() || rect.w * rect.h > frame_.w * frame_.h) {
+                window_ = id;
+                frame_ = rect;
+            }
     }
     ~Program() {
         if (p_.state() != QProcess::NotRunning) Quit();
@@ -196,7 +206,8 @@ public:
         const std::size_t panels = Count("panel.state"), widgets = Count("widget");
         display_.Xdotool({"key", "F5"});
         const auto end = Deadline();
-        while (Count("panel.state") <= panels && std::chrono::steady_clock::now() < end)
+        while (Count("panel.state") < panels + panels_.size() &&
+               std::chrono::steady_clock::now() < end)
             QThread::msleep(20);
         display_.Xdotool({"key", "F6"});
         while (Count("widget") < widgets + kWidgets.size() &&
@@ -205,19 +216,21 @@ public:
         std::vector<std::string> widgetLines;
         for (const std::string& line : Lines()) {
             const std::string event = Text(line, "event");
-            if (event == "panel.state" && Text(line, "name") == kPanel) {
-                v.panel.shown = Number(line, "shown") == 1;
-                v.panel.floating = Number(line, "floating") == 1;
-                v.panel.focus = Number(line, "focus") == 1;
-                v.panel.panel = {Number(line, "x"), Number(line, "y"), Number(line, "width"),
-                                 Number(line, "height")};
-                v.panel.window = {Number(line, "wx"), Number(line, "wy"), Number(line, "wwidth"),
-                                  Number(line, "wheight")};
-                v.panel.chain = Text(line, "chain");
+            if (event == "panel.state") {
+                PanelState& p = v.panels[Text(line, "name")];
+                p.shown = Number(line, "shown") == 1;
+                p.floating = Number(line, "floating") == 1;
+                p.focus = Number(line, "focus") == 1;
+                p.panel = {Number(line, "x"), Number(line, "y"), Number(line, "width"),
+                           Number(line, "height")};
+                p.window = {Number(line, "wx"), Number(line, "wy"), Number(line, "wwidth"),
+                            Number(line, "wheight")};
+                p.chain = Text(line, "chain");
             } else if (event == "widget") {
                 widgetLines.push_back(line);
             }
         }
+        v.panel = v.panels[panels_.front()];
         for (std::size_t i = widgetLines.size() >= kWidgets.size()
                                  ? widgetLines.size() - kWidgets.size()
                                  : widgetLines.size();
@@ -288,6 +301,13 @@ public:
     // The visible top-level windows of the program on the screen.
     std::vector<Rect> Windows() const {
         std::vector<Rect> out;
+        for (const auto& [id, rect] : TopLevels()) out.push_back(rect);
+        return out;
+    }
+
+private:
+    std::vector<std::pair<std::string, Rect>> TopLevels() const {
+        std::vector<std::pair<std::string, Rect>> out;
         const std::string ids =
             display_.Xdotool({"search", "--onlyvisible", "--pid", std::to_string(p_.processId())});
         for (std::size_t at = 0; at < ids.size();) {
@@ -301,13 +321,12 @@ public:
                 const std::size_t k = info.find(key);
                 return k == std::string::npos ? -1 : std::atoi(info.c_str() + k + key.size());
             };
-            out.push_back({value("Absolute upper-left X:"), value("Absolute upper-left Y:"),
-                           value("Width:"), value("Height:")});
+            out.emplace_back(id,
+                             Rect{value("Absolute upper-left X:"), value("Absolute upper-left Y:"),
+                                  value("Width:"), value("Height:")});
         }
         return out;
     }
-
-private:
     template <class Wanted>
     void WaitForWindows(Wanted wanted) const {
         const auto end = Deadline();
@@ -331,6 +350,7 @@ private:
 
     const VirtualDisplay& display_;
     QevInstall& qev_;
+    std::vector<std::string> panels_;
     QProcess p_;
     std::string window_;
     Rect frame_;
@@ -342,6 +362,18 @@ QPoint HeaderGrip(const View& v) {
     const Rect& h = v["pnlHeader"].rect;
     return {h.x + 20, h.y + h.h / 2};
 }
+
+// The frame holding the panel, by its object name ("PanelFrame<n>").
+std::string FrameName(const PanelState& p) {
+    std::smatch m;
+    return std::regex_search(p.chain, m, std::regex("(PanelFrame[0-9]+)/")) ? m[1].str()
+                                                                            : std::string();
+}
+
+// Points on the header above a docked or floating panel: on its caption (the frame's active page
+// alone), and clear of the caption and the buttons (the whole frame).
+QPoint CaptionGrip(const PanelState& p) { return {p.panel.x + 6, p.panel.y - 9}; }
+QPoint FrameGrip(const PanelState& p) { return {p.panel.x + 100, p.panel.y - 9}; }
 
 class PanelPointer : public ::testing::Test {
 protected:
@@ -479,6 +511,77 @@ TEST_F(PanelPointer, CtrlHeldWhileDraggingOntoASideForcesFloating) {
         }
         ExpectCleanExit(run);
     }
+}
+
+// Two frames: one dropped onto the other's body joins it as a page and both come back so after a
+// restart; the page dragged out by its caption then floats alone while the other stays docked.
+TEST_F(PanelPointer, AFrameDroppedOnAnotherJoinsItAsAPageAndAPageDraggedOutFloatsAlone) {
+    qev.SetEnvironment("QEV_TESTSERVER_PANELS", "Alpha,Beta");
+    qev.WriteUser("UserTools.TLT", UserLayout(DockedFrame("DockSiteLeft", "Alpha") +
+                                              DockedFrame("DockSiteRight", "Beta")));
+    const std::vector<std::string> names{"Alpha", "Beta"};
+    const auto together = [](const View& v) {
+        const PanelState &a = v.panels.at("Alpha"), &b = v.panels.at("Beta");
+        return FrameName(a) == FrameName(b) && b.shown && !a.shown;
+    };
+    {
+        Program run(display, qev, names);
+        ASSERT_TRUE(run.Started()) << qev.Log();
+        const Rect window = run.Window();
+        View v = run.WaitFor(
+            [](const View& v) { return v.panels.at("Alpha").shown && v.panels.at("Beta").shown; });
+        const PanelState alpha = v.panels.at("Alpha"), beta = v.panels.at("Beta");
+        ASSERT_TRUE(alpha.shown && beta.shown) << v << v.log;
+        ASSERT_NE(FrameName(alpha), FrameName(beta));
+        EXPECT_GT(beta.panel.x, window.Centre().x()) << "Beta at the right";
+
+        run.Drag(FrameGrip(beta), alpha.panel.Centre());
+        v = run.WaitFor(together);
+        ASSERT_TRUE(together(v)) << "Beta did not join Alpha's frame\n"
+                                 << v.panels.at("Beta").chain << "\n"
+                                 << v.panels.at("Alpha").chain << v.log;
+        EXPECT_FALSE(v.panels.at("Beta").floating);
+        EXPECT_LT(v.panels.at("Beta").panel.x, window.x + 40) << "shown in the left frame";
+        ExpectCleanExit(run);
+    }
+    const std::string merged = SavedFrame(qev, "Alpha");
+    EXPECT_NE(merged.find("PanelName='Beta'\r\n      PanelVisible=True"), std::string::npos)
+        << merged;
+    EXPECT_EQ(Field(merged, "FrameDockSite"), "DockSiteLeft") << merged;
+
+    Rect floating;
+    {
+        Program run(display, qev, names);
+        ASSERT_TRUE(run.Started()) << qev.Log();
+        const Rect window = run.Window();
+        View v = run.WaitFor(together);
+        ASSERT_TRUE(together(v)) << "one frame again after the restart\n" << v << merged;
+
+        run.Drag(CaptionGrip(v.panels.at("Beta")), window.Centre());
+        const auto apart = [](const View& v) {
+            const PanelState &a = v.panels.at("Alpha"), &b = v.panels.at("Beta");
+            return b.floating && a.shown && !a.floating;
+        };
+        v = run.WaitFor(apart);
+        ASSERT_TRUE(apart(v)) << v.panels.at("Beta").chain << "\n"
+                              << v.panels.at("Alpha").chain << v.log;
+        floating = v.panels.at("Beta").window;
+        EXPECT_TRUE(floating.Contains(window.Centre()));
+        EXPECT_LT(v.panels.at("Alpha").panel.x, window.x + 40) << "Alpha stays at the left";
+        ExpectCleanExit(run);
+    }
+    const std::string beta = SavedFrame(qev, "Beta");
+    EXPECT_EQ(Field(beta, "FrameState"), "FrameStateFloating") << beta;
+    EXPECT_EQ(beta.find("PanelName='Alpha'\r\n      PanelVisible=True"), std::string::npos) << beta;
+    EXPECT_EQ(Field(SavedFrame(qev, "Alpha"), "FrameState"), "FrameStateDocked");
+
+    Program run(display, qev, names);
+    ASSERT_TRUE(run.Started()) << qev.Log();
+    const View v = run.WaitFor(
+        [&](const View& v) { return v.panels.at("Beta").floating && v.panels.at("Alpha").shown; });
+    EXPECT_EQ(v.panels.at("Beta").window, floating) << v.log;
+    EXPECT_FALSE(v.panels.at("Alpha").floating);
+    ExpectCleanExit(run);
 }
 
 // Escape, or the focus going to another window, ends the drag where it is, and a frame let go

@@ -202,5 +202,37 @@ TEST(PanelFrame, APanelNoServerOffersIsSkipped) {
     EXPECT_TRUE(f.PanelByName("Nobody")->PanelVisible) << "the record is kept as it was";
 }
 
+// The servers start after the window is built and offer their panels one at a time: the page the
+// user left active takes over when its panel comes, and the layout keeps it all along.
+TEST(PanelFrame, TheActivePageOfTheLayoutTakesOverWhenItsPanelComesLater) {
+    FrameWindow w;
+    TPanelFrameLayout& f = w.layout.AddFrameLayout();
+    f.FrameDockedWidth = 200;
+    for (const char* name : {"A", "B"}) {
+        auto p = std::make_unique<TPanelLayout>();
+        p->PanelName = name;
+        f.AddPanel(std::move(p));
+    }
+    f.SetActivePanelFor(nullptr, "B");
+    w.views.Add("A");
+    w.frame = TPanelFrame::CreatePanelFrame(w.window, w.host, f, w.views);
+    TPanelFrame& frame = *w.frame;
+    EXPECT_EQ(frame.ActivePanel(), "A") << "the only page";
+    EXPECT_EQ(f.GetActivePanelFor(nullptr), "B");
+
+    w.views.Add("B");
+    frame.RefreshPages();
+    EXPECT_EQ(frame.PageNames(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(frame.ActivePanel(), "B");
+    EXPECT_EQ(frame.Tabs()->TabIndex(), 1);
+    EXPECT_EQ(f.GetActivePanelFor(nullptr), "B");
+
+    // Once the user picks a page, that one is kept and a later refresh leaves it.
+    frame.SelectPanel("A");
+    frame.RefreshPages();
+    EXPECT_EQ(frame.ActivePanel(), "A");
+    EXPECT_EQ(f.GetActivePanelFor(nullptr), "A");
+}
+
 }  // namespace
 }  // namespace qevtest

@@ -464,6 +464,10 @@ void TPanelFrame::RefreshPages() {
         HideIfEmpty();
     else
         ShowIfHidden();
+    if (activeStandsIn_)
+        if (const std::string remembered = layout_->GetActivePanelFor(document_);
+            IndexOf(remembered) >= 0)
+            SelectPanel(remembered);
 }
 
 void TPanelFrame::HideIfEmpty() {
@@ -488,6 +492,7 @@ bool TPanelFrame::HasVisiblePanels(IServerDocument* document) const {
 
 void TPanelFrame::SelectPanel(const std::string& name) {
     int index = IndexOf(name);
+    const bool standIn = index < 0;
     if (index < 0 && !pages_.empty()) index = 0;
     if (index < 0) return;
     const std::string previous = active_;
@@ -511,7 +516,10 @@ void TPanelFrame::SelectPanel(const std::string& name) {
         tabs_->SetTabIndex(index);
         selecting_ = false;
     }
-    layout_->SetActivePanelFor(document_, active_);
+    // The first page only stands in for a name that is no page: its panel may come later (its
+    // server starts after the window is built), so the layout keeps the name the user left.
+    activeStandsIn_ = standIn;
+    if (!standIn) layout_->SetActivePanelFor(document_, active_);
 }
 
 void TPanelFrame::SelectPageNear(int index) {

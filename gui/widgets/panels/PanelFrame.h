@@ -236,6 +236,8 @@ private:
     // Set while a drag's pointer stays in an end zone of the tab strip it has scrolled for.
     bool tabsArmed_ = false;
     bool selecting_ = false;
+    // The active page is the first one, shown while the layout's active panel is no page.
+    bool activeStandsIn_ = false;
     QRect stripRect_;
 };
 
