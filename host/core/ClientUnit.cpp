@@ -11,6 +11,7 @@
 #include "platform/idle/IdleDispatcher.h"
 #include "rtl/Rt_Param.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/ServerAbsence.h"
 
 #include <QCoreApplication>
 
@@ -357,6 +358,7 @@ void TClient2001::CloseApplication() {
         SendMessage("Plenorin:CloseObject", buffer, 255, nullptr);
         std::string result;
         confirmed = GetParameter(buffer, "Result", result) && SameTextNoCase(result, "True");
+        if (!confirmed) SayWhyWorkspaceIsAbsent("The program cannot be closed");
     }
     if (confirmed) Terminate();
 }

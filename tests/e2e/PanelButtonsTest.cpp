@@ -60,6 +60,23 @@ std::vector<std::string> RunOf(const QevInstall& qev, const std::string& done, s
     return {};
 }
 
+constexpr int kFrameNames = 16;
+
+// The object names the panel frames of the program take, in the order they are made.
+std::string FrameNames() {
+    std::string names;
+    for (int i = 1; i <= kFrameNames; ++i)
+        names += (i > 1 ? "," : "") + std::string("PanelFrame") + std::to_string(i);
+    return names;
+}
+
+// The panel frame holding a panel, from the "chain" of its "panel.state" line.
+std::string FrameOf(const std::string& panelState) {
+    std::smatch m;
+    return std::regex_search(panelState, m, std::regex("PanelFrame[0-9]+")) ? std::string(m[0])
+                                                                            : std::string();
+}
+
 // The keys of the user's own that run the test server's probes and the command under test, on
 // the default shortcuts and on those of the test documents' kind.
 std::string Shortcuts() {
@@ -69,6 +86,7 @@ std::string Shortcuts() {
         {"F7", "TestServer:Panels"},
         {"F8", "TestServer:WatchMenu"},
         {"F9", "Client:CustomizeStatusBarButtons' Params='ObjectKind=LocalPanel|Index=1"},
+        {"F10", "TestServer:Widget' Params='Names=" + FrameNames()},
     };
     std::string rcs;
     int n = 0;
@@ -133,6 +151,7 @@ protected:
         std::filesystem::remove(qev.LogFile());
         runs.clear();
         panelRuns = 0;
+        widgetRuns = 0;
         p = std::make_unique<QProcess>();
         qev.Start(*p, files);
         if (!qev.WaitForLog("\"event\":\"idle\"")) return false;
@@ -212,6 +231,57 @@ protected:
         return {};
     }
 
+    // Whether the panel frame of that object name shows, from a fresh run of "Widget".
+    bool FrameShown(const std::string& frame) {
+        display.Xdotool({"key", "F10"});
+        const std::size_t want = ++widgetRuns * kFrameNames;
+        for (int waited = 0; waited < 10000; waited += 50) {
+            std::vector<std::string> lines;
+            for (const std::string& line : qev.LogLines())
+                if (line.find("\"event\":\"widget\"") != std::string::npos) lines.push_back(line);
+            if (lines.size() >= want) {
+                for (std::size_t i = want - kFrameNames; i < want; ++i)
+                    if (TextOf(lines[i], "name") == frame) return Number(lines[i], "visible") == 1;
+                break;
+            }
+            QThread::msleep(50);
+        }
+        ADD_FAILURE() << "no widget line of " << frame << "\n" << qev.Log();
+        return false;
+    }
+
+    // The active document leaves for a window of its own through its tab's pop-up menu; the
+    // status bars of the first window and of the new, active one.
+    std::pair<StatusBarLine, StatusBarLine> OpenInNewWindow() {
+        int tabX = 0, tabY = 0;
+        for (const std::string& line : Probe("F6", "tabs"))
+            if (line.find("\"current\":1") != std::string::npos) {
+                tabX = static_cast<int>(Number(line, "x"));
+                tabY = static_cast<int>(Number(line, "y"));
+            }
+        display.Xdotool({"mousemove", std::to_string(tabX + 12), std::to_string(tabY + 12)});
+        display.Xdotool({"click", "3"});
+        QThread::msleep(300);
+        display.Xdotool({"key", "n"});  // Open In New Window
+        std::vector<StatusBarLine> bars;
+        for (int tries = 0; tries < 20 && bars.size() < 2; ++tries) {
+            QThread::msleep(200);
+            bars = StatusBars();
+        }
+        EXPECT_EQ(bars.size(), 2u) << qev.Log();
+        const auto active =
+            std::find_if(bars.begin(), bars.end(), [](auto& b) { return b.active; });
+        EXPECT_NE(active, bars.end()) << "the new window is active";
+        if (bars.size() != 2 || active == bars.end()) return {};
+        return {bars[active == bars.begin() ? 1 : 0], *active};
+    }
+
+    void Activate(long long window) {
+        display.Xdotool({"windowraise", std::to_string(window)});
+        display.Xdotool({"windowfocus", "--sync", std::to_string(window)});
+        QThread::msleep(300);
+    }
+
     // Arms the menu watch, opens a pop-up menu with the pointer button at the point and gives
     // the entries it shows; the menu stays open.
     std::string OpenMenu(int x, int y, const char* button) {
@@ -260,31 +330,13 @@ protected:
     std::unique_ptr<QProcess> p;
     std::map<std::string, std::size_t> runs;
     std::size_t panelRuns = 0;
+    std::size_t widgetRuns = 0;
 };
 
 TEST_F(PanelButtons, FollowThePanelsInEveryWindowAndKeepTheirVisibilityAcrossARestart) {
     ASSERT_TRUE(Start({"docs/Note.tst", "docs/Sheet.tst"})) << qev.Log();
-    // The active document leaves for a window of its own through its tab's pop-up menu.
-    int tabX = 0, tabY = 0;
-    for (const std::string& line : Probe("F6", "tabs"))
-        if (line.find("\"current\":1") != std::string::npos) {
-            tabX = static_cast<int>(Number(line, "x"));
-            tabY = static_cast<int>(Number(line, "y"));
-        }
-    display.Xdotool({"mousemove", std::to_string(tabX + 12), std::to_string(tabY + 12)});
-    display.Xdotool({"click", "3"});
-    QThread::msleep(300);
-    display.Xdotool({"key", "n"});  // Open In New Window
-    std::vector<StatusBarLine> bars;
-    for (int tries = 0; tries < 20 && bars.size() < 2; ++tries) {
-        QThread::msleep(200);
-        bars = StatusBars();
-    }
-    ASSERT_EQ(bars.size(), 2u) << qev.Log();
-    const auto active = std::find_if(bars.begin(), bars.end(), [](auto& b) { return b.active; });
-    ASSERT_NE(active, bars.end()) << "the new window is active";
-    const StatusBarLine second = *active;
-    const StatusBarLine first = bars[active == bars.begin() ? 1 : 0];
+    const auto [first, second] = OpenInNewWindow();
+    ASSERT_NE(second.window, 0) << qev.Log();
 
     // Each window's active document is a test document: its own panel first, then the panels
     // of every kind by caption.
@@ -301,10 +353,7 @@ TEST_F(PanelButtons, FollowThePanelsInEveryWindowAndKeepTheirVisibilityAcrossARe
     EXPECT_EQ(Number(beta, "shown"), 1) << beta;
     EXPECT_EQ(Number(beta, "window"), second.window) << beta;
     // The second window stands over the first one, a little down and to the right.
-    const std::string firstWindow = std::to_string(first.window);
-    display.Xdotool({"windowraise", firstWindow});
-    display.Xdotool({"windowfocus", "--sync", firstWindow});
-    QThread::msleep(300);
+    Activate(first.window);
     beta = PanelState("Beta");
     EXPECT_FALSE(Number(beta, "shown") == 1 && Number(beta, "window") == first.window) << beta;
     ASSERT_EQ(Buttons(), (std::vector<std::string>{all, all}));
@@ -367,6 +416,44 @@ TEST_F(PanelButtons, ThePanelsButtonTogglesThePanelPickedAndHelpSaysWhyItCannotH
             "[Veltrana Error] Help cannot be shown: the help server Quillar is not installed."),
         std::string::npos)
         << r.err;
+}
+
+TEST_F(PanelButtons, AFrameLeftWithoutPagesByAPanelMovedToAnotherWindowHidesUntilItComesBack) {
+    ASSERT_TRUE(Start({"docs/Note.tst", "docs/Sheet.tst"})) << qev.Log();
+    const auto [first, second] = OpenInNewWindow();
+    ASSERT_NE(second.window, 0) << qev.Log();
+    ASSERT_TRUE(second.at.count("Beta") && first.at.count("Beta"));
+
+    // Beta alone fills its frame at the right of the first window.
+    const std::string home = FrameOf(PanelState("Beta"));
+    ASSERT_FALSE(home.empty()) << qev.Log();
+    EXPECT_TRUE(FrameShown(home));
+
+    // Its button in the second window takes it there: the frame it leaves, empty now, hides.
+    Click(second.at.at("Beta").first, second.at.at("Beta").second);
+    std::string beta = PanelState("Beta");
+    EXPECT_EQ(Number(beta, "window"), second.window) << beta;
+    EXPECT_EQ(Number(beta, "shown"), 1) << beta;
+    const std::string visiting = FrameOf(beta);
+    ASSERT_FALSE(visiting.empty());
+    EXPECT_NE(visiting, home);
+    EXPECT_FALSE(FrameShown(home)) << "an empty frame is left in the first window";
+    Activate(first.window);
+    EXPECT_FALSE(FrameShown(home)) << "the first window, active again, shows an empty frame";
+    EXPECT_TRUE(FrameShown(visiting));
+
+    // Its button in the first window brings it home: the frame shows again with the panel in
+    // it, and the second window's frame hides in its turn.
+    Click(first.at.at("Beta").first, first.at.at("Beta").second);
+    beta = PanelState("Beta");
+    EXPECT_EQ(Number(beta, "window"), first.window) << beta;
+    EXPECT_EQ(Number(beta, "shown"), 1) << beta;
+    EXPECT_EQ(FrameOf(beta), home) << beta;
+    EXPECT_TRUE(FrameShown(home));
+    EXPECT_FALSE(FrameShown(visiting));
+    // Alpha, never moved, stays in the first window.
+    EXPECT_EQ(Number(PanelState("Alpha"), "window"), first.window);
+    Quit();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The start page of the running program on a real X server: its links clicked with the pointer
 // reach the workspace server, its most-recent links carry the server's answers, and it gives way
-// to the first document and comes back after the last one closes.
+// to the first document and comes back after the last one closes. A link whose server is not
+// installed, or would not start, says why nothing happens.
+#include <functional>
 #include <map>
 #include <regex>
 
@@ -153,6 +155,94 @@ TEST(StartPage, LinksClickedReachTheWorkspaceServerAndThePageGivesWayToDocuments
     const qevtest::RunResult r = QevInstall::Finish(p, 20000);
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(StartPage, LinksWhoseServerDoesNotRunSayWhy) {
+    const std::string notInstalled =
+        "[Veltrana Error] Help cannot be shown: the help server Quillar is not installed.";
+    const std::string helpBroken =
+        "[Veltrana Error] Help cannot be shown: the help server Quillar could not be started.";
+    struct Case {
+        const char* what;
+        std::function<void(QevInstall&)> setUp;
+        std::vector<std::string> clicks;
+        std::vector<std::pair<std::string, std::size_t>> said;  // each message, times said
+    };
+    const Case cases[] = {
+        {"no help server",
+         [](QevInstall&) {},
+         {"Label_OnlineHelp", "Image_BubbleHelp", "Label_BubbleHelp", "Label_NewProejct_PCB"},
+         {{notInstalled, 3},
+          {"[Veltrana Error] A new PcbProject cannot be created: no installed server makes "
+           "documents of the kind PcbProject.",
+           1}}},
+        {"a help server whose library does not load",
+         [](QevInstall& qev) {
+             qev.Write("Quillar.INS",
+                       "'Veltrana Install File'\r\n'Quillar'\r\nEditorName 'Quillar'\r\n"
+                       "EditorExePath 'Quillar.so'\r\n");
+             qev.Write("Quillar.so", "this is not a shared library");
+         },
+         {"Label_OnlineHelp", "Image_DoOnlineHelp", "Label_BubbleHelp"},
+         {{helpBroken, 3}, {notInstalled, 0}}},
+        {"a workspace server whose library does not load",
+         [](QevInstall& qev) { qev.Write("Plenorin.so", "this is not a shared library"); },
+         {"Label_DoOpen", "Image_DoOpen"},
+         {{"[Veltrana Error] The project or document cannot be opened: the workspace server "
+           "Plenorin could not be started.",
+           2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qevtest::VirtualDisplay display;
+        ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+        QevInstall qev;
+        qev.Install("good/TestServer.INS");
+        qev.Write("TestServer.RCS",
+                  QevInstall::ReadFile(std::string(QEV_FIXTURES_DIR) + "/commands/TestServer.RCS"));
+        std::string names;
+        for (const std::string& n : c.clicks) names += (names.empty() ? "" : ",") + n;
+        qev.WriteUser("QEV.RCS", "PL _User1 Command='TestServer:Widget' Params='Names=" + names +
+                                     "' Caption='Key 1' Shortcut1='F5' \r\nEnd\r\n"
+                                     "Insertion _UserI1 TargetID='HKDefault' InsertType='After' "
+                                     "RefID0='HKExit' \r\n    Link LK_User1 PLID='_User1' "
+                                     "\r\n    End\r\nEnd\r\n");
+        c.setUp(qev);
+        qev.UseDisplay(display.Name());
+        QProcess p;
+        qev.Start(p, {});
+        // Without the workspace server no module logs its first idle: the window is waited for.
+        const std::string window = qevtest::ProgramWindow(display, p);
+        ASSERT_FALSE(window.empty()) << "no window of the program";
+        display.Xdotool({"windowfocus", "--sync", window});
+        std::map<std::string, WidgetLine> page;
+        for (int tries = 0; tries < 5 && page.size() < c.clicks.size(); ++tries) {
+            display.Xdotool({"key", "F5"});
+            for (int waited = 0; waited < 2000 && page.size() < c.clicks.size(); waited += 20) {
+                page = WidgetsOfRun(qev, 0, c.clicks.size());
+                if (page.size() < c.clicks.size()) QThread::msleep(20);
+            }
+        }
+        ASSERT_EQ(page.size(), c.clicks.size()) << qev.Log();
+        for (const std::string& name : c.clicks) {
+            const WidgetLine& w = page[name];
+            ASSERT_TRUE(w.visible && w.enabled) << name;
+            display.Xdotool({"mousemove", std::to_string(w.x), std::to_string(w.y), "click", "1"});
+            QThread::msleep(300);
+        }
+        p.terminate();
+        const qevtest::RunResult r = QevInstall::Finish(p, 20000);
+        EXPECT_TRUE(r.finished);
+        for (const auto& [message, times] : c.said)
+            EXPECT_EQ(Occurrences(r.err, message), times) << message << "\n" << r.err;
+    }
 }
 
 }  // namespace

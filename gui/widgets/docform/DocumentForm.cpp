@@ -37,6 +37,7 @@
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Param.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/ServerAbsence.h"
 #include "rtl/draw/FaceFont.h"
 #include "rtl/draw/Rt_Draw.h"
 #include "rtl/abi/ComPtr.h"
@@ -85,18 +86,8 @@ std::vector<char> SendProcess(const char* process, const std::string& text, std:
 // The "Help" button's bubble help comes from the help server; when there is none to run it,
 // the user is told why nothing shows.
 void RunBubbleHelp() {
-    constexpr const char* kHelpServer = "Quillar";
     SendProcess("Quillar:BubbleHelp", "", 255, 255);
-    IClient* client = GetClient();
-    if (!client) return;
-    ComPtr<IClient> keep(client);
-    ComPtr<IServerModule> module;
-    client->GetServerModuleByName(module.put(), kHelpServer);
-    if (module) return;
-    ComPtr<IServerRecord> record;
-    client->GetServerRecordByName(record.put(), kHelpServer);
-    ShowErrorMessage(record ? "Help cannot be shown: the help server Quillar could not be started."
-                            : "Help cannot be shown: the help server Quillar is not installed.");
+    SayWhyHelpCannotBeShown();
 }
 
 void PopupMenuByName(const char* name) {
@@ -755,7 +746,9 @@ bool TDocumentForm::CloseQuery() {
     const auto reply = SendProcess(kWorkspaceCloseProcess, text, text.size() + 1,
                                    static_cast<std::int32_t>(text.size() + 1));
     std::string result;
-    return GetParameter(reply.data(), "Result", result) && SameTextNoCase(result, "True");
+    if (GetParameter(reply.data(), "Result", result) && SameTextNoCase(result, "True")) return true;
+    SayWhyWorkspaceIsAbsent("The window cannot be closed");
+    return false;
 }
 
 void TDocumentForm::FormClose() {

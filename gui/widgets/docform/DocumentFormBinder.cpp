@@ -11,6 +11,7 @@
 #include "host/core/ClientGUIManager.h"
 #include "host/core/InternalClient.h"
 #include "rtl/RT_ClientServerInterface.h"
+#include "rtl/ServerAbsence.h"
 #include "rtl/abi/ComPtr.h"
 
 namespace qev {
@@ -20,8 +21,9 @@ namespace {
 constexpr const char* kCloseProcess = "Plenorin:CloseObject";
 
 // Runs the workspace server's close process synchronously on text in a buffer of at least
-// bufferSize bytes; the reply is not read.
-void RunClose(const std::string& text, std::size_t bufferSize, std::int32_t sizeArgument) {
+// bufferSize bytes; the reply is not read. Without the server the user reads the refusal.
+void RunClose(const std::string& text, std::size_t bufferSize, std::int32_t sizeArgument,
+              const char* refusal) {
     std::vector<char> buffer(std::max(bufferSize, text.size() + 1), '\0');
     std::copy(text.begin(), text.end(), buffer.begin());
     IClient* client = GetClient();
@@ -29,6 +31,7 @@ void RunClose(const std::string& text, std::size_t bufferSize, std::int32_t size
     ComPtr<IClient> keep(client);
     if (ComPtr<IClientMessaging> messaging = keep.As<IClientMessaging>())
         messaging->SendMessage(kCloseProcess, buffer.data(), sizeArgument, nullptr);
+    SayWhyWorkspaceIsAbsent(refusal);
 }
 
 QAction* AddItem(QMenu& menu, const char* name, const char* caption) {
@@ -89,14 +92,16 @@ void TDocumentForm::CloseActiveDocument() {
     IServerDocument* document = GetActiveDocument();
     if (!document) return;
     const char* file = document->GetFileName();
-    RunClose(std::string("ObjectKind=DocumentList|Document1=") + (file ? file : ""), 256, 255);
+    RunClose(std::string("ObjectKind=DocumentList|Document1=") + (file ? file : ""), 256, 255,
+             "The document cannot be closed");
 }
 
 void TDocumentForm::CloseAllDocuments() {
     BeginDocumentsUpdate();
     if (!documents_.empty()) {
         const std::string text = DocumentListParameters();
-        RunClose(text, text.size() + 1, static_cast<std::int32_t>(text.size() + 1));
+        RunClose(text, text.size() + 1, static_cast<std::int32_t>(text.size() + 1),
+                 "The documents cannot be closed");
     }
     EndDocumentsUpdate();
 }

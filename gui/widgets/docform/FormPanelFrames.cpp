@@ -336,6 +336,19 @@ void TFormPanelFrames::ShowPanel(const std::string& name, bool show) {
         ShowPanelView(view, show);
 }
 
+void TFormPanelFrames::HidePanel(const std::string& name) {
+    TToolsLayout* layout = Layout();
+    TPanelFrameLayout* frameLayout = layout ? layout->FrameLayoutOfPanel(name) : nullptr;
+    if (!frameLayout) return;
+    if (TPanelFrame* frame = FrameOfLayout(frameLayout)) {
+        frame->HidePanelPage(name);
+        host_.Sync();
+        if (hooks_.docksChanged) hooks_.docksChanged();
+    } else if (TPanelLayout* panel = frameLayout->PanelByName(name)) {
+        panel->PanelVisible = false;
+    }
+}
+
 bool TFormPanelFrames::IsPanelVisible(const std::string& name) const {
     TToolsLayout* layout = Layout();
     TPanelFrame* frame = layout ? FrameOfLayout(layout->FrameLayoutOfPanel(name)) : nullptr;

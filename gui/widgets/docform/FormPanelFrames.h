@@ -100,6 +100,9 @@ public:
     // Panel requests
     void ShowPanelView(TViewComponent* view, bool show);
     void ShowPanel(const std::string& name, bool show);
+    // The panel's page leaves its frame (a frame left without pages hides) and its layout is
+    // marked hidden; for a panel that shows in another window now.
+    void HidePanel(const std::string& name);
     [[nodiscard]] bool IsPanelVisible(const std::string& name) const;
     void FocusPanel(const std::string& name);
     // 0 when the panel has no frame or its frame no bar window; else the bounds call's result.

@@ -16,6 +16,8 @@
 #include "gui/widgets/docform/StartPageArt.h"
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/ServerAbsence.h"
+#include "rtl/TextRules.h"
 #include "rtl/abi/ComPtr.h"
 #include "rtl/dialogs/Rt_forms.h"
 #include "rtl/draw/Rt_Draw.h"
@@ -31,6 +33,15 @@ constexpr const char* kCustomize = "Client:CustomizeResources";
 constexpr const char* kLearningGuidesUrl = "https://www.veltrana.com/qev/learning-guides";
 constexpr const char* kKnowledgeBaseUrl = "https://www.veltrana.com/qev/knowledge-base";
 
+// After the call, a link whose server does not run says why nothing happened.
+void SayWhyServerOfProcessIsAbsent(const std::string& process) {
+    const std::string server = process.substr(0, process.find(':'));
+    if (SameTextNoCase(server, "Quillar"))
+        SayWhyHelpCannotBeShown();
+    else if (SameTextNoCase(server, "Plenorin"))
+        SayWhyWorkspaceIsAbsent("The project or document cannot be opened");
+}
+
 void SendToClient(const std::string& process, const std::string& parameters, int size) {
     // The call may write its answer into the buffer when size is not 0.
     std::vector<char> buffer(
@@ -42,6 +53,7 @@ void SendToClient(const std::string& process, const std::string& parameters, int
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qev: %s: %s\n", process.c_str(), e.what());
     }
+    SayWhyServerOfProcessIsAbsent(process);
 }
 
 std::string StateCaption(const std::string& process, const std::string& parameters) {
@@ -64,7 +76,10 @@ void CreateDocumentOfKind(const std::string& kind) {
     if (!GetClient()) return;
     IServerDocument* document = nullptr;
     CreateNewDocument(kind, &document);
-    if (document) document->Release();  // the page has no use for it
+    if (document)
+        document->Release();  // the page has no use for it
+    else
+        SayWhyKindCannotBeMade("A new " + kind + " cannot be created", kind);
 }
 
 QImage WatermarkFile() {

@@ -662,11 +662,10 @@ void TGUIManager::SetBarActive(const char* barName, bool active) {
 void TGUIManager::HidePanelInOtherForms(const char* panelName) {
     const std::string name = Text(panelName);
     if (!IsRegisteredPanel(name)) return;
-    for (TDocumentForm* f : DocumentForms()) {
-        if (f == active_ || !f->ToolsLayout()) continue;
-        if (TPanelLayout* panel = f->ToolsLayout()->PanelLayoutByName(name))
-            panel->PanelVisible = false;
-    }
+    // The view is one widget for every window: the page goes from the other windows' frames
+    // (an emptied frame hides) before the active window shows it.
+    for (TDocumentForm* f : DocumentForms())
+        if (f != active_) f->PanelFrames().HidePanel(name);
     if (active_) active_->FocusWindow();
 }
 
