@@ -92,13 +92,9 @@ std::ostream& operator<<(std::ostream& out, const View& v) {
 }
 
 const char* const kPanel = "TestPanel";
-const std::vector<std::string> kWidgets{"pnlHeader",
-                                        "UnpinButton",
-                                        "UnpinnedPanel",
-                                        "EdgeButton",
-                                        "PopupPanel",
-                                        "PopupPinButton",
-                                        "StandinPanelEdit_TestPanel"};
+const std::vector<std::string> kWidgets{
+    "pnlHeader",  "UnpinButton",    "UnpinnedPanel", "EdgeButton",
+    "PopupPanel", "PopupPinButton", "CloseButton",   "StandinPanelEdit_TestPanel"};
 
 std::string WidgetNames() {
     std::string s;
@@ -726,6 +722,62 @@ TEST_F(PanelPointer, UnpinnedThePanelPopsUpUnderThePointerHidesWhenLeftAndPinsBa
     EXPECT_TRUE(v.Docked()) << "pinned again after the restart\n" << v << v.log;
     EXPECT_FALSE(v.Shows("EdgeButton")) << v;
     ExpectCleanExit(run);
+}
+
+// The header's close button takes its own click: the panel and its frame go, and the layout
+// keeps the panel hidden across a restart.
+TEST_F(PanelPointer, TheHeadersCloseButtonHidesThePanelAndItStaysHiddenAfterARestart) {
+    {
+        Program run(display, qev);
+        ASSERT_TRUE(run.Started()) << qev.Log();
+        View v = run.WaitFor([](const View& v) { return v.Docked() && v.Shows("CloseButton"); });
+        ASSERT_TRUE(v.Shows("CloseButton")) << v << v.log;
+        run.Click(v["CloseButton"].rect.Centre());
+        v = run.WaitFor([](const View& v) { return !v.panel.shown && !v.Shows("pnlHeader"); });
+        EXPECT_FALSE(v.panel.shown) << v << v.log;
+        EXPECT_FALSE(v.Shows("pnlHeader")) << "the emptied frame goes\n" << v;
+        ExpectCleanExit(run);
+    }
+    const std::string saved = QevInstall::ReadFile(qev.UserFile("UserTools.TLT"));
+    EXPECT_NE(saved.find(std::string("PanelName='") + kPanel + "'\r\n      PanelVisible=False"),
+              std::string::npos)
+        << saved;
+
+    Program run(display, qev);
+    ASSERT_TRUE(run.Started()) << qev.Log();
+    const View v = run.Look();
+    EXPECT_FALSE(v.panel.shown) << v;
+    EXPECT_FALSE(v.Shows("pnlHeader")) << v;
+    ExpectCleanExit(run);
+}
+
+// An unpinned frame is dragged by its strip: let go away from every side, it floats as a whole.
+TEST_F(PanelPointer, AnUnpinnedFrameDraggedByItsStripFloats) {
+    {
+        Program run(display, qev);
+        ASSERT_TRUE(run.Started()) << qev.Log();
+        const Rect window = run.Window();
+        View v = run.WaitFor([](const View& v) { return v.Docked() && v.Shows("UnpinButton"); });
+        ASSERT_TRUE(v.Shows("UnpinButton")) << v << v.log;
+        run.Click(v["UnpinButton"].rect.Centre());
+        run.Click({window.x + window.w - 150, window.y + window.h / 2});
+        v = run.WaitFor([](const View& v) { return v.Shows("EdgeButton") && !v.panel.shown; });
+        ASSERT_TRUE(v.Shows("EdgeButton") && !v.panel.shown) << v << v.log;
+
+        // Below the edge button, on the strip itself.
+        const Rect strip = v["UnpinnedPanel"].rect, button = v["EdgeButton"].rect;
+        const QPoint grip{strip.x + strip.w / 2, button.y + button.h + 40};
+        ASSERT_TRUE(strip.Contains(grip)) << v;
+        run.Drag(grip, window.Centre());
+        v = run.WaitFor([](const View& v) { return v.panel.floating; });
+        ASSERT_TRUE(v.panel.floating) << v << v.log;
+        EXPECT_TRUE(v.panel.window.Contains(window.Centre())) << v;
+        EXPECT_TRUE(v.Shows("pnlHeader")) << "pinned again in its window\n" << v;
+        EXPECT_FALSE(v.Shows("EdgeButton")) << v;
+        ExpectCleanExit(run);
+    }
+    const std::string saved = SavedFrame(qev);
+    EXPECT_EQ(Field(saved, "FrameState"), "FrameStateFloating") << saved;
 }
 
 }  // namespace
