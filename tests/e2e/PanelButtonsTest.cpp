@@ -453,6 +453,16 @@ TEST_F(PanelButtons, AFrameLeftWithoutPagesByAPanelMovedToAnotherWindowHidesUnti
     EXPECT_FALSE(FrameShown(visiting));
     // Alpha, never moved, stays in the first window.
     EXPECT_EQ(Number(PanelState("Alpha"), "window"), first.window);
+
+    // Picked from the "Panels" button's pop-up of the second window, it leaves the first
+    // window's frame in the same way.
+    Activate(second.window);
+    EXPECT_EQ(OpenMenu(second.px, second.py, "1"), "Gamma;-;Alpha;Beta");
+    Pick(3);
+    beta = PanelState("Beta");
+    EXPECT_EQ(Number(beta, "window"), second.window) << beta;
+    EXPECT_EQ(Number(beta, "shown"), 1) << beta;
+    EXPECT_FALSE(FrameShown(home)) << "the pop-up left an empty frame in the first window";
     Quit();
 }
 

@@ -144,7 +144,9 @@ Bool32 TGUIManager::IsPanelVisible(const char* name) {
     TDocumentForm* form = PanelTarget();
     return ToBool32(form && form->PanelFrames().IsPanelVisible(Text(name)));
 }
+// A panel shown or hidden by name leaves the other windows first, as a panel button does.
 void TGUIManager::ShowPanel(const char* name, Bool32 show) {
+    HidePanelInOtherForms(name);
     if (TDocumentForm* form = PanelTarget()) form->PanelFrames().ShowPanel(Text(name), show != 0);
 }
 void TGUIManager::FocusPanel(const char* name) {
