@@ -14,6 +14,7 @@
 #include "gui/model/layout/ToolsLayout.h"
 #include "gui/model/bars/BarManager.h"
 #include "gui/widgets/bars/BarHost.h"
+#include "gui/widgets/bars/DockControl.h"
 #include "gui/widgets/panels/PanelFrame.h"
 #include "gui/widgets/views/ViewComponent.h"
 #include "rtl/Rt_Util.h"
@@ -83,6 +84,49 @@ TEST(PanelFrame, UnpinningKeepsTheDockedSizeAndPinningGivesItBack) {
     EXPECT_EQ(f.BarControl()->width(), 200);
     EXPECT_EQ(f.Layout().FrameState, fsDocked);
     EXPECT_EQ(f.Page(f.ActivePageIndex())->parentWidget()->objectName(), "ScrollBox");
+}
+
+// The dock site of a frame docked at the left is given 30 pixels more, as its splitter does:
+// the bar window grows by 30 and the layout takes the width. A locked frame ignores it, a site
+// laid out again because a tool bar joined it leaves the frame as it was, and a frame moved to
+// the top follows the top site instead.
+TEST(PanelFrame, ItsDockSiteGivenAnotherExtentResizesTheFrameAndNothingElseDoes) {
+    FrameWindow w;
+    TPanelFrame& f = w.Make(dsLeft, fsDocked, {"A"});
+    bars::DockControl* left = w.host.Dock(bars::DockingStyle::Left);
+    ASSERT_EQ(f.HookedDockControl(), left);
+    ASSERT_EQ(left->width(), 200);
+    left->SetExtent(230);
+    EXPECT_EQ(f.BarControl()->width(), 230);
+    EXPECT_EQ(f.Layout().FrameDockedWidth, 230);
+    EXPECT_EQ(left->width(), 230) << "the site follows its bars";
+
+    f.Lock();
+    left->SetExtent(260);
+    f.Unlock();
+    EXPECT_EQ(f.Layout().FrameDockedWidth, 230);
+    EXPECT_EQ(left->width(), 230);
+
+    bars::Bar& tools = w.manager.AddBar("Tools");
+    tools.SetDocking(bars::DockingStyle::Left);
+    tools.SetVisible(true);
+    w.host.Sync();
+    w.host.Sync();
+    EXPECT_GT(left->width(), 230) << "a second row";
+    EXPECT_EQ(f.BarControl()->width(), 230);
+    EXPECT_EQ(f.Layout().FrameDockedWidth, 230);
+    w.manager.RemoveBar(tools.Id());
+    w.host.Sync();
+
+    f.Layout().FrameDockSite = dsTop;
+    f.Layout().FrameDockedHeight = 150;
+    f.ApplyLayout();
+    bars::DockControl* top = w.host.Dock(bars::DockingStyle::Top);
+    ASSERT_EQ(f.HookedDockControl(), top);
+    top->SetExtent(top->height() + 20);
+    EXPECT_EQ(f.Layout().FrameDockedHeight, 170);
+    left->SetExtent(300);
+    EXPECT_EQ(f.Layout().FrameDockedWidth, 230) << "no longer its site";
 }
 
 TEST(PanelFrame, AFloatingFrameHasNoUnpinButtonAndCannotBeUnpinned) {

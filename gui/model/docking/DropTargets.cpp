@@ -8,10 +8,6 @@ namespace qev::docking {
 
 namespace {
 
-bool ContainsInclusive(const TLayoutRect& r, QPoint pt) {
-    return pt.x() >= r.left && pt.x() <= r.right && pt.y() >= r.top && pt.y() <= r.bottom;
-}
-
 const DropFrame* FrameById(const std::vector<DropWindow>& windows, FrameId id) {
     for (const DropWindow& w : windows)
         for (const DropFrame& f : w.frames)
@@ -59,36 +55,20 @@ RawDropTarget FindDockSite(const DropWindow& window, bool dockingAllowed, QPoint
                            FrameId dragged) {
     RawDropTarget result;
     if (!dockingAllowed) return result;
-    result.rect = window.dockArea;
-    if (!ContainsInclusive(window.client, pt)) return result;
-    const TLayoutRect& c = window.client;
-    struct Side {
-        std::int32_t site;
-        int distance;
-    };
-    const std::array<Side, 4> sides{{{dsTop, std::abs(pt.y() - c.top)},
-                                     {dsBottom, std::abs(c.bottom - pt.y())},
-                                     {dsLeft, std::abs(pt.x() - c.left)},
-                                     {dsRight, std::abs(c.right - pt.x())}}};
-    for (const Side& side : sides) {
-        const int occupant = DockedFrameAt(window, side.site, true);
-        const bool free = occupant < 0 || window.frames[occupant].id == dragged;
-        if (!free || side.distance >= kDockEdgeZone) continue;
-        result.site = side.site;
-        switch (side.site) {
-            case dsTop: result.rect.bottom = result.rect.top; break;
-            case dsBottom: result.rect.top = result.rect.bottom; break;
-            case dsLeft: result.rect.right = result.rect.left; break;
-            default: result.rect.left = result.rect.right; break;
-        }
-        if (occupant >= 0) {
-            result.rect = window.frames[occupant].barRect;
-        } else if (side.site == dsTop || side.site == dsBottom) {
-            result.rect.left = c.left;
-            result.rect.right = c.right;
-        }
-        break;
+    DockSiteQuery q;
+    q.client = window.client;
+    q.between = window.dockArea;
+    q.cursor = pt;
+    for (std::int32_t site = dsLeft; site <= dsBottom; ++site) {
+        const int occupant = DockedFrameAt(window, site, true);
+        DockSideState& side = q.sides[static_cast<std::size_t>(site)];
+        side.occupied = occupant >= 0;
+        side.dragged = side.occupied && window.frames[occupant].id == dragged;
+        if (side.dragged) side.ownRect = window.frames[occupant].barRect;
     }
+    const DockSiteAnswer a = FindDockSiteIn(q);
+    result.site = a.site;
+    result.rect = a.rect;
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "gui/model/docking/DockSiteHitTest.h"
 #include "gui/model/layout/LayoutItems.h"
 
 namespace qev::docking {
@@ -50,8 +51,6 @@ struct RawDropTarget {
     int frame = -1;    // a frame of that window whose tab strip takes the drop
 };
 
-// How near (pixels, exclusive) the pointer must come to a client edge to dock there.
-inline constexpr int kDockEdgeZone = 30;
 // How far (pixels) the pointer must move on either axis before a press becomes a drag.
 inline constexpr int kDragThreshold = 10;
 
@@ -59,7 +58,8 @@ inline constexpr int kDragThreshold = 10;
 // is visible, whose state is docked (or unpinned) and whose site is that one; -1 for none.
 [[nodiscard]] int DockedFrameAt(const DropWindow& window, std::int32_t site, bool withUnpinned);
 
-// The dock site of one window for the pointer (-1 frame), as the window's own hit test finds it.
+// The dock site of one window for the pointer (-1 frame): FindDockSiteIn over the window's
+// frames; nothing at all where docking is not allowed.
 [[nodiscard]] RawDropTarget FindDockSite(const DropWindow& window, bool dockingAllowed, QPoint pt,
                                          FrameId dragged);
 

@@ -109,11 +109,11 @@ QRect BarHost::DockArea() const {
 
 QRect BarHost::CentralRect() const {
     const QRect area = DockArea();
-    QRect r = area;
-    if (auto* d = Dock(DockingStyle::Top)) r.setTop(area.top() + d->height());
-    if (auto* d = Dock(DockingStyle::Bottom)) r.setBottom(area.bottom() - d->height());
-    if (auto* d = Dock(DockingStyle::Left)) r.setLeft(area.left() + d->width());
-    if (auto* d = Dock(DockingStyle::Right)) r.setRight(area.right() - d->width());
+    QRect r = area.marginsRemoved(gaps_);
+    if (auto* d = Dock(DockingStyle::Top)) r.setTop(r.top() + d->height());
+    if (auto* d = Dock(DockingStyle::Bottom)) r.setBottom(r.bottom() - d->height());
+    if (auto* d = Dock(DockingStyle::Left)) r.setLeft(r.left() + d->width());
+    if (auto* d = Dock(DockingStyle::Right)) r.setRight(r.right() - d->width());
     return r;
 }
 
@@ -209,7 +209,8 @@ void BarHost::LayoutDocks() {
     layOut(DockingStyle::Bottom, area.width());
     const int top = results[DockingStyle::Top].thickness,
               bottom = results[DockingStyle::Bottom].thickness;
-    const int middle = std::max(0, area.height() - top - bottom);
+    const int upper = top + gaps_.top();
+    const int middle = std::max(0, area.height() - upper - bottom - gaps_.bottom());
     layOut(DockingStyle::Left, middle);
     layOut(DockingStyle::Right, middle);
     const int left = results[DockingStyle::Left].thickness,
@@ -219,9 +220,9 @@ void BarHost::LayoutDocks() {
         {DockingStyle::Top, QRect(area.left(), area.top(), area.width(), top)},
         {DockingStyle::Bottom,
          QRect(area.left(), area.top() + area.height() - bottom, area.width(), bottom)},
-        {DockingStyle::Left, QRect(area.left(), area.top() + top, left, middle)},
+        {DockingStyle::Left, QRect(area.left(), area.top() + upper, left, middle)},
         {DockingStyle::Right,
-         QRect(area.left() + area.width() - right, area.top() + top, right, middle)},
+         QRect(area.left() + area.width() - right, area.top() + upper, right, middle)},
     };
     bool changed = false;
     for (DockingStyle s : kSides) {

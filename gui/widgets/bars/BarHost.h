@@ -8,6 +8,7 @@
 #include "gui/model/bars/Customizer.h"
 
 #include <QFont>
+#include <QMargins>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -57,7 +58,12 @@ public:
     void SetDockArea(const QRect& area);
     // The dock area (client coordinates).
     [[nodiscard]] QRect DockArea() const;
-    // The part of the dock area between the four dock sites.
+    // Room kept free on the centre side of each dock site (the window's dock splitters): the top
+    // and bottom gaps run across the whole dock area, the left and right sites stand between
+    // them. Used from the next layout on.
+    void SetSplitterGaps(const QMargins& gaps) { gaps_ = gaps; }
+    [[nodiscard]] QMargins SplitterGaps() const { return gaps_; }
+    // The part of the dock area between the four dock sites and their gaps.
     [[nodiscard]] QRect CentralRect() const;
     [[nodiscard]] DockControl* Dock(DockingStyle style) const;
     // nullptr while the bar has no window (hidden docked bars have none).
@@ -149,6 +155,7 @@ private:
     std::vector<QPointer<BarControl>> dropDowns_;
     std::function<QPixmap(int)> images_;
     QRect dockArea_;
+    QMargins gaps_;
     QFont font_;
     bool dockAreaSet_ = false;
     bool syncPosted_ = false;

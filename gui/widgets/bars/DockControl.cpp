@@ -6,7 +6,6 @@
 
 #include <QContextMenuEvent>
 #include <QPainter>
-#include <QResizeEvent>
 
 namespace qev::bars {
 
@@ -20,10 +19,10 @@ void DockControl::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), BarColors::Face());
 }
 
-void DockControl::resizeEvent(QResizeEvent* e) {
-    const bool changed = Vertical() ? e->size().width() != e->oldSize().width()
-                                    : e->size().height() != e->oldSize().height();
-    if (changed) emit Resized(Vertical() ? width() : height());
+void DockControl::SetExtent(int extent) {
+    if (extent == (Vertical() ? width() : height())) return;
+    emit Resized(extent);
+    if (host_) host_->LayoutDocks();
 }
 
 void DockControl::contextMenuEvent(QContextMenuEvent* e) {

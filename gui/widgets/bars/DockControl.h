@@ -22,13 +22,19 @@ public:
     [[nodiscard]] int RowCount() const { return rows_; }
     void SetRowCount(int rows) { rows_ = rows; }
 
+    // The site is given a new extent across its side from outside its bars (the window's dock
+    // splitter): Resized tells the frames docked in it while the site still has its old extent,
+    // then the sites are laid out again. The site's own layout after its bars changed raises no
+    // Resized: a frame docked beside a tool bar never grows by that bar's row.
+    void SetExtent(int extent);
+
 signals:
-    // The extent across the side (width of a left or right site, height of a top or bottom one).
+    // The new extent across the side (width of a left or right site, height of a top or bottom
+    // one), given by SetExtent.
     void Resized(int extent);
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:

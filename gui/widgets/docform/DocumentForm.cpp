@@ -24,6 +24,7 @@
 #include "controls/buttons/XPPanels.h"
 #include "gui/widgets/binder/BinderView.h"
 #include "gui/widgets/images/ClientImageList.h"
+#include "gui/widgets/docform/DockSplitters.h"
 #include "gui/widgets/docform/FormPanelFrames.h"
 #include "gui/model/barbuilder/BarBuilder.h"
 #include "gui/widgets/docform/StartPage.h"
@@ -200,6 +201,11 @@ TDocumentForm::TDocumentForm(DocumentFormSetup setup)
     frames_ = std::make_unique<TFormPanelFrames>(
         *this, *barHost_, setup_.panelViews ? *setup_.panelViews : *clientPanelViews_,
         std::move(frameHooks));
+    splitters_ = std::make_unique<TDockSplitters>(*this, *barHost_);
+    // A bar moved to another side outside a panel-frame update: the splitters follow.
+    connect(&barManager_, &bars::BarManager::BarDockingStyleChanged, this, [this] {
+        if (!IsFramesUpdating()) LayoutCentralArea();
+    });
 
     resize(1000, 720);
     LayoutCentralArea();
@@ -213,6 +219,7 @@ TDocumentForm::~TDocumentForm() {
     // them back, or they would die with this window.
     DetachAllViews();
     if (customizeDialog_) delete customizeDialog_.data();
+    splitters_.reset();
     frames_.reset();
     barHost_.reset();
 }
@@ -691,10 +698,19 @@ void TDocumentForm::LayoutCentralArea() {
     processBar_->setGeometry(0, height() - processHeight, width(), processHeight);
     const int statusHeight = statusBar_->isHidden() ? 0 : statusBar_->height();
     statusBar_->setGeometry(0, height() - processHeight - statusHeight, width(), statusHeight);
+    // A splitter shows at each side where a frame is docked (unpinned ones do not count); the
+    // dock sites keep room for it and the centre is what is left between them.
+    if (frames_ && splitters_) {
+        std::array<bool, 4> docked{};
+        for (std::int32_t site = dsLeft; site <= dsBottom; ++site)
+            docked[site] = frames_->DockedFrameAt(site, false) != nullptr;
+        splitters_->SetVisibleSites(docked);
+    }
     barHost_->SetDockArea(QRect(0, 0, width(), height() - statusHeight - processHeight));
     const QRect centre = barHost_->CentralRect();
     startPage_->setGeometry(centre);
     area_->setGeometry(centre);
+    if (splitters_) splitters_->Place();
     if (frames_)
         for (TPanelFrame* f : frames_->Frames()) f->RepositionPopups();
 }

@@ -51,6 +51,7 @@ class TIconLibrary;
 class StatusPanel;
 class ClientPanelViews;
 class TFormPanelFrames;
+class TDockSplitters;
 class ProcessStatusBar;
 class TViewComponent;
 
@@ -163,6 +164,8 @@ public:
     [[nodiscard]] TBinderView* Binder() const { return area_; }
     // The window's panel frames, their drops and the panel requests.
     [[nodiscard]] TFormPanelFrames& PanelFrames() { return *frames_; }
+    // The dock splitters beside the dock sites that hold docked frames.
+    [[nodiscard]] TDockSplitters& DockSplitters() { return *splitters_; }
     [[nodiscard]] TStartPage* StartPage() const { return startPage_; }
 
     // Bars
@@ -282,6 +285,7 @@ private:
     std::unique_ptr<bars::BarHost> barHost_;
     std::unique_ptr<ClientPanelViews> clientPanelViews_;
     std::unique_ptr<TFormPanelFrames> frames_;
+    std::unique_ptr<TDockSplitters> splitters_;
     TBinderView* area_ = nullptr;
     QMenu* binderPopup_ = nullptr;
     std::vector<QPointer<QWidget>> disabledBinders_;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gui/model/panels/DockSiteHitTest.h"
+#include "gui/model/docking/DockSiteHitTest.h"
 #include "gui/model/panels/FrameDrops.h"
 #include "gui/widgets/bars/BarHost.h"
 #include "gui/widgets/views/ViewComponent.h"
@@ -22,8 +22,14 @@ QRect ScreenRect(const QWidget* w) {
     return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
 }
 
+// A QRect names its last pixel; the dock rules work on rectangles whose right and bottom edges
+// lie one past it.
 TLayoutRect ToLayoutRect(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+QRect ToQRect(const TLayoutRect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 }  // namespace
@@ -189,20 +195,20 @@ void TFormPanelFrames::FindDockSite(const QWidget* control, const TPanelFrame* d
     site = dsNone;
     bool allowed = false;
     if (!window_ || !HitTestControl(control, allowed)) return;
-    DockSiteQuery q;
-    q.client = ScreenRect(window_);
-    q.between = hooks_.dockArea ? hooks_.dockArea() : q.client;
+    docking::DockSiteQuery q;
+    q.client = ToLayoutRect(ScreenRect(window_));
+    q.between = ToLayoutRect(hooks_.dockArea ? hooks_.dockArea() : ScreenRect(window_));
     for (std::int32_t s = dsLeft; s <= dsBottom; ++s) {
         TPanelFrame* at = DockedFrameAt(s, true);
-        DockSideState& side = q.sides[static_cast<std::size_t>(s)];
+        docking::DockSideState& side = q.sides[static_cast<std::size_t>(s)];
         side.occupied = at != nullptr;
         side.dragged = at && at == dragged;
-        if (side.dragged) side.ownRect = ScreenRect(at->BarControl());
+        if (side.dragged) side.ownRect = ToLayoutRect(ScreenRect(at->BarControl()));
     }
     q.cursor = cursor;
-    const DockSiteAnswer a = FindDockSiteIn(q);
+    const docking::DockSiteAnswer a = docking::FindDockSiteIn(q);
     site = a.site;
-    rect = a.rect;
+    rect = ToQRect(a.rect);
 }
 
 bool TFormPanelFrames::IsSharedPanel(const std::string& name) const {

@@ -17,6 +17,7 @@
 #include "gui/model/panels/PageSync.h"
 #include "gui/widgets/bars/BarControl.h"
 #include "gui/widgets/bars/BarHost.h"
+#include "gui/widgets/bars/DockControl.h"
 #include "gui/widgets/views/ViewComponent.h"
 #include "rtl/Rt_Util.h"
 #include "rtl/dialogs/Rt_forms.h"
@@ -256,7 +257,31 @@ void TPanelFrame::GetFrameSize(bars::DockingStyle style, int& width, int& height
 void TPanelFrame::BarDockingChanged() {
     StoreState();
     UpdateActiveLook();
+    HookDockControl();
     UpdateHeaderButtons();
+}
+
+void TPanelFrame::HookDockControl() {
+    const bars::Bar* bar = ModelBar();
+    bars::DockControl* dock =
+        bar && bars::IsDocked(bar->Docking()) ? host_.Dock(bar->Docking()) : nullptr;
+    if (dock == static_cast<QWidget*>(dock_.data())) return;
+    disconnect(dockResized_);
+    dock_ = dock;
+    if (dock)
+        dockResized_ = connect(dock, &bars::DockControl::Resized, this,
+                               [this, dock](int extent) { DockControlResized(*dock, extent); });
+}
+
+void TPanelFrame::DockControlResized(bars::DockControl& dock, int extent) {
+    QWidget* control = BarControl();
+    if (Locked() || !control) return;
+    const int delta = extent - (dock.Vertical() ? dock.width() : dock.height());
+    if (delta == 0) return;
+    if (dock.Vertical())
+        control->resize(std::max(1, control->width() + delta), dock.height());
+    else
+        control->resize(dock.width(), std::max(1, control->height() + delta));
 }
 
 QSize TPanelFrame::TargetSize() const {
@@ -320,6 +345,7 @@ void TPanelFrame::ApplyLayout() {
     Lock();
     host_.Sync();
     Unlock();
+    HookDockControl();
     UpdateHeaderButtons();
 }
 

@@ -30,6 +30,7 @@ namespace bars {
 class Bar;
 class BarHost;
 class BarManager;
+class DockControl;
 }  // namespace bars
 
 class TPanelFrame;
@@ -171,6 +172,14 @@ public:
 
     // The answer to the bar's size question for a docking style.
     void GetFrameSize(bars::DockingStyle style, int& width, int& height) const;
+    // The dock site that holds the frame's bar was given a new extent across its side (its
+    // splitter moved; ignored while locked or without a bar window): the bar window keeps its
+    // place, grows or shrinks across the side by as much as the site (never below one pixel)
+    // and takes the site's length along it. The frame so follows its side, and its size goes
+    // into the layout.
+    void DockControlResized(bars::DockControl& dock, int extent);
+    // The dock site whose size changes the frame follows, nullptr while floating.
+    [[nodiscard]] QWidget* HookedDockControl() const { return dock_.data(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -187,6 +196,8 @@ private:
     void InitFromLayout();
     void CreateBar();
     void BarDockingChanged();
+    // Follows the bar's present dock site (none while floating).
+    void HookDockControl();
     [[nodiscard]] std::vector<std::pair<std::string, TViewComponent*>> WantedPages() const;
     void AddPage(TViewComponent* view, const std::string& name, int index);
     void RemovePage(int index);
@@ -224,6 +235,8 @@ private:
     TXPTabSet* tabs_ = nullptr;
     QWidget* stripPanel_ = nullptr;
     std::unique_ptr<PanelFrameStrip> strip_;
+    QPointer<QWidget> dock_;
+    QMetaObject::Connection dockResized_;
 
     std::vector<PageEntry> pages_;
     std::string active_;

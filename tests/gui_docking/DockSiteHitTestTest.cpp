@@ -1,18 +1,27 @@
-// Where a dragged frame docks in a window: a table over one window whose client area is
-// (100, 50) 800 x 600 with the area between its dock sites (300, 50) - (899, 649) (a frame of
-// 200 pixels at the left).
+// Where a dragged frame docks in a window, as the window's own FindDockSite asks it: a table over
+// one window whose client area is (100, 50) 800 x 600 with the area between its dock sites
+// (300, 50) - (899, 649) (a frame of 200 pixels at the left). The window measures its widgets as
+// QRects; the rule takes rectangles whose right and bottom edges lie one past the last pixel, so
+// the table converts at the edge of the call, as the window does.
 #include <gtest/gtest.h>
 
-#include "gui/model/panels/DockSiteHitTest.h"
+#include <QRect>
+
+#include "gui/model/docking/DockSiteHitTest.h"
 
 namespace {
 
 using namespace qev;
+using namespace qev::docking;
+
+TLayoutRect FromQRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 DockSiteQuery Window(QPoint cursor) {
     DockSiteQuery q;
-    q.client = QRect(100, 50, 800, 600);
-    q.between = QRect(300, 50, 600, 600);
+    q.client = FromQRect(QRect(100, 50, 800, 600));
+    q.between = FromQRect(QRect(300, 50, 600, 600));
     q.cursor = cursor;
     return q;
 }
@@ -29,7 +38,12 @@ TEST(DockSiteHitTest, SidesWithinThirtyPixelsInTheirOrderAndTheirDropRectangles)
         {"29 below the top", {500, 79}, false, false, false, dsTop, QRect(100, 50, 800, 0)},
         {"30 below the top", {500, 80}, false, false, false, dsNone, {}},
         {"Top before Left", {110, 60}, false, false, false, dsTop, QRect(100, 50, 800, 0)},
-        {"Left when the top is taken", {110, 60}, false, false, true, dsLeft,
+        {"Left when the top is taken",
+         {110, 60},
+         false,
+         false,
+         true,
+         dsLeft,
          QRect(300, 50, 0, 600)},
         {"Left taken by another frame", {110, 300}, true, false, false, dsNone, {}},
         {"back at its own side", {110, 300}, true, true, false, dsLeft, leftFrame},
@@ -41,15 +55,11 @@ TEST(DockSiteHitTest, SidesWithinThirtyPixelsInTheirOrderAndTheirDropRectangles)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         DockSiteQuery q = Window(row.cursor);
-        q.sides[dsLeft] = {row.leftOccupied, row.leftDragged, leftFrame};
+        q.sides[dsLeft] = {row.leftOccupied, row.leftDragged, FromQRect(leftFrame)};
         q.sides[dsTop].occupied = row.topOccupied;
         const DockSiteAnswer a = FindDockSiteIn(q);
         EXPECT_EQ(a.site, row.site);
-        if (row.site != dsNone) {
-            EXPECT_EQ(a.rect.topLeft(), row.rect.topLeft());
-            EXPECT_EQ(a.rect.width(), row.rect.width());
-            EXPECT_EQ(a.rect.height(), row.rect.height());
-        }
+        if (row.site != dsNone) EXPECT_EQ(a.rect, FromQRect(row.rect));
     }
 }
 
