@@ -1,0 +1,164 @@
+// The dock splitter of the running program on a bare X server: the user drags the edge of the
+// panel frame docked at the right with the real pointer; the panel takes the new width, the
+// program saves it when it ends, and the next start shows the panel that wide again.
+#include <regex>
+
+#include "QevRun.h"
+
+namespace {
+
+using qevtest::QevInstall;
+using qevtest::VirtualDisplay;
+
+int Number(const std::string& line, const std::string& key) {
+    std::smatch m;
+    return std::regex_search(line, m, std::regex("\"" + key + "\":(-?[0-9]+)")) ? std::stoi(m[1])
+                                                                                : -99999;
+}
+
+// The program's user layout: the window at (0, 0) 1000 x 700 and the panel Alpha docked at the
+// right, 180 wide.
+std::string UserLayout() {
+    return "ToolsLayout\r\n  FormLayout\r\n    FormMaximized=False\r\n    FormNormalTop=0\r\n"
+           "    FormNormalLeft=0\r\n    FormNormalBottom=700\r\n    FormNormalRight=1000\r\n"
+           "  End\r\n"
+           "  FrameLayout\r\n    FrameState=FrameStateDocked\r\n    FrameDockSite=DockSiteRight\r\n"
+           "    FrameDockedWidth=180\r\n    FrameDockedHeight=200\r\n    FrameFloatLeft=0\r\n"
+           "    FrameFloatTop=0\r\n    FrameFloatWidth=400\r\n    FrameFloatHeight=400\r\n"
+           "    PanelLayout\r\n      PanelName='Alpha'\r\n      PanelVisible=True\r\n    End\r\n"
+           "    ActivePanels\r\n    End\r\n  End\r\nEnd\r\n";
+}
+
+// F5 tells where the right splitter is, F6 where the panels are.
+std::string Shortcuts() {
+    const std::pair<const char*, const char*> keys[] = {
+        {"F5", "TestServer:Widget' Params='Names=RightSplitter"},
+        {"F6", "TestServer:Panels"},
+    };
+    std::string rcs;
+    int n = 0;
+    for (const auto& [key, command] : keys) {
+        const std::string id = std::to_string(++n);
+        rcs += "PL _User" + id + " Command='" + command + "' Caption='Key " + id + "' Shortcut1='" +
+               key + "' \r\nEnd\r\nInsertion _UserI" + id +
+               " TargetID='HKDefault' InsertType='After' RefID0='HKExit' \r\n    Link LK_User" +
+               id + " PLID='_User" + id + "' \r\n    End\r\nEnd\r\n";
+    }
+    return rcs;
+}
+
+class Program {
+public:
+    Program(const VirtualDisplay& display, QevInstall& qev) : display_(display), qev_(qev) {
+        qev_.Start(p_, {});
+        if (!qev_.WaitForLog("\"event\":\"idle\"")) return;
+        window_ = qevtest::ProgramWindow(display_, p_);
+        if (!window_.empty()) display_.Xdotool({"windowfocus", "--sync", window_});
+    }
+    ~Program() {
+        if (p_.state() != QProcess::NotRunning) Quit();
+    }
+    bool Started() const { return !window_.empty(); }
+
+    // The line the key's command logs next, as event, of this program.
+    std::string Ask(const char* key, const std::string& event, const std::string& also) {
+        const std::size_t before = Lines(event, also).size();
+        display_.Xdotool({"key", key});
+        for (int waited = 0; waited < 10000; waited += 20) {
+            const std::vector<std::string> lines = Lines(event, also);
+            if (lines.size() > before) return lines.back();
+            QThread::msleep(20);
+        }
+        return {};
+    }
+
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        display_.Xdotool({"mousemove", std::to_string(fromX), std::to_string(fromY)});
+        QThread::msleep(150);
+        display_.Xdotool({"mousedown", "1"});
+        QThread::msleep(200);
+        for (int step = 1; step <= 5; ++step) {
+            const int x = fromX + (toX - fromX) * step / 5, y = fromY + (toY - fromY) * step / 5;
+            display_.Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+            QThread::msleep(100);
+        }
+        display_.Xdotool({"mouseup", "1"});
+        QThread::msleep(300);
+    }
+
+    qevtest::RunResult Quit() {
+        p_.terminate();
+        return QevInstall::Finish(p_, 20000);
+    }
+
+private:
+    std::vector<std::string> Lines(const std::string& event, const std::string& also) const {
+        std::vector<std::string> out;
+        for (const std::string& line : qev_.LogLines())
+            if (line.find(QevInstall::Of(p_)) != std::string::npos &&
+                line.find("\"event\":\"" + event + "\"") != std::string::npos &&
+                line.find(also) != std::string::npos)
+                out.push_back(line);
+        return out;
+    }
+
+    const VirtualDisplay& display_;
+    QevInstall& qev_;
+    QProcess p_;
+    std::string window_;
+};
+
+TEST(DockSplitter, ThePanelDockedAtTheRightKeepsTheWidthTheUserDraggedItToAcrossARestart) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    QevInstall qev;
+    qev.Install("good/TestServer.INS");
+    qev.SetEnvironment("QEV_TESTSERVER_PANELS", "Alpha");
+    qev.WriteUser("UserTools.TLT", UserLayout());
+    qev.WriteUser("QEV.RCS", Shortcuts());
+    qev.UseDisplay(display.Name());
+    const std::string alpha = "\"name\":\"Alpha\"";
+    {
+        Program run(display, qev);
+        ASSERT_TRUE(run.Started()) << qev.Log();
+        const std::string panel = run.Ask("F6", "panel.state", alpha);
+        ASSERT_EQ(Number(panel, "shown"), 1) << qev.Log();
+        ASSERT_EQ(Number(panel, "width"), 180) << panel;
+        const std::string splitter = run.Ask("F5", "widget", "RightSplitter");
+        ASSERT_EQ(Number(splitter, "visible"), 1) << splitter;
+        const int x = Number(splitter, "x"), y = Number(splitter, "y");
+        // The splitter's four pixels stand left of the panel's frame (x, y: their centre).
+        EXPECT_EQ(Number(splitter, "w"), 4) << splitter;
+        EXPECT_EQ(x, Number(panel, "x") - 3) << splitter << "\n" << panel;
+
+        run.Drag(x, y, x - 70, y + 40);
+        const std::string wider = run.Ask("F6", "panel.state", alpha);
+        EXPECT_EQ(Number(wider, "width"), 250) << wider;
+        const std::string moved = run.Ask("F5", "widget", "RightSplitter");
+        EXPECT_EQ(Number(moved, "x"), x - 70) << moved;
+        EXPECT_EQ(Number(moved, "y"), y) << "it runs down the whole side";
+
+        const qevtest::RunResult r = run.Quit();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    const std::string saved = QevInstall::ReadFile(qev.UserFile("UserTools.TLT"));
+    const std::size_t frame = saved.find("FrameLayout");
+    ASSERT_NE(frame, std::string::npos) << saved;
+    EXPECT_NE(saved.find("FrameDockedWidth=250", frame), std::string::npos) << saved;
+    EXPECT_LT(saved.find("FrameDockedWidth=250", frame), saved.find("PanelName='Alpha'", frame))
+        << saved;
+
+    std::filesystem::remove(qev.LogFile());
+    const qevtest::RunResult again = qev.Run({"-RTestServer:Panels", "-RClient:QuitFromZelvin"});
+    ASSERT_TRUE(again.finished);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    std::string state;
+    for (const std::string& line : qev.LogLines())
+        if (line.find("\"event\":\"panel.state\"") != std::string::npos &&
+            line.find(alpha) != std::string::npos)
+            state = line;
+    EXPECT_EQ(Number(state, "shown"), 1) << qev.Log();
+    EXPECT_EQ(Number(state, "width"), 250) << state;
+}
+
+}  // namespace
