@@ -77,17 +77,7 @@ public:
 
     // Presses the left button at from, moves in steps to to and releases it there.
     void Drag(int fromX, int fromY, int toX, int toY) {
-        display_.Xdotool({"mousemove", std::to_string(fromX), std::to_string(fromY)});
-        QThread::msleep(150);
-        display_.Xdotool({"mousedown", "1"});
-        QThread::msleep(300);
-        for (int step = 1; step <= 6; ++step) {
-            const int x = fromX + (toX - fromX) * step / 6, y = fromY + (toY - fromY) * step / 6;
-            display_.Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
-            QThread::msleep(120);
-        }
-        display_.Xdotool({"mouseup", "1"});
-        QThread::msleep(300);
+        display_.Drag(fromX, fromY, toX, toY, 6, 300, 120);
     }
 
     qevtest::RunResult Quit() {

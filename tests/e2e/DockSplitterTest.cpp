@@ -73,17 +73,7 @@ public:
     }
 
     void Drag(int fromX, int fromY, int toX, int toY) {
-        display_.Xdotool({"mousemove", std::to_string(fromX), std::to_string(fromY)});
-        QThread::msleep(150);
-        display_.Xdotool({"mousedown", "1"});
-        QThread::msleep(200);
-        for (int step = 1; step <= 5; ++step) {
-            const int x = fromX + (toX - fromX) * step / 5, y = fromY + (toY - fromY) * step / 5;
-            display_.Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
-            QThread::msleep(100);
-        }
-        display_.Xdotool({"mouseup", "1"});
-        QThread::msleep(300);
+        display_.Drag(fromX, fromY, toX, toY, 5, 200, 100);
     }
 
     qevtest::RunResult Quit() {

@@ -223,6 +223,23 @@ public:
         return p.readAllStandardOutput().toStdString();
     }
 
+    // Presses the left button at (fromX, fromY), holds it holdMs, moves to (toX, toY) in steps
+    // pausing stepMs after each, and releases it there.
+    void Drag(int fromX, int fromY, int toX, int toY, int steps, int holdMs, int stepMs) const {
+        Xdotool({"mousemove", std::to_string(fromX), std::to_string(fromY)});
+        QThread::msleep(150);
+        Xdotool({"mousedown", "1"});
+        QThread::msleep(holdMs);
+        for (int step = 1; step <= steps; ++step) {
+            const int x = fromX + (toX - fromX) * step / steps;
+            const int y = fromY + (toY - fromY) * step / steps;
+            Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+            QThread::msleep(stepMs);
+        }
+        Xdotool({"mouseup", "1"});
+        QThread::msleep(300);
+    }
+
 private:
     QProcess server_;
     std::string display_;
