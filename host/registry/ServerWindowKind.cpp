@@ -78,11 +78,11 @@ std::string TServerWindowKind::GetMenuID() const {
     return {};
 }
 
+TPLTree* TServerWindowKind::FindCustomTree() const { return Resources().FindTree(Name + "Custom"); }
+
 TPLTree* TServerWindowKind::GetCustomTree() {
-    ResourceRegistry& resources = Resources();
-    const std::string id = Name + "Custom";
-    if (TPLTree* tree = resources.FindTree(id)) return tree;
-    TPLTree* tree = resources.Create<TPLTree>(id, false);
+    if (TPLTree* tree = FindCustomTree()) return tree;
+    TPLTree* tree = Resources().Create<TPLTree>(Name + "Custom", false);
     tree->SetField("Caption", "[Custom]");
     tree->SetTopLevel(true);
     return tree;

@@ -53,6 +53,8 @@ public:
     // The tree "<kind name>Custom", made as a user tree (Caption "[Custom]", TopLevel) when it
     // does not exist yet.
     TPLTree* GetCustomTree();
+    // The same tree, or nullptr while it has not been made.
+    [[nodiscard]] TPLTree* FindCustomTree() const;
 
     // The resources the bars are looked up in: those of the owning registry, else the
     // program's.

@@ -166,6 +166,64 @@ TEST_F(CustomizeEditors, TheCommandEditorRefusesInOrderAndItsCommandsReachTheBar
     EXPECT_EQ(changed.find("TargetID='PLUser'"), std::string::npos) << changed;
 }
 
+TEST_F(CustomizeEditors, AKeyOfACommandOnlyTheCustomListHoldsIsRefusedToEveryOtherCommand) {
+    // The first new command keeps Alt+Shift+K and stays in the custom list only; the second asks
+    // for that key as either shortcut and is refused each time, then cancelled.
+    const std::string tap =
+        "set Edit_Caption=&Tap;set Edit_Process=TestServer:Wave;set List_ShortCut1=Alt+Shift+K;"
+        "click Button_OK;show List_ShortCut1.focus;set List_ShortCut1=;"
+        "set List_ShortCut2=alt+shift+k;click Button_OK;show List_ShortCut2.focus;"
+        "click Button_Cancel";
+    qev.SetEnvironment("QEV_TEST_DIALOG_EditProcessLauncherForm",
+                       "set Edit_Caption=&Knock;set Edit_Process=TestServer:Echo;"
+                       "set List_ShortCut1=Alt+Shift+K;click Button_OK\n" +
+                           tap);
+    const qevtest::RunResult first = qevtest::RunCustomizing(
+        qev,
+        {InvokeDialog("ClickNewCommand"), InvokeDialog("ClickNewCommand"),
+         InvokeDialog("SetShortcut", {"Wave", "1", "Alt+Shift+K"}), InvokeDialog("CloseDialog")});
+    ASSERT_TRUE(first.finished);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string used = "The shortcut Alt+Shift+K is already used by the command \"Knock\".";
+    const std::vector<std::string> r1 = InvokeResults(qev);
+    ASSERT_EQ(r1.size(), 4u) << qev.Log();
+    EXPECT_EQ(r1[0], "PLUser\tKnock\tAlt+Shift+K\t");
+    EXPECT_EQ(r1[1], "Cancelled");
+    EXPECT_EQ(r1[2], used);  // an installed command asks for it in its shortcut cell
+    const std::vector<std::string> refusals{
+        "qev: dialog EditProcessLauncherForm closed with OK\n",
+        "qev: dialog EditProcessLauncherForm \"New Command\"\n",
+        "[Veltrana Error] " + used + "\n",
+        "qev: List_ShortCut1.focus=true\n",
+        "[Veltrana Error] The shortcut alt+shift+k is already used by the command \"Knock\".\n",
+        "qev: List_ShortCut2.focus=true\n",
+        "qev: dialog EditProcessLauncherForm closed cancelled\n"};
+    ExpectInOrder(first.err, refusals);
+    const std::string rcs = QevInstall::ReadFile(qev.UserFile("QEV.RCS"));
+    const std::size_t key = rcs.find("Alt+Shift+K");
+    ASSERT_NE(key, std::string::npos) << rcs;
+    EXPECT_EQ(rcs.find("Alt+Shift+K", key + 1), std::string::npos) << rcs;
+    EXPECT_EQ(rcs.find("Tap"), std::string::npos) << rcs;
+    EXPECT_EQ(rcs.find("PLUser1"), std::string::npos) << rcs;
+    EXPECT_EQ(rcs.find("TargetID='PLTestWave'"), std::string::npos) << rcs;
+
+    // After a restart the key comes from the user's file, and is refused the same way.
+    qev.SetEnvironment("QEV_TEST_DIALOG_EditProcessLauncherForm", tap);
+    const qevtest::RunResult second = qevtest::RunCustomizing(
+        qev, {InvokeDialog("Commands", {"[Custom]", "*"}), InvokeDialog("ClickNewCommand"),
+              InvokeDialog("SetShortcut", {"Zoom In", "2", "Alt+Shift+K"}),
+              InvokeDialog("CloseDialog")});
+    ASSERT_TRUE(second.finished);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::vector<std::string> r2 = InvokeResults(qev);
+    ASSERT_EQ(r2.size(), 4u) << qev.Log();
+    EXPECT_EQ(r2[0], "Knock\tAlt+Shift+K\t");
+    EXPECT_EQ(r2[1], "Cancelled");
+    EXPECT_EQ(r2[2], used);
+    ExpectInOrder(second.err, {refusals.begin() + 1, refusals.end()});
+    EXPECT_EQ(QevInstall::ReadFile(qev.UserFile("QEV.RCS")), rcs);
+}
+
 TEST_F(CustomizeEditors, TheDropDownEditorRefusesInOrderAndItsDropDownsReachTheBarsAndTheNextRun) {
     qev.SetEnvironment(
         "QEV_TEST_DIALOG_EditSubmenuForm",

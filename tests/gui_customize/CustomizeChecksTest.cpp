@@ -2,6 +2,7 @@
 // writes.
 #include "CommandsFixture.h"
 
+#include "gui/model/customize/CommandCategories.h"
 #include "gui/model/customize/CustomizeChecks.h"
 #include "host/registry/ServerWindowKind.h"
 #include "host/resources/ProcessLauncher.h"
@@ -14,13 +15,34 @@ namespace {
 using qev::CommandField;
 
 TEST_F(CommandsTest, CommandEditorChecksInOrder) {
+    qev::TServerWindowKind& kind = Kind("TESTDOC");
     qev::TProcessLauncher* zoomOut = Resources().FindLauncher("PLTestZoomOut");
-    const qev::CommandFields good = qev::FieldsOf(*zoomOut);
+    qev::TProcessLauncher* wave = Resources().FindLauncher("PLTestWave");
+    // Two commands of the user's own that only the custom tree holds, as "New..." and a copy
+    // leave them; and an installed command whose key the user changed.
+    const auto custom = [&](const char* caption, const char* key1, const char* key2) {
+        qev::TProcessLauncher* l = wave->Clone();
+        qev::CommandFields f = qev::FieldsOf(*l);
+        f.caption = caption;
+        f.shortcut1 = key1;
+        f.shortcut2 = key2;
+        qev::SaveCommand(*l, f);
+        qev::AddToCustomTree(kind, *l);
+        return l;
+    };
+    qev::TProcessLauncher* knock = custom("&Knock", "Alt+K", "");
+    qev::TProcessLauncher* tap = custom("&Tap", "", "Alt+Shift+T");
+    qev::CommandFields waveFields = qev::FieldsOf(*wave);
+    waveFields.shortcut2 = "Alt+Q";  // was Ctrl+W
+    ASSERT_TRUE(qev::SaveCommand(*wave, waveFields));
+    ASSERT_EQ(Resources().UpdateRecords(false).size(), 1u);
+
     struct Case {
         const char* name;
         std::function<void(qev::CommandFields&)> edit;
         const char* error;  // nullptr: accepted
         CommandField field;
+        qev::TProcessLauncher* self = nullptr;  // the command edited; nullptr: Zoom Out
     };
     const std::vector<Case> cases{
         {"unchanged", [](auto&) {}, nullptr, CommandField::None},
@@ -46,13 +68,40 @@ TEST_F(CommandsTest, CommandEditorChecksInOrder) {
         {"used by Echo", [](auto& f) { f.shortcut2 = "ctrl+e"; },
          "The shortcut ctrl+e is already used by the command \"Echo\".", CommandField::Shortcut2},
         {"free key", [](auto& f) { f.shortcut1 = "Ctrl+Shift+F9"; }, nullptr, CommandField::None},
+        // Every command of the kind counts: those only the custom tree holds, by either key.
+        {"custom's first key", [](auto& f) { f.shortcut1 = "alt+k"; },
+         "The shortcut alt+k is already used by the command \"Knock\".", CommandField::Shortcut1},
+        {"custom's second key", [](auto& f) { f.shortcut2 = "Alt+Shift+T"; },
+         "The shortcut Alt+Shift+T is already used by the command \"Tap\".",
+         CommandField::Shortcut2},
+        {"custom takes custom's key", [](auto& f) { f.shortcut1 = "Alt+K"; },
+         "The shortcut Alt+K is already used by the command \"Knock\".", CommandField::Shortcut1,
+         tap},
+        {"custom takes installed key", [](auto& f) { f.shortcut2 = "Ctrl+Shift+I"; },
+         "The shortcut Ctrl+Shift+I is already used by the command \"Zoom In\".",
+         CommandField::Shortcut2, knock},
+        {"custom's own keys", [](auto& f) { f.shortcut2 = "Alt+K"; }, nullptr, CommandField::None,
+         knock},
+        // The keys as the user's change left them, not as installed.
+        {"changed key", [](auto& f) { f.shortcut1 = "Alt+Q"; },
+         "The shortcut Alt+Q is already used by the command \"Wave\".", CommandField::Shortcut1},
+        {"custom takes changed key", [](auto& f) { f.shortcut1 = "Alt+Q"; },
+         "The shortcut Alt+Q is already used by the command \"Wave\".", CommandField::Shortcut1,
+         tap},
+        {"key given up", [](auto& f) { f.shortcut1 = "Ctrl+W"; }, nullptr, CommandField::None},
     };
     for (const Case& c : cases) {
-        qev::CommandFields f = good;
+        qev::TProcessLauncher* self = c.self ? c.self : zoomOut;
+        qev::CommandFields f = qev::FieldsOf(*self);
         c.edit(f);
-        const qev::CheckResult r = qev::CheckCommand(f, &Kind("TESTDOC"), zoomOut);
+        const qev::CheckResult r = qev::CheckCommand(f, &kind, self);
         EXPECT_EQ(r.error, c.error ? c.error : "") << c.name;
         EXPECT_EQ(r.field, c.field) << c.name;
+        // A shortcut cell of the Commands page refuses the same keys for the same command.
+        if (c.error && std::string_view(c.error).find("already used") == std::string_view::npos)
+            continue;
+        const std::string& typed = c.field == CommandField::Shortcut2 ? f.shortcut2 : f.shortcut1;
+        EXPECT_EQ(qev::CheckShortcutCell(&kind, typed, self), c.error ? c.error : "") << c.name;
     }
     // Its own key is no conflict.
     qev::TProcessLauncher* echo = Resources().FindLauncher("PLTestEcho");

@@ -188,7 +188,14 @@ TProcessLauncher* ShortcutUser(const TServerWindowKind& kind, std::string_view t
                                const TProcessLauncher* self) {
     int key = 0, shift = 0;
     if (text.empty() || !ParseShortcut(text, key, shift)) return nullptr;
-    for (TProcessLauncher* l : CommandsOfKind(kind)) {
+    std::vector<TProcessLauncher*> commands = CommandsOfKind(kind);
+    // A command made by "New..." or by a copy lives in the custom tree until it is put on a bar,
+    // and its keys run it as well (the key lookup of a window falls back on that tree).
+    if (const TPLTree* custom = kind.FindCustomTree()) {
+        std::unordered_set<const void*> seen(commands.begin(), commands.end());
+        CollectCommands(*custom, commands, seen, 0);
+    }
+    for (TProcessLauncher* l : commands) {
         if (l == self) continue;
         if ((l->Key1() == key && l->Shift1() == shift && !l->Shortcut1().empty()) ||
             (l->Key2() == key && l->Shift2() == shift && !l->Shortcut2().empty()))

@@ -81,7 +81,8 @@ struct DefaultBarsOfKind {
 [[nodiscard]] std::vector<TProcessLauncher*> CommandsOfKind(const TServerWindowKind& kind);
 
 // The command of the kind, other than self, whose first or second shortcut is text (compared
-// as keys); nullptr when none or when text names no key.
+// as keys): the commands of its bars and those only its custom tree holds, with the shortcuts
+// they have now (the user's changes applied); nullptr when none or when text names no key.
 [[nodiscard]] TProcessLauncher* ShortcutUser(const TServerWindowKind& kind, std::string_view text,
                                              const TProcessLauncher* self);
 
