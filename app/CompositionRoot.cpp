@@ -29,6 +29,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "rtl/PathParts.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/dialogs/ZelvinMessageBox.h"
 #include "rtl/help/HelpServices.h"
 #include "vfs/VFS.h"
 
@@ -245,6 +246,10 @@ ClientServiceSet CompositionRoot::Services() {
     s.applicationHandle = [app] {
         QWidget* main = MainDocumentForm();
         return reinterpret_cast<WinHandle>(main ? main : app);
+    };
+    s.confirmCloseWithoutWorkspace = [](const std::string& text) {
+        return RunNamedMessage("CloseWithoutWorkspace", text, "Confirm", mtConfirmation,
+                               mbYes | mbNo) == mrYes;
     };
     s.terminate = [] { RequestTermination(); };
     return s;

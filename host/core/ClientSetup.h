@@ -46,6 +46,10 @@ struct ClientServiceSet {
     std::vector<std::string> arguments;
     // The application's window handle (the owner of dialogs). Empty: 0.
     std::function<WinHandle()> applicationHandle;
+    // Asks whether to end the program though the workspace server, which saves the open
+    // documents, is not running; text is the question. true ends the program. Empty: the
+    // program says why it cannot be closed and stays.
+    std::function<bool(const std::string& text)> confirmCloseWithoutWorkspace;
     // Ends the program. Empty: RequestTermination.
     std::function<void()> terminate;
     // Registers the built-in processes of the server "Client" in the host's launcher, in their

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -358,9 +359,27 @@ void TClient2001::CloseApplication() {
         SendMessage("Plenorin:CloseObject", buffer, 255, nullptr);
         std::string result;
         confirmed = GetParameter(buffer, "Result", result) && SameTextNoCase(result, "True");
-        if (!confirmed) SayWhyWorkspaceIsAbsent("The program cannot be closed");
+        if (!confirmed) confirmed = CloseWithoutWorkspace();
     }
     if (confirmed) Terminate();
+}
+
+bool TClient2001::CloseWithoutWorkspace() {
+    std::string absence = ServerAbsence(this, "workspace server", "Plenorin");
+    // A running workspace server that declines has told the user why itself.
+    if (absence.empty()) return false;
+    std::int32_t documents = 0;
+    for (const auto& module : ModulesSnapshot()) documents += module->GetDocumentCount();
+    // The host's own files are saved at shut-down whatever the answer; only the documents,
+    // whose saving the workspace server coordinates, would be lost.
+    if (documents == 0) return true;
+    if (!services_.confirmCloseWithoutWorkspace) {
+        ShowErrorMessage("The program cannot be closed: " + absence + ".");
+        return false;
+    }
+    absence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(absence[0])));
+    return services_.confirmCloseWithoutWorkspace(
+        absence + ", so the open documents cannot be saved. Close QEV anyway?");
 }
 
 bool TClient2001::OpenFile(const std::string& fileName) {

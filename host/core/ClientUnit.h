@@ -81,6 +81,9 @@ protected:
 
 private:
     void CloseAllDocuments();
+    // Whether a close the workspace server did not confirm ends the program all the same: when
+    // that server is not running, with no document open, or when the user agrees to lose them.
+    bool CloseWithoutWorkspace();
     void Terminate();
     IGUIManager* GuiManager() const;
     void SetStatusText(std::int32_t index, const char* text) const;

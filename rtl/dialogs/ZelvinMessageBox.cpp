@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <cstdlib>
 
+#include "rtl/dialogs/ModalRun.h"
 #include "rtl/help/HelpViewer.h"
 
 namespace qev {
@@ -241,6 +242,16 @@ int MessageDlgPosHelp(const std::string& text, const std::string& caption, TMsgD
     }
     form->setWindowTitle(QString::fromStdString(caption));
     return form->exec();
+}
+
+int RunNamedMessage(const std::string& name, const std::string& text, const std::string& caption,
+                    TMsgDlgType kind, unsigned buttons) {
+    auto form =
+        CreateMessageForm(DoubleAmpersands(text), kind, buttons, QApplication::activeWindow());
+    form->setObjectName(QString::fromStdString(name));
+    form->setWindowTitle(QString::fromStdString(caption));
+    CentreOnActiveMonitor(*form);
+    return RunModalDialog(*form);
 }
 
 std::string DoubleAmpersands(const std::string& text) {

@@ -72,6 +72,13 @@ std::unique_ptr<TZelvinMessageForm> CreateMessageForm(const std::string& text, T
 int MessageDlgPosHelp(const std::string& text, const std::string& caption, TMsgDlgType kind,
                       unsigned buttons, int helpContext, int x, int y, const std::string& helpFile);
 
+// The message box as a dialog of the given object name, centred on the active monitor and run
+// through the program's modal runner (rtl/dialogs/ModalRun.h), so that a headless run answers it
+// by the script of that name. text is shown as written. Gives the result of the button chosen,
+// mrCancel when the box is closed without one.
+int RunNamedMessage(const std::string& name, const std::string& text, const std::string& caption,
+                    TMsgDlgType kind, unsigned buttons);
+
 // Every "&" doubled, so that the text shows as written and makes no accelerator.
 std::string DoubleAmpersands(const std::string& text);
 

@@ -190,6 +190,7 @@ qev::TClient2001& ClientHarness::Start() {
         events.push_back("terminate");
     };
     s.installIdleHandler = idleHandler;
+    s.confirmCloseWithoutWorkspace = confirmCloseWithoutWorkspace;
     client_ = std::make_unique<qev::TClient2001>(std::move(s));
     return *client_;
 }

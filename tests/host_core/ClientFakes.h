@@ -296,6 +296,8 @@ struct ClientHarness {
     qev::LibraryLoader* realLoader = nullptr;  // used instead of the fake loader when set
     qev::FileServices* realFiles = nullptr;    // used instead of the fake files when set
     bool idleHandler = false;
+    // The question asked before ending without the workspace server; empty: none is set.
+    std::function<bool(const std::string& text)> confirmCloseWithoutWorkspace;
 
     ClientHarness();
     ~ClientHarness();

@@ -119,6 +119,71 @@ TEST(Lifecycle, OnlyOneClientCanExist) {
     EXPECT_EQ(qev::GetClient(), static_cast<qev::IClient*>(&first.client()));
 }
 
+// Without a running workspace server nothing confirms the close: the program ends unless open
+// documents would be lost and the user does not agree; a running server that declines is obeyed.
+TEST(Lifecycle, CloseWithoutARunningWorkspaceEndsUnlessOpenDocumentsWouldBeLost) {
+    enum class Workspace { Missing, Broken, Declining };
+    enum class Answer { NoQuestion, No, Yes };
+    struct Case {
+        const char* name;
+        Workspace workspace;
+        bool document;
+        Answer answer;
+        bool asked;
+        bool terminated;
+    };
+    const Case cases[] = {
+        {"not installed, nothing open", Workspace::Missing, false, Answer::No, false, true},
+        {"not started, nothing open", Workspace::Broken, false, Answer::No, false, true},
+        {"not started, a document, No", Workspace::Broken, true, Answer::No, true, false},
+        {"not started, a document, Yes", Workspace::Broken, true, Answer::Yes, true, true},
+        {"not installed, a document, Yes", Workspace::Missing, true, Answer::Yes, true, true},
+        {"a document, nobody to ask", Workspace::Broken, true, Answer::NoQuestion, false, false},
+        {"running and declining", Workspace::Declining, true, Answer::Yes, false, false},
+        {"running and declining, nothing open", Workspace::Declining, false, Answer::Yes, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientHarness h;
+        h.AddServer("Editor", {}, {"TEXT"});
+        if (c.workspace == Workspace::Broken)
+            h.servers.AddServer("Plenorin", {"/fake/not-there.so", "Workspace", "", {}});
+        if (c.workspace == Workspace::Declining)
+            h.AddServer("Plenorin", [](FakeModule& m) {
+                m.launcher.AddCommand(
+                    "CloseObject", [](qev::IInterface*, char* params, std::int32_t size) {
+                        std::snprintf(params, static_cast<std::size_t>(size), "Result=False");
+                        return std::int32_t{-1};
+                    });
+            });
+        std::vector<std::string> questions;
+        if (c.answer != Answer::NoQuestion)
+            h.confirmCloseWithoutWorkspace = [&](const std::string& text) {
+                questions.push_back(text);
+                return c.answer == Answer::Yes;
+            };
+        qev::TClient2001& client = h.Start();
+        if (c.workspace == Workspace::Declining) ASSERT_TRUE(client.StartServer("Plenorin"));
+        qev::ComPtr<qev::IServerDocument> document;
+        if (c.document) {
+            client.OpenDocument(document.put(), "TEXT", "/p/Note.txt");
+            ASSERT_TRUE(document);
+        }
+        client.CloseApplication();
+        EXPECT_EQ(h.terminations, c.terminated ? 1 : 0);
+        EXPECT_EQ(client.IsClosing(), c.terminated);
+        ASSERT_EQ(questions.size(), c.asked ? 1u : 0u);
+        if (c.asked)
+            EXPECT_EQ(questions[0], c.workspace == Workspace::Missing
+                                        ? "The workspace server Plenorin is not installed, so "
+                                          "the open documents cannot be saved. Close QEV anyway?"
+                                        : "The workspace server Plenorin could not be started, so "
+                                          "the open documents cannot be saved. Close QEV anyway?");
+        EXPECT_EQ(h.Matching("gui.begin").size(), h.Matching("gui.end").size());
+    }
+}
+
 TEST(Lifecycle, CloseThatRaisesInTheWorkspaceCanBeTriedAgain) {
     ClientHarness h;
     int closeRequests = 0;
