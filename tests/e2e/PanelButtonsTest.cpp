@@ -88,19 +88,7 @@ std::string Shortcuts() {
         {"F9", "Client:CustomizeStatusBarButtons' Params='ObjectKind=LocalPanel|Index=1"},
         {"F10", "TestServer:Widget' Params='Names=" + FrameNames()},
     };
-    std::string rcs;
-    int n = 0;
-    for (const auto& [key, command] : keys) {
-        const std::string id = std::to_string(++n);
-        rcs += "PL _User" + id + " Command='" + command + "' Caption='Key " + id + "' Shortcut1='" +
-               key + "' \r\nEnd\r\n";
-        for (const auto& [tree, after] :
-             {std::pair{"HKDefault", "HKExit"}, {"HKTest", "HKTestEcho"}})
-            rcs += "Insertion _UserI" + id + tree + " TargetID='" + tree +
-                   "' InsertType='After' RefID0='" + after + "' \r\n    Link LK_User" + id + tree +
-                   " PLID='_User" + id + "' \r\n    End\r\nEnd\r\n";
-    }
-    return rcs;
+    return qevtest::KeyCommandRecords({std::begin(keys), std::end(keys)});
 }
 
 std::string Frame(const char* site, const std::string& panel) {

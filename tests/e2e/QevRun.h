@@ -258,4 +258,22 @@ inline std::string ProgramWindow(const VirtualDisplay& display, const QProcess& 
     return {};
 }
 
+// QEV.RCS user records giving each key its command on the default shortcuts and on those of the
+// test documents' kind, as "Key <n>" commands.
+inline std::string KeyCommandRecords(const std::vector<std::pair<std::string, std::string>>& keys) {
+    std::string rcs;
+    int n = 0;
+    for (const auto& [key, command] : keys) {
+        const std::string id = std::to_string(++n);
+        rcs += "PL _User" + id + " Command='" + command + "' Caption='Key " + id + "' Shortcut1='" +
+               key + "' \r\nEnd\r\n";
+        for (const auto& [tree, after] :
+             {std::pair{"HKDefault", "HKExit"}, {"HKTest", "HKTestEcho"}})
+            rcs += "Insertion _UserI" + id + tree + " TargetID='" + tree +
+                   "' InsertType='After' RefID0='" + after + "' \r\n    Link LK_User" + id + tree +
+                   " PLID='_User" + id + "' \r\n    End\r\nEnd\r\n";
+    }
+    return rcs;
+}
+
 }  // namespace qevtest

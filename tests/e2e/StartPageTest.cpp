@@ -63,20 +63,7 @@ std::string Shortcuts() {
         {"F5", "TestServer:Widget' Params='Names=" + Joined()},
         {"F6", "Plenorin:CloseObject' Params='ObjectKind=All"},
     };
-    std::string rcs;
-    int n = 0;
-    for (const auto& [key, command] : keys) {
-        const std::string id = std::to_string(++n);
-        rcs += "PL _User" + id + " Command='" + command + "' Caption='Key " + id + "' Shortcut1='" +
-               key + "' \r\nEnd\r\n";
-        // On the default shortcuts and on those of the test documents' kind.
-        for (const auto& [tree, after] :
-             {std::pair{"HKDefault", "HKExit"}, {"HKTest", "HKTestEcho"}})
-            rcs += "Insertion _UserI" + id + tree + " TargetID='" + tree +
-                   "' InsertType='After' RefID0='" + after + "' \r\n    Link LK_User" + id + tree +
-                   " PLID='_User" + id + "' \r\n    End\r\nEnd\r\n";
-    }
-    return rcs;
+    return qevtest::KeyCommandRecords({std::begin(keys), std::end(keys)});
 }
 
 TEST(StartPage, LinksClickedReachTheWorkspaceServerAndThePageGivesWayToDocuments) {
