@@ -160,6 +160,27 @@ TEST(VaultFormat, StreamsWrittenByEitherLibraryAreReadByTheOther) {
     }
 }
 
+TEST(VaultFormat, EachContentIsDeflatedAsZlibAloneWouldWhateverCameBefore) {
+    // The deflate state is kept from one content to the next: nothing of an earlier content may
+    // reach a later stream, which must stay byte for byte the one zlib's level 9 makes.
+    const std::vector<std::vector<std::uint8_t>> contents = {
+        Bytes(qevtest::SampleDesignText(900000, 11)), Bytes(qevtest::SampleDesignText(1025, 11)),
+        std::vector<std::uint8_t>(70000, 0x55), Bytes(qevtest::SampleDesignText(10 * 1024, 12)),
+        Bytes(qevtest::SampleDesignText(10 * 1024, 12))};
+    std::vector<std::vector<std::uint8_t>> streams;
+    for (const std::vector<std::uint8_t>& content : contents) {
+        SCOPED_TRACE(content.size());
+        std::vector<std::uint8_t> ours, plain(compressBound(content.size()));
+        ASSERT_TRUE(DeflateContent(content, ours));
+        uLongf n = plain.size();
+        ASSERT_EQ(compress2(plain.data(), &n, content.data(), content.size(), 9), Z_OK);
+        plain.resize(n);
+        EXPECT_EQ(ours, plain);
+        streams.push_back(ours);
+    }
+    EXPECT_EQ(streams[3], streams[4]);
+}
+
 TEST(VaultFormat, InflatingToAKnownLengthOrInPiecesRefusesWhatDoesNotFit) {
     const std::vector<std::uint8_t> content = Bytes(qevtest::SampleDesignText(700000, 8));
     std::vector<std::uint8_t> packed;

@@ -5,11 +5,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace qev {
 namespace {
 
 constexpr std::size_t kInflatePiece = 256 * 1024;
+
+// One deflate state per thread, reset between contents: making one at level 9 takes a quarter of
+// a megabyte of fresh memory, which costs more than deflating a small document.
+struct Deflater {
+    z_stream z{};
+    bool ready = false;
+    Deflater() { ready = deflateInit(&z, 9) == Z_OK; }
+    ~Deflater() {
+        if (ready) deflateEnd(&z);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+};
 
 }  // namespace
 
@@ -18,14 +32,37 @@ bool ShouldCompress(std::size_t length, std::int32_t attributes) {
 }
 
 bool DeflateContent(const std::vector<std::uint8_t>& content, std::vector<std::uint8_t>& out) {
-    uLongf size = compressBound(static_cast<uLong>(content.size()));
-    out.resize(size);
-    if (compress2(out.data(), &size, content.data(), static_cast<uLong>(content.size()), 9) !=
-        Z_OK) {
+    thread_local Deflater deflater;
+    z_stream& z = deflater.z;
+    if (!deflater.ready || deflateReset(&z) != Z_OK) {
         out.clear();
         return false;
     }
-    out.resize(size);
+    out.resize(compressBound(static_cast<uLong>(content.size())));
+    // Fed in pieces a uInt can count, as compress2 does.
+    constexpr std::size_t kPiece = std::numeric_limits<uInt>::max();
+    std::size_t inLeft = content.size(), outLeft = out.size();
+    z.next_in = const_cast<Bytef*>(content.data());
+    z.avail_in = 0;
+    z.next_out = out.data();
+    z.avail_out = 0;
+    int r = Z_OK;
+    do {
+        if (z.avail_out == 0) {
+            z.avail_out = static_cast<uInt>(std::min(outLeft, kPiece));
+            outLeft -= z.avail_out;
+        }
+        if (z.avail_in == 0) {
+            z.avail_in = static_cast<uInt>(std::min(inLeft, kPiece));
+            inLeft -= z.avail_in;
+        }
+        r = deflate(&z, inLeft ? Z_NO_FLUSH : Z_FINISH);
+    } while (r == Z_OK);
+    if (r != Z_STREAM_END) {
+        out.clear();
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(z.total_out));
     return true;
 }
 
