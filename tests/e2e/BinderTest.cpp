@@ -93,7 +93,7 @@ struct BinderRun {
         qev.SetWorkingDirectory(qev.Root());
         qev.UseDisplay(display.Name());
         qev.Start(p, {"docs/Note.tst", "docs/Sheet.tst"});
-        if (!qev.WaitForLog("\"event\":\"idle\"")) return false;
+        if (!qev.WaitForIdle(p)) return false;
         window = qevtest::ProgramWindow(display, p);
         if (window.empty()) return false;
         display.Xdotool({"windowfocus", "--sync", window});

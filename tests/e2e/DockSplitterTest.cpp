@@ -51,7 +51,7 @@ class Program {
 public:
     Program(const VirtualDisplay& display, QevInstall& qev) : display_(display), qev_(qev) {
         qev_.Start(p_, {});
-        if (!qev_.WaitForLog("\"event\":\"idle\"")) return;
+        if (!qev_.WaitForIdle(p_)) return;
         window_ = qevtest::ProgramWindow(display_, p_);
         if (!window_.empty()) display_.Xdotool({"windowfocus", "--sync", window_});
     }

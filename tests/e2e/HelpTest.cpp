@@ -29,7 +29,7 @@ TEST(CommandHelp, F1OverAToolBarButtonRunsTheConfiguredViewer) {
     qev.UseDisplay(x.Name());
     QProcess p;
     qev.Start(p, {});
-    ASSERT_TRUE(qev.WaitForLog("\"event\":\"idle\"")) << qev.Log();
+    ASSERT_TRUE(qev.WaitForIdle(p)) << qev.Log();
 
     const std::string pid = std::to_string(p.processId());
     std::string window;

@@ -48,7 +48,7 @@ protected:
         qev.WriteUser("QEV.RCS", kMenuEntries);
         qev.UseDisplay(display.Name());
         qev.Start(p, {});
-        ASSERT_TRUE(qev.WaitForLog("\"event\":\"idle\"")) << qev.Log();
+        ASSERT_TRUE(qev.WaitForIdle(p)) << qev.Log();
         window = qevtest::ProgramWindow(display, p);
         ASSERT_FALSE(window.empty()) << "no window of the program";
         display.Xdotool({"windowfocus", "--sync", window});

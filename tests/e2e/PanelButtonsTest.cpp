@@ -142,7 +142,7 @@ protected:
         widgetRuns = 0;
         p = std::make_unique<QProcess>();
         qev.Start(*p, files);
-        if (!qev.WaitForLog("\"event\":\"idle\"")) return false;
+        if (!qev.WaitForIdle(*p)) return false;
         const std::string window = qevtest::ProgramWindow(display, *p);
         if (window.empty()) return false;
         display.Xdotool({"windowfocus", "--sync", window});

@@ -128,6 +128,19 @@ public:
         return false;
     }
 
+    // Waits until this run of the program (not an earlier one of the same test) has gone idle.
+    bool WaitForIdle(const QProcess& p, int timeoutMs = 20000) const {
+        const std::string idle = "\"event\":\"idle\"", of = Of(p);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            for (const std::string& line : LogLines())
+                if (line.find(idle) != std::string::npos && line.find(of) != std::string::npos)
+                    return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
     std::string Log() const { return ReadFile(LogFile()); }
     std::vector<std::string> LogLines() const {
         std::vector<std::string> lines;
@@ -245,14 +258,32 @@ private:
     std::string display_;
 };
 
-// The first visible window of the running program on the display, empty when none shows up
-// within five seconds.
+// The program's main window on the display (the largest of its visible windows, so not a
+// floating bar or panel shown before it), empty when none shows up within five seconds.
 inline std::string ProgramWindow(const VirtualDisplay& display, const QProcess& p) {
     const std::string pid = std::to_string(p.processId());
     for (int tries = 0; tries < 100; ++tries) {
         const std::string found = display.Xdotool({"search", "--onlyvisible", "--pid", pid});
-        if (const std::string window = found.substr(0, found.find('\n')); !window.empty())
-            return window;
+        std::string best;
+        long bestArea = -1;
+        std::size_t from = 0;
+        while (from < found.size()) {
+            const std::size_t end = std::min(found.find('\n', from), found.size());
+            const std::string window = found.substr(from, end - from);
+            from = end + 1;
+            if (window.empty()) continue;
+            const std::string shape = display.Xdotool({"getwindowgeometry", "--shell", window});
+            auto number = [&](const std::string& key) {
+                const std::size_t at = shape.find(key + "=");
+                return at == std::string::npos ? 0L : std::atol(shape.c_str() + at + key.size() + 1);
+            };
+            const long area = number("WIDTH") * number("HEIGHT");
+            if (area > bestArea) {
+                best = window;
+                bestArea = area;
+            }
+        }
+        if (!best.empty()) return best;
         QThread::msleep(50);
     }
     return {};

@@ -82,7 +82,7 @@ TEST(StartPage, LinksClickedReachTheWorkspaceServerAndThePageGivesWayToDocuments
     qev.UseDisplay(display.Name());
     QProcess p;
     qev.Start(p, {});
-    ASSERT_TRUE(qev.WaitForLog("\"event\":\"idle\"")) << qev.Log();
+    ASSERT_TRUE(qev.WaitForIdle(p)) << qev.Log();
     const std::string window = qevtest::ProgramWindow(display, p);
     ASSERT_FALSE(window.empty()) << "no window of the program";
     display.Xdotool({"windowfocus", "--sync", window});

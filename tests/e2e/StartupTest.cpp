@@ -9,7 +9,7 @@ TEST(Startup, WithoutArgumentsOpensTheLastProjectGroupAndSavesOnTermination) {
     QevInstall qev;
     QProcess p;
     qev.Start(p, {});
-    ASSERT_TRUE(qev.WaitForLog("\"event\":\"idle\"")) << qev.Log();
+    ASSERT_TRUE(qev.WaitForIdle(p)) << qev.Log();
     p.terminate();
     const qevtest::RunResult r = QevInstall::Finish(p, 20000);
     ASSERT_TRUE(r.finished);

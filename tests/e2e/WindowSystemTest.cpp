@@ -50,7 +50,7 @@ TEST(WindowSystem, ShortcutsTakeCtrlFromTheKeysHeldDown) {
     qev.UseDisplay(display.Name());
     QProcess p;
     qev.Start(p, {});
-    ASSERT_TRUE(qev.WaitForLog("\"event\":\"idle\"")) << qev.Log();
+    ASSERT_TRUE(qev.WaitForIdle(p)) << qev.Log();
 
     const std::string pid = std::to_string(p.processId());
     std::string window;
