@@ -124,7 +124,13 @@ void Registrar::RegisterAll() {
             g->TileDocumentWindows(SameTrimmedText(Parameter(p, "How"), "Horizontally"));
         return kDone;
     });
-    Add("CascadeAllOpenDocuments", [](const char*) { return kDone; });
+    // A window shows its documents as tabs and tiled panes, never as overlapping windows.
+    Add("CascadeAllOpenDocuments", [](const char*) {
+        ShowInformationMessage(
+            "The documents cannot be cascaded: each window shows its documents as tabs and tiled "
+            "panes. Tile Documents shows them side by side.");
+        return kDone;
+    });
     Add("CrossProbe", [](const char*) {
         ShowPendingBuiltInProcess("CrossProbe");
         return kDone;
@@ -156,15 +162,20 @@ void Registrar::RegisterAll() {
     });
     Add("TileAllOpenDocuments", [gui](const char* p) {
         IClientGUIManager* g = gui();
-        if (!g || !g->GetActiveDocumentForm()) return kDone;
+        if (!g) return kDone;
+        if (!g->GetActiveDocumentForm()) {
+            ShowInformationMessage("There is nothing to tile: no document window is active.");
+            return kDone;
+        }
         // An absent Mode reads as empty.
         const std::string mode = Parameter(p, "Mode");
         DocumentTiling tiling = DocumentTiling::Auto;
         if (!mode.empty())
             tiling = SameTextNoCase(mode, "Horizontal") ? DocumentTiling::Horizontal
                                                         : DocumentTiling::Vertical;
-        // A window that cannot tile is the same as none: nothing happens.
-        (void)g->TileDocuments(tiling);
+        if (!g->TileDocuments(tiling))
+            ShowInformationMessage(
+                "There is nothing to tile: the window shows fewer than two documents.");
         return kDone;
     });
     Add("ToggleClientStatusBar", ToggleStatusBar(true), StatusBarState(true));
@@ -187,7 +198,10 @@ void Registrar::RegisterAll() {
         if (!SameTextNoCase(Parameter(p, "ViewKind"), "Editor")) return kDone;
         const std::string direction = Parameter(p, "Direction");
         const bool forward = direction.empty() || SameTextNoCase(direction, "Forward");
-        if (IClientGUIManager* g = gui()) g->SwitchEditorView(forward);
+        if (IClientGUIManager* g = gui(); g && !g->SwitchEditorView(forward))
+            ShowInformationMessage(
+                "There is no other document to switch to: the window shows fewer than two "
+                "documents.");
         return kDone;
     });
     Add("ChangeTransparency", [](const char*) { return kDone; });

@@ -76,6 +76,7 @@ int ExportDesignDatabases(const std::vector<std::string>& databaseFiles,
         if (!VFS_MapVirtualDrive("DDBFS>" + file, "Temp", drive.name)) {
             drive.name.clear();
             (void)VFS_IOResult();
+            tell(file + " was not exported: it cannot be opened as a design database.");
             continue;
         }
         status(1, "Exporting " + file);

@@ -24,7 +24,7 @@ struct DatabaseExportHooks {
 // trailing "/".
 [[nodiscard]] std::string ExportFolderFor(const std::string& databaseFile);
 
-// Exports the files in order. A database that cannot be mapped is skipped without a message.
+// Exports the files in order. A database that cannot be mapped is skipped, and the user told.
 // The copy goes on past items it cannot read or write and leaves no empty file for them; the
 // user is then told how many items of the database did not arrive and the first few by path.
 // An export folder that is a link is refused (told as well): nothing is written where it leads.

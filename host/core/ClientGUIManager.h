@@ -75,7 +75,9 @@ struct IClientGUIManager : IInterface {
     // which: true the client status bar, false the process status bar.
     virtual bool IsStatusBarVisible(bool which) = 0;
     virtual void SetStatusBarVisible(bool which, bool visible) = 0;
-    virtual void SwitchEditorView(bool forward) = 0;
+    // The next or previous document of the active window comes to the front. false: there is
+    // no other (no active window, or it shows fewer than two documents).
+    virtual bool SwitchEditorView(bool forward) = 0;
     virtual void SetForcedTransparency(bool on) = 0;
     virtual bool GetForcedTransparency() = 0;
     // The focused control of the application changed.
@@ -86,7 +88,8 @@ struct IClientGUIManager : IInterface {
     // Every visible document window, a maximised one restored first, tiled over the work area:
     // horizontally stacked one above the other, else side by side; each then comes to the front.
     virtual void TileDocumentWindows(bool horizontally) = 0;
-    // The active window's document area shows one pane per document. false: it cannot tile.
+    // The active window's document area shows one pane per document. false: it cannot tile (no
+    // active window, or it shows fewer than two documents).
     virtual bool TileDocuments(DocumentTiling tiling) = 0;
 
     // ---- dragging panel frames between windows

@@ -73,7 +73,7 @@ public:
     void ShowCustomizeDialog() override {}
     bool IsStatusBarVisible(bool) override { return false; }
     void SetStatusBarVisible(bool, bool) override {}
-    void SwitchEditorView(bool) override {}
+    bool SwitchEditorView(bool) override { return false; }
     void SetForcedTransparency(bool) override {}
     bool GetForcedTransparency() override { return false; }
     void ActiveControlChanged() override {}

@@ -58,6 +58,25 @@ std::vector<TServerProcess*> BrowserProcesses(const TInstalledServers& servers,
     return found;
 }
 
+std::string ProcessDeclaration(const TInstalledServers& servers, const std::string& processId) {
+    const TServerProcess* process = servers.FindProcess(TrimText(processId));
+    if (!process) return {};
+    std::string text = ProcessIdOf(*process);
+    if (!process->LongSummary.empty()) text += "\n" + process->LongSummary;
+    if (process->ParameterCount() == 0) return text + "\n\nIt takes no parameters.";
+    text += "\n\nParameters:";
+    for (int i = 0; i < process->ParameterCount(); ++i) {
+        text += "\n" + process->ParameterName(i);
+        const TServerProcessParameter* parameter = process->Parameter(i);
+        if (!parameter || parameter->Choices().empty()) continue;
+        std::string choices;
+        for (const std::string& choice : parameter->Choices())
+            choices += (choices.empty() ? "" : ", ") + choice;
+        text += " = " + choices;
+    }
+    return text;
+}
+
 int FindProcessHelpContext(const TInstalledServers& servers, const std::string& processId,
                            std::string& helpFile, const HelpEnvironment& env) {
     helpFile.clear();

@@ -47,6 +47,12 @@ struct ProcessBrowserMemory {
 // "Server:Process".
 [[nodiscard]] std::string ProcessIdOf(const TServerProcess& process);
 
+// What the install file declares for a process id, for the user: the id, its summary and its
+// parameters one a line, each multi-choice one with its choices. Empty when no installed server
+// declares the process.
+[[nodiscard]] std::string ProcessDeclaration(const TInstalledServers& servers,
+                                             const std::string& processId);
+
 // The help topic of a process id: its context in the help file of the Help folder that the
 // install file names for the process (helpFile receives the path); 0 when the process is
 // unknown, that file does not exist or its topic map has no entry for the id with every ":"

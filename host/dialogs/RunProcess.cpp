@@ -9,9 +9,11 @@
 
 #include "host/core/CommandRunner.h"
 #include "host/dialogs/ProcessBrowser.h"
+#include "host/registry/RegistryServerDirectory.h"
 #include "rtl/RT_ClientServerInterface.h"
 #include "rtl/Rt_Param.h"
 #include "rtl/Rt_Util.h"
+#include "rtl/TextRules.h"
 
 namespace qev {
 
@@ -49,7 +51,8 @@ RunProcessHistory& ProgramRunProcessHistory() {
 }
 
 TRunProcessForm::TRunProcessForm(const RunProcessHistory& history,
-                                 std::function<std::string()> browse, QWidget* owner)
+                                 std::function<std::string()> browse, QWidget* owner,
+                                 std::function<std::string(const std::string&)> describe)
     : QDialog(owner) {
     setObjectName("RunProcessForm");
     setWindowTitle("Run Process");
@@ -80,6 +83,18 @@ TRunProcessForm::TRunProcessForm(const RunProcessHistory& history,
         if (const std::string chosen = browse(); !chosen.empty())
             process_->setEditText(QString::fromStdString(chosen));
     });
+    connect(info_, &QPushButton::clicked, this, [this, describe = std::move(describe)] {
+        const std::string process(TrimText(ProcessText()));
+        if (process.empty()) {
+            ShowErrorMessage("Please enter a process to show its parameters.");
+            return;
+        }
+        const std::string declaration = describe ? describe(process) : std::string();
+        if (declaration.empty())
+            ShowErrorMessage("No installed server declares the process " + process + ".");
+        else
+            ShowInformationMessage(declaration);
+    });
     connect(ok_, &QPushButton::clicked, this, [this] {
         if (ProcessText().empty()) {
             ShowErrorMessage("Please enter a process to run.");
@@ -106,8 +121,14 @@ void ShowRunProcessDialog(const char* parameters, const RunProcessSetup& setup) 
     RunProcessHistory& history = setup.history ? *setup.history : ProgramRunProcessHistory();
     auto browse = setup.browse;
     if (!browse) browse = [] { return RunProcessBrowser(); };
+    auto describe = setup.describe;
+    if (!describe)
+        describe = [](const std::string& process) {
+            const TInstalledServers* servers = CurrentInstalledServers();
+            return servers ? ProcessDeclaration(*servers, process) : std::string();
+        };
     QWidget* owner = setup.owner ? setup.owner : reinterpret_cast<QWidget*>(GetMainWindowHandle());
-    TRunProcessForm form(history, std::move(browse), owner);
+    TRunProcessForm form(history, std::move(browse), owner, std::move(describe));
     std::string process, params;
     if (parameters && GetParameterValue(parameters, "ProcessName", process)) {
         (void)GetParameterValue(parameters, "Parameters", params);

@@ -27,9 +27,12 @@ struct RunProcessHistory {
 class TRunProcessForm final : public QDialog {
     Q_OBJECT
 public:
-    // browse: runs the process browser and gives the chosen id ("" when cancelled).
+    // browse: runs the process browser and gives the chosen id ("" when cancelled). describe:
+    // what the install files declare for a process id, "" when no server declares it; "Info..."
+    // shows it, or says why it cannot.
     TRunProcessForm(const RunProcessHistory& history, std::function<std::string()> browse,
-                    QWidget* owner = nullptr);
+                    QWidget* owner = nullptr,
+                    std::function<std::string(const std::string& processId)> describe = {});
 
     [[nodiscard]] QComboBox* cbProcess() const { return process_; }
     [[nodiscard]] QComboBox* cbParameters() const { return parameters_; }
@@ -58,6 +61,8 @@ struct RunProcessSetup {
     ModalRunner run;
     // empty: the process browser of the program.
     std::function<std::string()> browse;
+    // What "Info..." shows for a process id; empty: the declaration in the program's registry.
+    std::function<std::string(const std::string& processId)> describe;
     // Runs the process; empty: RunProcessCommand (the host's reserved names are dropped from the
     // parameters, which are cut to 1023 bytes, and the call goes to the current view).
     std::function<void(const std::string& process, const std::string& parameters)> runProcess;

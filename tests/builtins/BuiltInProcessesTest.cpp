@@ -28,6 +28,7 @@ public:
     std::vector<std::string> log;
     bool hasActive = true;
     bool canTile = true;
+    bool canSwitch = true;
     bool statusBars[2] = {true, true};  // [0] process bar, [1] client bar
 
     TDocumentForm* GetActiveDocumentForm() override { return hasActive ? Token(0) : nullptr; }
@@ -48,8 +49,9 @@ public:
         return canTile;
     }
     void ShowCustomizeDialog() override { log.push_back("customize"); }
-    void SwitchEditorView(bool forward) override {
+    bool SwitchEditorView(bool forward) override {
         log.push_back(forward ? "switch forward" : "switch back");
+        return canSwitch;
     }
     bool IsStatusBarVisible(bool clientBar) override { return statusBars[clientBar ? 1 : 0]; }
     void SetStatusBarVisible(bool clientBar, bool visible) override {
@@ -136,7 +138,6 @@ TEST_F(BuiltInProcessesTest, ParametersChooseWhatTheWindowManagerIsAsked) {
         {"NewDocumentForm", "", {"create", "show new"}},
         {"QuitFromZelvin", "", {"close application"}},
         {"HelpAbout", "", {"about"}},
-        {"CascadeAllOpenDocuments", "", {}},
         {"ChangeTransparency", "", {}},
         {"ExportDDBs", "", {"open Fennick Design Databases (*.DDB)|*.DDB|All Files|*.* multi"}},
     };
@@ -155,8 +156,6 @@ TEST_F(BuiltInProcessesTest, ProcessNamesIgnoreCase) {
 }
 
 TEST_F(BuiltInProcessesTest, WithoutWindowsNothingIsAskedOrShown) {
-    gui.hasActive = false;
-    EXPECT_EQ(Run("TileAllOpenDocuments", "Mode=Horizontal"), -1);
     guiPresent = false;
     for (const char* p :
          {"ArrangeAllWindows", "NewDocumentForm", "SwitchViews", "ToggleClientStatusBar"})
@@ -199,15 +198,71 @@ TEST_F(BuiltInProcessesTest, OnlyCrossProbeSaysItIsNotImplemented) {
     EXPECT_EQ(prompts.Last().text,
               "Feature Not Implemented in this version\n\nClient:CrossProbe\nCross probe to "
               "matching objects in different documents.");
-    // A window that cannot tile does nothing, as no window does.
-    gui.canTile = false;
     prompts.Clear();
-    EXPECT_EQ(Run("TileAllOpenDocuments"), -1);
-    EXPECT_TRUE(prompts.Calls().empty());
     for (const char* name : {"ViewToolsMenu", "CustomizeStatusBarButtons", "SetupEDAServers",
                              "RunProcess", "CustomizeResources"}) {
         Run(name, "ObjectKind=Toolbar|Index=1");
         EXPECT_TRUE(prompts.Calls().empty()) << name;
+    }
+}
+
+// An entry of the Window menu that finds nothing to act on says why, once, and still returns -1.
+TEST_F(BuiltInProcessesTest, WindowEntriesWithNothingToActOnSayWhy) {
+    struct Case {
+        const char* process;
+        const char* parameters;
+        bool hasActive, canTile, canSwitch;
+        std::vector<std::string> asked;
+        std::string message;  // empty: none
+    };
+    const std::string fewer = "the window shows fewer than two documents.";
+    const std::vector<Case> cases{
+        {"CascadeAllOpenDocuments",
+         "",
+         true,
+         true,
+         true,
+         {},
+         "The documents cannot be cascaded: each window shows its documents as tabs and tiled "
+         "panes. Tile Documents shows them side by side."},
+        {"TileAllOpenDocuments",
+         "Mode=Horizontal",
+         false,
+         true,
+         true,
+         {},
+         "There is nothing to tile: no document window is active."},
+        {"TileAllOpenDocuments",
+         "",
+         true,
+         false,
+         true,
+         {"docs auto"},
+         "There is nothing to tile: " + fewer},
+        {"TileAllOpenDocuments", "", true, true, true, {"docs auto"}, ""},
+        {"SwitchViews",
+         "ViewKind=Editor|Direction=Backward",
+         true,
+         true,
+         false,
+         {"switch back"},
+         "There is no other document to switch to: " + fewer},
+        {"SwitchViews", "ViewKind=Editor", true, true, true, {"switch forward"}, ""},
+    };
+    for (const Case& c : cases) {
+        prompts.Clear();
+        gui.log.clear();
+        gui.hasActive = c.hasActive;
+        gui.canTile = c.canTile;
+        gui.canSwitch = c.canSwitch;
+        EXPECT_EQ(Run(c.process, c.parameters), -1) << c.process;
+        EXPECT_EQ(gui.log, c.asked) << c.process << " " << c.parameters;
+        if (c.message.empty()) {
+            EXPECT_TRUE(prompts.Calls().empty()) << c.process << " " << c.parameters;
+            continue;
+        }
+        ASSERT_EQ(prompts.Calls().size(), 1u) << c.process << " " << c.parameters;
+        EXPECT_EQ(prompts.Last().text, c.message);
     }
 }
 

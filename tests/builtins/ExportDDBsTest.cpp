@@ -89,10 +89,11 @@ protected:
     std::unique_ptr<TVFSSession> session;
     std::vector<std::pair<std::int32_t, std::string>> status;
     int pumps = 0;
+    std::vector<std::string> told;
     DatabaseExportHooks Hooks() {
         return {
             [this](std::int32_t code, const std::string& text) { status.emplace_back(code, text); },
-            [this] { ++pumps; }};
+            [this] { ++pumps; }, [this](const std::string& text) { told.push_back(text); }};
     }
 };
 
@@ -111,11 +112,15 @@ TEST_F(ExportDDBsTest, EachMappableDatabaseBecomesAFolderBesideIt) {
     const int mappedBefore = VFS_GetMappedDriveCount();
     const int cursorBefore = WaitCursorDepth();
 
-    // The middle one does not exist and cannot be mapped: it is skipped without a word.
+    // The middle one does not exist and cannot be mapped: it is skipped, and the user told.
     const int exported =
         ExportDesignDatabases({Os("One.DDB"), Os("Missing.DDB"), Os("sub/Two.ddb")}, Hooks());
 
     EXPECT_EQ(exported, 2);
+    EXPECT_EQ(
+        told,
+        (std::vector<std::string>{Os("Missing.DDB") +
+                                  " was not exported: it cannot be opened as a design database."}));
     EXPECT_EQ(Describe(Read(Os("One"))), Describe(first));
     EXPECT_TRUE(Read(Os("One")) == first);
     EXPECT_EQ(Describe(Read(Os("sub/Two"))), Describe(second));

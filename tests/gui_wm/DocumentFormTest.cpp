@@ -399,6 +399,37 @@ TEST(DocumentFormBinder, ThePopupMenuSplitsAndMergesAndBulkRemovalReportsOnce) {
 
 namespace {
 
+// Tiling and switching need a second document in the active window: with none or one the window
+// manager answers false (its callers say why) and the binder stays as it was.
+TEST(DocumentFormBinder, TilingAndSwitchingNeedTwoDocuments) {
+    WindowHarness h;
+    h.Start();
+    TDocumentForm* form = h.Forms().front();
+    h.Activate(form);
+    TBinderView* binder = form->Binder();
+    std::vector<ComPtr<FakeDocument>> documents;
+    for (const char* file : {"/tmp/a.txt", "/tmp/b.txt"}) {
+        const std::string before = binder->TreeText();
+        for (const DocumentTiling tiling :
+             {DocumentTiling::Auto, DocumentTiling::Horizontal, DocumentTiling::Vertical})
+            EXPECT_FALSE(h.Manager().TileDocuments(tiling)) << binder->Views().size();
+        EXPECT_FALSE(h.Manager().SwitchEditorView(true));
+        EXPECT_FALSE(h.Manager().SwitchEditorView(false));
+        EXPECT_EQ(binder->TreeText(), before);
+        documents.emplace_back(new FakeDocument(file));
+        documents.back()->AddView("Editor");
+        h.Manager().AddServerDocument(documents.back().get());
+    }
+    ASSERT_EQ(binder->Views().size(), 2u);
+    TViewComponent* active = binder->ActiveView();
+    EXPECT_TRUE(h.Manager().SwitchEditorView(true));
+    EXPECT_NE(binder->ActiveView(), active);
+    EXPECT_TRUE(h.Manager().TileDocuments(DocumentTiling::Vertical));
+    EXPECT_EQ(binder->PaneCount(), 2);
+    for (auto& d : documents) h.Manager().RemoveServerDocument(d.get());
+    h.Stop();
+}
+
 // Drags the active tab of the window's binder to a screen point and lets go there.
 void DragActiveTab(TDocumentForm* form, QPoint screen) {
     TBinderView* binder = form->Binder();

@@ -188,3 +188,37 @@ TEST_F(ProcessBrowserTest, HelpIsTheTopicOfTheIdInTheHelpFileTheInstallFileNames
 }
 
 }  // namespace
+
+namespace {
+
+// What "Info..." of the Run Process dialog shows: the declaration as the install file gives it.
+TEST(ProcessDeclaration, NamesTheSummaryAndEachParameterWithItsChoices) {
+    qevtest::ServerFixture f;
+    TServerRecord* client =
+        f.Add("Client", {{"TileAllOpenDocuments", "Tiles the open documents."}, {"HelpAbout"}});
+    TServerProcess* tile = client->FindProcess("TileAllOpenDocuments");
+    ASSERT_NE(tile, nullptr);
+    const int mode = tile->AddParameter("Mode", true, false);
+    tile->AddChoice(mode, "Horizontal");
+    tile->AddChoice(mode, "Vertical");
+    tile->AddParameter("Index", false, false);
+    struct Case {
+        const char* id;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"Client:TileAllOpenDocuments",
+         "Client:TileAllOpenDocuments\nTiles the open documents.\n\nParameters:\nMode = "
+         "Horizontal, Vertical\nIndex"},
+        // Without a server the id names one of the host's own; blanks around it do not count.
+        {" tileallopendocuments ",
+         "Client:TileAllOpenDocuments\nTiles the open "
+         "documents.\n\nParameters:\nMode = Horizontal, Vertical\nIndex"},
+        {"Client:HelpAbout", "Client:HelpAbout\n\nIt takes no parameters."},
+        {"Client:Nothing", ""},
+        {"Elsewhere:HelpAbout", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ProcessDeclaration(f.servers, c.id), c.expected) << c.id;
+}
+
+}  // namespace

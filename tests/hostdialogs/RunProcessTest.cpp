@@ -24,6 +24,10 @@ protected:
         RunProcessSetup setup;
         setup.history = &history;
         setup.browse = [this] { return browsed; };
+        setup.describe = [this](const std::string& id) {
+            described.push_back(id);
+            return id == "A:Known" ? std::string("A:Known\nDoes it.") : std::string();
+        };
         setup.runProcess = [this](const std::string& p, const std::string& params) {
             ran.push_back({p, params});
         };
@@ -37,6 +41,7 @@ protected:
 
     RunProcessHistory history;
     std::string browsed;
+    std::vector<std::string> described;
     std::vector<Ran> ran;
 };
 
@@ -106,6 +111,36 @@ TEST_F(RunProcessTest, WhatRanIsOfferedAgainMostRecentFirst) {
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(ran.size(), 3u);
+}
+
+// "Info..." shows what the typed process declares, or says why it cannot; the dialog stays open
+// and nothing runs.
+TEST_F(RunProcessTest, InfoShowsTheTypedProcessOrSaysWhyItCannot) {
+    struct Case {
+        const char* typed;
+        std::string message;
+        TMsgDlgType kind;
+    };
+    const std::vector<Case> cases{
+        {"A:Known", "A:Known\nDoes it.", mtInformation},
+        {"  A:Known ", "A:Known\nDoes it.", mtInformation},
+        {"B:Unknown", "No installed server declares the process B:Unknown.", mtError},
+        {"   ", "Please enter a process to show its parameters.", mtError},
+    };
+    for (const Case& c : cases) {
+        qevtest::ScriptedPrompts prompts;
+        Show("", [&](TRunProcessForm& form) {
+            form.cbProcess()->setEditText(c.typed);
+            form.btnInfo()->click();
+            EXPECT_TRUE(form.isVisible()) << c.typed;
+            return int(QDialog::Rejected);
+        });
+        ASSERT_EQ(prompts.Calls().size(), 1u) << c.typed;
+        EXPECT_EQ(prompts.Last().text, c.message);
+        EXPECT_EQ(prompts.Last().kind, c.kind) << c.typed;
+    }
+    EXPECT_EQ(described, (std::vector<std::string>{"A:Known", "A:Known", "B:Unknown"}));
+    EXPECT_TRUE(ran.empty());
 }
 
 }  // namespace

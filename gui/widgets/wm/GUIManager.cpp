@@ -193,6 +193,7 @@ void TGUIManager::ActiveControlChanged() {
 bool TGUIManager::TileDocuments(DocumentTiling tiling) {
     if (!active_) return false;
     TBinderView* binder = active_->Binder();
+    if (binder->Views().size() < 2) return false;
     if (tiling == DocumentTiling::Auto)
         binder->TileAuto();
     else
@@ -705,8 +706,10 @@ void TGUIManager::SetStatusBarVisible(bool which, bool visible) {
     if (active_) active_->SetStatusBarVisible(which, visible);
 }
 
-void TGUIManager::SwitchEditorView(bool forward) {
-    if (active_) active_->SwitchEditorView(forward);
+bool TGUIManager::SwitchEditorView(bool forward) {
+    if (!active_ || active_->Binder()->Views().size() < 2) return false;
+    active_->SwitchEditorView(forward);
+    return true;
 }
 
 void TGUIManager::ShowDocumentForm(TDocumentForm* form) {

@@ -141,7 +141,7 @@ public:
     void ShowCustomizeDialog() override;
     bool IsStatusBarVisible(bool which) override;
     void SetStatusBarVisible(bool which, bool visible) override;
-    void SwitchEditorView(bool forward) override;
+    bool SwitchEditorView(bool forward) override;
     void SetForcedTransparency(bool on) override { transparency_.SetForced(on); }
     bool GetForcedTransparency() override { return transparency_.Forced(); }
     void ShowDocumentForm(TDocumentForm* form) override;
