@@ -86,10 +86,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qev: single-instance control is off: %s\n", error.c_str());
     }
 
-    // Arguments after Qt removed its own options.
-    std::vector<std::string> arguments;
-    const QStringList all = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+    // Arguments after Qt removed its own options, as the bytes they were given in: a file name
+    // that is not valid UTF-8 would not survive a round trip through QString.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
 
     const std::string systemFolder =
         QDir(QCoreApplication::applicationDirPath()).filePath("System").toStdString();

@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/loader/DlLibraryLoader.h"
@@ -56,6 +57,13 @@ TVFSFileSystemProvider::TVFSFileSystemProvider(std::string filePath, LibraryLoad
     creationFormFactory = Bind<TVirtualFileSystemCreationFormFactory>(
         loader_, module_, kVirtualFileSystemCreationFormFactoryName);
     typeFunc = Bind<TVirtualFileSystemTypeFunc>(loader_, module_, kVirtualFileSystemTypeFuncName);
+    // Without these two it accepts no connection string: say so, or the file would be passed
+    // over in silence.
+    if (!virtualFileSystemFactory || !isValidConnectionStringFunc)
+        std::fprintf(stderr, "qev: %s is not a file-system plug-in: it lacks %s; it is not used\n",
+                     filePath_.c_str(),
+                     !virtualFileSystemFactory ? kVirtualFileSystemFactoryName
+                                               : kVFSIsValidConnectionStringFuncName);
 }
 
 TVFSFileSystemProvider::~TVFSFileSystemProvider() {

@@ -35,6 +35,16 @@ std::string FailureText(const std::string& file, const CopyFailures& failures) {
     return text;
 }
 
+// Why a database file gave no drive, as far as the operating system can tell.
+std::string WhyNotMapped(const std::string& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return "it does not exist";
+    if (ec) return ec.message();
+    if (std::filesystem::is_directory(status)) return "it is a folder";
+    return "it cannot be opened as a design database";
+}
+
 bool IsLink(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
@@ -76,7 +86,7 @@ int ExportDesignDatabases(const std::vector<std::string>& databaseFiles,
         if (!VFS_MapVirtualDrive("DDBFS>" + file, "Temp", drive.name)) {
             drive.name.clear();
             (void)VFS_IOResult();
-            tell(file + " was not exported: it cannot be opened as a design database.");
+            tell(file + " was not exported: " + WhyNotMapped(file) + ".");
             continue;
         }
         status(1, "Exporting " + file);

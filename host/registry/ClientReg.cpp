@@ -1,6 +1,7 @@
 #include "host/registry/ClientReg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "host/registry/INSFile.h"
@@ -118,7 +119,14 @@ void TClientRegistry::LoadUserResources() {
 }
 
 void TClientRegistry::LoadAllocationFile() {
-    allocationFileBroken_ = !ReadAllocationFile(servers_, GetAllocationFileName());
+    const std::string path = GetAllocationFileName();
+    allocationFileBroken_ = !ReadAllocationFile(servers_, path);
+    if (allocationFileBroken_)
+        std::fprintf(
+            stderr,
+            "qev: %s did not read whole; what was read is used, and before it is replaced, a "
+            "copy is kept as QEV.RAF.bak\n",
+            path.c_str());
 }
 
 bool TClientRegistry::Load() {

@@ -1,6 +1,7 @@
 #include "host/resources/ResourceStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <unordered_set>
 
@@ -25,6 +26,16 @@ ResourceFileLoad ResourceStore::LoadFile(const std::string& path, bool system,
 
 ResourceFileLoad ResourceStore::LoadUserFile(const std::string& path, PromptService* prompts) {
     ResourceFileLoad result = LoadFile(path, false, prompts);
+    // A file that is there but cannot be read (no permission, a folder, a loop of links) reads
+    // as an empty one; saved over as such, every customisation in it would be gone.
+    std::error_code ec;
+    const bool there = std::filesystem::exists(path, ec) || ec;
+    std::string bytes, why;
+    if (there && !ReadWholeFile(path, bytes, &why)) {
+        std::fprintf(stderr, "qev: Cannot read %s: %s; it is not replaced\n", path.c_str(),
+                     why.c_str());
+        ++result.errors;
+    }
     if (!result.Clean() &&
         std::find(damagedFiles_.begin(), damagedFiles_.end(), path) == damagedFiles_.end())
         damagedFiles_.push_back(path);

@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include <sys/stat.h>
@@ -281,8 +282,11 @@ std::vector<std::string> RegistryStore::ValueNames(std::string_view section) con
 RegistryStore& UserRegistry() {
     static RegistryStore* store = [] {
         auto* s = new RegistryStore(RegistryStore::DefaultFilePath());
+        // A file that did not read whole is kept as a backup before the first save replaces it.
         std::string error;
-        (void)s->Load(&error);
+        if (!s->Load(&error))
+            std::fprintf(stderr, "qev: %s; before it is replaced, a copy is kept as %s.bak\n",
+                         error.c_str(), RegistryStore::kFileName);
         return s;
     }();
     return *store;

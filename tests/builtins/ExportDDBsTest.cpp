@@ -112,15 +112,24 @@ TEST_F(ExportDDBsTest, EachMappableDatabaseBecomesAFolderBesideIt) {
     const int mappedBefore = VFS_GetMappedDriveCount();
     const int cursorBefore = WaitCursorDepth();
 
-    // The middle one does not exist and cannot be mapped: it is skipped, and the user told.
-    const int exported =
-        ExportDesignDatabases({Os("One.DDB"), Os("Missing.DDB"), Os("sub/Two.ddb")}, Hooks());
+    // The middle ones cannot be mapped: each is skipped, and the user told why.
+    {
+        QFile text(QString::fromStdString(Os("Notes.DDB")));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("plain text, not a database");
+    }
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("Folder.DDB"));
+    const int exported = ExportDesignDatabases(
+        {Os("One.DDB"), Os("Missing.DDB"), Os("Notes.DDB"), Os("Folder.DDB"), Os("sub/Two.ddb")},
+        Hooks());
 
     EXPECT_EQ(exported, 2);
-    EXPECT_EQ(
-        told,
-        (std::vector<std::string>{Os("Missing.DDB") +
-                                  " was not exported: it cannot be opened as a design database."}));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{
+                  Os("Missing.DDB") + " was not exported: it does not exist.",
+                  Os("Notes.DDB") + " was not exported: it cannot be opened as a design database.",
+                  Os("Folder.DDB") + " was not exported: it is a folder."}));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Os("Notes"))));
     EXPECT_EQ(Describe(Read(Os("One"))), Describe(first));
     EXPECT_TRUE(Read(Os("One")) == first);
     EXPECT_EQ(Describe(Read(Os("sub/Two"))), Describe(second));

@@ -176,8 +176,10 @@ std::unique_ptr<TToolsLayout> ReadToolsLayoutText(const std::string& fileName,
 std::unique_ptr<TToolsLayout> ReadToolsLayoutFile(const std::string& path, PromptService* prompts,
                                                   bool* whole) {
     if (whole) *whole = true;
+    // A missing file is no error; one that cannot be looked at (a loop of links) is read below
+    // and reported like any unreadable file.
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return nullptr;
+    if (!std::filesystem::exists(path, ec) && !ec) return nullptr;
     std::string bytes, error;
     if (!ReadWholeFile(path, bytes, &error)) {
         if (whole) *whole = false;
