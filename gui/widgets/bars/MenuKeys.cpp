@@ -43,12 +43,12 @@ QChar AccessCharOf(const QKeyEvent& event) {
     return text.size() == 1 && text[0].isLetterOrNumber() ? text[0].toUpper() : QChar();
 }
 
+// As the Down key does: a first entry that holds a sub-menu is highlighted without opening it,
+// so the keys go on moving through this drop-down (Right opens the sub-menu).
 void HighlightFirstEntry(QMenu& menu) {
-    for (QAction* a : menu.actions())
-        if (!a->isSeparator() && a->isVisible()) {
-            menu.setActiveAction(a);
-            return;
-        }
+    if (menu.activeAction()) return;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&menu, &down);
 }
 
 // Watches one open drop-down and its sub-menus for a move to a neighbouring drop-down of the
