@@ -390,7 +390,11 @@ bool TClient2001::OpenFile(const std::string& fileName) {
     const std::string kind = GetEditorNameForFile(name.c_str());
     ComPtr<IServerDocument> document;
     OpenDocument(document.put(), kind.c_str(), name.c_str());
-    if (!document) return false;
+    if (!document) {
+        // A server that refused the file says why itself; without one nobody else would.
+        (void)SayWhyKindCannotBeMade(name + " cannot be opened", kind);
+        return false;
+    }
     ShowDocument(document.get());
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "ClientFakes.h"
 #include "host/core/CommandLine.h"
+#include "support/ScriptedPrompts.h"
 
 namespace qevtest {
 namespace {
@@ -91,7 +92,16 @@ TEST(CommandLine, OpenFileOpensAndShowsOnlyFilesWithAnEditor) {
     EXPECT_EQ(h.Matching("gui.add:"), Events{"gui.add:/data/One.txt"});
     h.files.kind = "UNKNOWN";
     h.files.existing.insert("/data/Other.bin");
+    // A kind no installed server makes: the host says so, as nobody else would.
+    qevtest::ScriptedPrompts prompts;
     EXPECT_FALSE(client.OpenFile("/data/Other.bin"));
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Last().text,
+              "/data/Other.bin cannot be opened: no installed server makes documents of the kind "
+              "UNKNOWN.");
+    // A file that does not exist is passed over without a word.
+    EXPECT_FALSE(client.OpenFile("/data/missing.bin"));
+    EXPECT_EQ(prompts.Calls().size(), 1u);
 }
 
 }  // namespace
