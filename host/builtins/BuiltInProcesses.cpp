@@ -149,7 +149,12 @@ void Registrar::RegisterAll() {
         const std::string dialog = Parameter(p, "Dialog");
         if (SameTrimmedText(dialog, "FileOpenSave") || SameTrimmedText(dialog, "DDBBrowser"))
             return ExecuteFileDialog(p, size, file);
-        if (SameTrimmedText(dialog, "Color") && color) color(p, size);
+        if (SameTrimmedText(dialog, "Color")) {
+            if (color) color(p, size);
+        } else {
+            ShowErrorMessage("There is no common dialog \"" + std::string(TrimText(dialog)) +
+                             "\": Dialog names FileOpenSave, DDBBrowser or Color.");
+        }
         return kDone;
     });
     Add("RunProcess", [dialog = s_.runProcessDialog](const char* p) {
@@ -195,7 +200,11 @@ void Registrar::RegisterAll() {
         return kDone;
     });
     Add("SwitchViews", [gui](const char* p) {
-        if (!SameTextNoCase(Parameter(p, "ViewKind"), "Editor")) return kDone;
+        if (const std::string kind = Parameter(p, "ViewKind"); !SameTextNoCase(kind, "Editor")) {
+            ShowErrorMessage("Views of the kind \"" + kind +
+                             "\" cannot be switched: only ViewKind=Editor switches views.");
+            return kDone;
+        }
         const std::string direction = Parameter(p, "Direction");
         const bool forward = direction.empty() || SameTextNoCase(direction, "Forward");
         if (IClientGUIManager* g = gui(); g && !g->SwitchEditorView(forward))
@@ -204,7 +213,13 @@ void Registrar::RegisterAll() {
                 "documents.");
         return kDone;
     });
-    Add("ChangeTransparency", [](const char*) { return kDone; });
+    Add("ChangeTransparency", [](const char*) {
+        ShowInformationMessage(
+            "The transparency of floating bars is not changed by a command: it follows the "
+            "preferences Auto Transparent Toolbars, Dynamic Auto Transparency and Transparency "
+            "Force.");
+        return kDone;
+    });
     AddParametric("CustomizeStatusBarButtons", DoCustomizeStatusBarButtons,
                   GetCustomizeStatusBarButtonsState);
 }

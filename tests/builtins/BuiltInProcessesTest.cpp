@@ -133,12 +133,9 @@ TEST_F(BuiltInProcessesTest, ParametersChooseWhatTheWindowManagerIsAsked) {
         {"SwitchViews", "ViewKind=editor|Direction=forward", {"switch forward"}},
         {"SwitchViews", "ViewKind=Editor|Direction=Back", {"switch back"}},
         {"SwitchViews", "ViewKind=EDITOR|Direction=Backward", {"switch back"}},
-        {"SwitchViews", "ViewKind=Panel", {}},
-        {"SwitchViews", "Direction=Back", {}},
         {"NewDocumentForm", "", {"create", "show new"}},
         {"QuitFromZelvin", "", {"close application"}},
         {"HelpAbout", "", {"about"}},
-        {"ChangeTransparency", "", {}},
         {"ExportDDBs", "", {"open Fennick Design Databases (*.DDB)|*.DDB|All Files|*.* multi"}},
     };
     for (const Case& c : cases) {
@@ -206,8 +203,8 @@ TEST_F(BuiltInProcessesTest, OnlyCrossProbeSaysItIsNotImplemented) {
     }
 }
 
-// An entry of the Window menu that finds nothing to act on says why, once, and still returns -1.
-TEST_F(BuiltInProcessesTest, WindowEntriesWithNothingToActOnSayWhy) {
+// A process that finds nothing to act on says why, once, and still returns -1.
+TEST_F(BuiltInProcessesTest, EntriesWithNothingToActOnSayWhy) {
     struct Case {
         const char* process;
         const char* parameters;
@@ -248,6 +245,29 @@ TEST_F(BuiltInProcessesTest, WindowEntriesWithNothingToActOnSayWhy) {
          {"switch back"},
          "There is no other document to switch to: " + fewer},
         {"SwitchViews", "ViewKind=Editor", true, true, true, {"switch forward"}, ""},
+        {"SwitchViews",
+         "ViewKind=Panel",
+         true,
+         true,
+         true,
+         {},
+         "Views of the kind \"Panel\" cannot be switched: only ViewKind=Editor switches views."},
+        {"SwitchViews",
+         "Direction=Back",
+         true,
+         true,
+         true,
+         {},
+         "Views of the kind \"\" cannot be switched: only ViewKind=Editor switches views."},
+        {"ChangeTransparency",
+         "",
+         true,
+         true,
+         true,
+         {},
+         "The transparency of floating bars is not changed by a command: it follows the "
+         "preferences Auto Transparent Toolbars, Dynamic Auto Transparency and Transparency "
+         "Force."},
     };
     for (const Case& c : cases) {
         prompts.Clear();
@@ -270,22 +290,29 @@ TEST_F(BuiltInProcessesTest, CommonDialogKindsAreMatchedTrimmedIgnoringCase) {
     struct Case {
         std::string parameters;
         std::vector<std::string> expected;
+        std::string refusal = {};  // empty: no message
     };
     const std::string file = "file dialog All files(*.*)|*.*|";
+    const std::string names = "\": Dialog names FileOpenSave, DDBBrowser or Color.";
     const std::vector<Case> cases{
         {"Dialog=Color|Color=255", {"color Dialog=Color|Color=255 1024"}},
         {"Dialog= color ", {"color Dialog= color  1024"}},
         {"Dialog=fileopensave", {file}},
         {" Dialog = DDBBrowser ", {file}},
-        {"Dialog=Other", {}},
-        {"", {}},
+        {"Dialog=Other ", {}, "There is no common dialog \"Other" + names},
+        {"", {}, "There is no common dialog \"" + names},
     };
     for (const Case& c : cases) {
         prompts.Clear();
         gui.log.clear();
         EXPECT_EQ(Run("RunCommonDialog", c.parameters), -1);
         EXPECT_EQ(gui.log, c.expected) << c.parameters;
-        EXPECT_TRUE(prompts.Calls().empty()) << c.parameters;
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(prompts.Calls().empty()) << c.parameters;
+        } else {
+            ASSERT_EQ(prompts.Calls().size(), 1u) << c.parameters;
+            EXPECT_EQ(prompts.Last().text, c.refusal);
+        }
     }
 }
 
