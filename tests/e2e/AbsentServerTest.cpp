@@ -98,8 +98,7 @@ TEST(AbsentWorkspaceServer, ExitWithADocumentOpenEndsOnlyWhenTheUserAgrees) {
             y = Number(line, "y");
         }
     ASSERT_GE(x, 0) << qev.Log();
-    display.Xdotool({"mousemove", std::to_string(x + 12), std::to_string(y + 12), "click", "3"});
-    QThread::msleep(300);
+    ASSERT_TRUE(qevtest::OpenPopup(display, p, x + 12, y + 12)) << "no pop-up menu";
     display.Xdotool({"key", "c"});  // Close
     QThread::msleep(300);
     display.Xdotool({"windowfocus", "--sync", window});

@@ -53,25 +53,14 @@ Snapshot LastBars(const QevInstall& qev, const QProcess& p) {
     return last;
 }
 
-class Program {
+// A run on the display that asks the test server where the bars are and drags them.
+class Program : public qevtest::DisplayedRun {
 public:
-    Program(const VirtualDisplay& display, QevInstall& qev) : display_(display), qev_(qev) {
-        qev_.Start(p_, {});
-        if (!qev_.WaitForIdle(p_)) return;
-        window_ = qevtest::ProgramWindow(display_, p_);
-        if (!window_.empty()) display_.Xdotool({"windowfocus", "--sync", window_});
-    }
-    ~Program() {
-        if (p_.state() != QProcess::NotRunning) Quit();
-    }
-    bool Started() const { return !window_.empty(); }
+    using DisplayedRun::DisplayedRun;
 
     // Asks the test server where the bars are (F5 runs its "Bars").
     Snapshot Bars() {
-        const int before = Count("bars.done");
-        display_.Xdotool({"key", "F5"});
-        for (int waited = 0; waited < 10000 && Count("bars.done") == before; waited += 20)
-            QThread::msleep(20);
+        AskFor("F5", "bars.done");
         return LastBars(qev_, p_);
     }
 
@@ -79,28 +68,6 @@ public:
     void Drag(int fromX, int fromY, int toX, int toY) {
         display_.Drag(fromX, fromY, toX, toY, 6, 300, 120);
     }
-
-    qevtest::RunResult Quit() {
-        p_.terminate();
-        return QevInstall::Finish(p_, 20000);
-    }
-
-    std::string Log() const { return qev_.Log(); }
-
-private:
-    int Count(const std::string& event) const {
-        int n = 0;
-        for (const std::string& line : qev_.LogLines())
-            if (line.find(QevInstall::Of(p_)) != std::string::npos &&
-                TextOf(line, "event") == event)
-                ++n;
-        return n;
-    }
-
-    const VirtualDisplay& display_;
-    QevInstall& qev_;
-    QProcess p_;
-    std::string window_;
 };
 
 std::string Describe(const Snapshot& s) {

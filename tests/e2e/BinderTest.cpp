@@ -105,9 +105,7 @@ struct BinderRun {
     }
     // Opens the pop-up menu on a tab's strip and picks an entry by its letter.
     void Menu(const TabLine& tab, const char* letter) {
-        display.Xdotool({"mousemove", std::to_string(tab.x + 12), std::to_string(tab.y + 12)});
-        display.Xdotool({"click", "3"});
-        QThread::msleep(300);
+        EXPECT_TRUE(qevtest::OpenPopup(display, p, tab.x + 12, tab.y + 12)) << "no pop-up menu";
         display.Xdotool({"key", letter});
         QThread::msleep(300);
     }

@@ -47,55 +47,20 @@ std::string Shortcuts() {
     return rcs;
 }
 
-class Program {
+// A run on the display that asks the test server by key and drags with the pointer.
+class Program : public qevtest::DisplayedRun {
 public:
-    Program(const VirtualDisplay& display, QevInstall& qev) : display_(display), qev_(qev) {
-        qev_.Start(p_, {});
-        if (!qev_.WaitForIdle(p_)) return;
-        window_ = qevtest::ProgramWindow(display_, p_);
-        if (!window_.empty()) display_.Xdotool({"windowfocus", "--sync", window_});
-    }
-    ~Program() {
-        if (p_.state() != QProcess::NotRunning) Quit();
-    }
-    bool Started() const { return !window_.empty(); }
+    using DisplayedRun::DisplayedRun;
 
     // The line the key's command logs next, as event, of this program.
     std::string Ask(const char* key, const std::string& event, const std::string& also) {
-        const std::size_t before = Lines(event, also).size();
-        display_.Xdotool({"key", key});
-        for (int waited = 0; waited < 10000; waited += 20) {
-            const std::vector<std::string> lines = Lines(event, also);
-            if (lines.size() > before) return lines.back();
-            QThread::msleep(20);
-        }
-        return {};
+        const std::vector<std::string> lines = AskFor(key, event, also);
+        return lines.empty() ? std::string() : lines.back();
     }
 
     void Drag(int fromX, int fromY, int toX, int toY) {
         display_.Drag(fromX, fromY, toX, toY, 5, 200, 100);
     }
-
-    qevtest::RunResult Quit() {
-        p_.terminate();
-        return QevInstall::Finish(p_, 20000);
-    }
-
-private:
-    std::vector<std::string> Lines(const std::string& event, const std::string& also) const {
-        std::vector<std::string> out;
-        for (const std::string& line : qev_.LogLines())
-            if (line.find(QevInstall::Of(p_)) != std::string::npos &&
-                line.find("\"event\":\"" + event + "\"") != std::string::npos &&
-                line.find(also) != std::string::npos)
-                out.push_back(line);
-        return out;
-    }
-
-    const VirtualDisplay& display_;
-    QevInstall& qev_;
-    QProcess p_;
-    std::string window_;
 };
 
 TEST(DockSplitter, ThePanelDockedAtTheRightKeepsTheWidthTheUserDraggedItToAcrossARestart) {

@@ -247,18 +247,24 @@ protected:
                 tabX = static_cast<int>(Number(line, "x"));
                 tabY = static_cast<int>(Number(line, "y"));
             }
-        display.Xdotool({"mousemove", std::to_string(tabX + 12), std::to_string(tabY + 12)});
-        display.Xdotool({"click", "3"});
-        QThread::msleep(300);
+        const std::vector<StatusBarLine> alone = StatusBars();
+        EXPECT_EQ(alone.size(), 1u) << qev.Log();
+        const long long old = alone.empty() ? 0 : alone.front().window;
+        EXPECT_TRUE(qevtest::OpenPopup(display, *p, tabX + 12, tabY + 12)) << "no pop-up menu";
         display.Xdotool({"key", "n"});  // Open In New Window
+        // The new window shows before it is made active: until then the old one is.
         std::vector<StatusBarLine> bars;
-        for (int tries = 0; tries < 20 && bars.size() < 2; ++tries) {
+        const auto newActive = [old](const std::vector<StatusBarLine>& b) {
+            return std::find_if(b.begin(), b.end(),
+                                [old](auto& s) { return s.active && s.window != old; });
+        };
+        for (int tries = 0; tries < 20 && (bars.size() < 2 || newActive(bars) == bars.end());
+             ++tries) {
             QThread::msleep(200);
             bars = StatusBars();
         }
         EXPECT_EQ(bars.size(), 2u) << qev.Log();
-        const auto active =
-            std::find_if(bars.begin(), bars.end(), [](auto& b) { return b.active; });
+        const auto active = newActive(bars);
         EXPECT_NE(active, bars.end()) << "the new window is active";
         if (bars.size() != 2 || active == bars.end()) return {};
         return {bars[active == bars.begin() ? 1 : 0], *active};

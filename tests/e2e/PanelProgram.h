@@ -29,31 +29,15 @@ inline std::string PanelFrameText(const char* state, const char* site, int docke
     return t + "    ActivePanels\r\n    End\r\n  End\r\n";
 }
 
-class PanelProgram {
+class PanelProgram : public DisplayedRun {
 public:
-    PanelProgram(const VirtualDisplay& display, QevInstall& qev) : display_(display), qev_(qev) {
-        qev_.Start(p_, {});
-        if (!qev_.WaitForIdle(p_)) return;
-        window_ = qevtest::ProgramWindow(display_, p_);
-        if (!window_.empty()) display_.Xdotool({"windowfocus", "--sync", window_});
-    }
-    ~PanelProgram() {
-        if (p_.state() != QProcess::NotRunning) Quit();
-    }
-    bool Started() const { return !window_.empty(); }
+    using DisplayedRun::DisplayedRun;
 
     // The lines the key's process logged under that event, once its end marker is there.
     std::vector<std::string> Ask(const char* key, const std::string& event,
                                  const std::string& done) {
-        const int before = Count(done);
-        display_.Xdotool({"key", key});
-        for (int waited = 0; waited < 10000 && Count(done) == before; waited += 20)
-            QThread::msleep(20);
-        std::vector<std::string> lines;
-        for (const std::string& line : Mine())
-            if (line.find("\"event\":\"" + event + "\"") != std::string::npos)
-                lines.push_back(line);
-        return lines;
+        AskFor(key, done);
+        return Lines(event);
     }
     // The last "panel.state" of the panel.
     std::string Panel(const std::string& name) {
@@ -91,30 +75,6 @@ public:
         display_.Xdotool({"mouseup", "1"});
         QThread::msleep(400);
     }
-    qevtest::RunResult Quit() {
-        p_.terminate();
-        return QevInstall::Finish(p_, 20000);
-    }
-    std::string Log() const { return qev_.Log(); }
-
-private:
-    std::vector<std::string> Mine() const {
-        std::vector<std::string> out;
-        for (const std::string& line : qev_.LogLines())
-            if (line.find(QevInstall::Of(p_)) != std::string::npos) out.push_back(line);
-        return out;
-    }
-    int Count(const std::string& event) const {
-        int n = 0;
-        for (const std::string& line : Mine())
-            if (line.find("\"event\":\"" + event + "\"") != std::string::npos) ++n;
-        return n;
-    }
-
-    const VirtualDisplay& display_;
-    QevInstall& qev_;
-    QProcess p_;
-    std::string window_;
 };
 
 }  // namespace qevtest

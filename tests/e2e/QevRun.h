@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -258,24 +259,33 @@ private:
     std::string display_;
 };
 
+// The visible windows of the running program on the display.
+inline std::set<std::string> VisibleWindows(const VirtualDisplay& display, const QProcess& p) {
+    std::set<std::string> windows;
+    const std::string found =
+        display.Xdotool({"search", "--onlyvisible", "--pid", std::to_string(p.processId())});
+    std::size_t from = 0;
+    while (from < found.size()) {
+        const std::size_t end = std::min(found.find('\n', from), found.size());
+        if (end > from) windows.insert(found.substr(from, end - from));
+        from = end + 1;
+    }
+    return windows;
+}
+
 // The program's main window on the display (the largest of its visible windows, so not a
-// floating bar or panel shown before it), empty when none shows up within five seconds.
+// floating bar or panel shown before it), empty when none shows up within twenty seconds: a
+// run that logs no idle pass has only this wait for its window, so it gets the idle wait's time.
 inline std::string ProgramWindow(const VirtualDisplay& display, const QProcess& p) {
-    const std::string pid = std::to_string(p.processId());
-    for (int tries = 0; tries < 100; ++tries) {
-        const std::string found = display.Xdotool({"search", "--onlyvisible", "--pid", pid});
+    for (int waited = 0; waited < 20000; waited += 50) {
         std::string best;
         long bestArea = -1;
-        std::size_t from = 0;
-        while (from < found.size()) {
-            const std::size_t end = std::min(found.find('\n', from), found.size());
-            const std::string window = found.substr(from, end - from);
-            from = end + 1;
-            if (window.empty()) continue;
+        for (const std::string& window : VisibleWindows(display, p)) {
             const std::string shape = display.Xdotool({"getwindowgeometry", "--shell", window});
             auto number = [&](const std::string& key) {
                 const std::size_t at = shape.find(key + "=");
-                return at == std::string::npos ? 0L : std::atol(shape.c_str() + at + key.size() + 1);
+                return at == std::string::npos ? 0L
+                                               : std::atol(shape.c_str() + at + key.size() + 1);
             };
             const long area = number("WIDTH") * number("HEIGHT");
             if (area > bestArea) {
@@ -288,6 +298,83 @@ inline std::string ProgramWindow(const VirtualDisplay& display, const QProcess& 
     }
     return {};
 }
+
+// Clicks the pointer button at (x, y) and waits (up to ten seconds) until a window of the
+// program shows that was not there before: the pop-up menu the click opens, ready for keys.
+// False when none showed.
+inline bool OpenPopup(const VirtualDisplay& display, const QProcess& p, int x, int y,
+                      const char* button = "3") {
+    const std::set<std::string> before = VisibleWindows(display, p);
+    display.Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", button});
+    for (int waited = 0; waited < 10000; waited += 50) {
+        for (const std::string& window : VisibleWindows(display, p))
+            if (!before.count(window)) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// One run of the program on a bare X server, started without arguments unless given some: gone
+// idle, its main window found and focused. Keys typed into it ask the test server, whose answers
+// are read from this run's lines of the log; the run is ended (terminated) when it goes.
+class DisplayedRun {
+public:
+    DisplayedRun(const VirtualDisplay& display, QevInstall& qev,
+                 const std::vector<std::string>& arguments = {})
+        : display_(display), qev_(qev) {
+        qev_.Start(p_, arguments);
+        if (!qev_.WaitForIdle(p_)) return;
+        window_ = ProgramWindow(display_, p_);
+        if (!window_.empty()) display_.Xdotool({"windowfocus", "--sync", window_});
+    }
+    ~DisplayedRun() {
+        if (p_.state() != QProcess::NotRunning) Quit();
+    }
+    DisplayedRun(const DisplayedRun&) = delete;
+    DisplayedRun& operator=(const DisplayedRun&) = delete;
+
+    // It went idle and its main window showed.
+    bool Started() const { return !window_.empty(); }
+    const std::string& Window() const { return window_; }
+    const QProcess& Process() const { return p_; }
+
+    // This run's log lines of the event holding also.
+    std::vector<std::string> Lines(const std::string& event, const std::string& also = {}) const {
+        std::vector<std::string> out;
+        const std::string of = QevInstall::Of(p_), kind = "\"event\":\"" + event + "\"";
+        for (const std::string& line : qev_.LogLines())
+            if (line.find(of) != std::string::npos && line.find(kind) != std::string::npos &&
+                line.find(also) != std::string::npos)
+                out.push_back(line);
+        return out;
+    }
+    // Types the key and waits (up to ten seconds) until this run logs more lines of the event
+    // holding also; those new lines, none when nothing came.
+    std::vector<std::string> AskFor(const char* key, const std::string& event,
+                                    const std::string& also = {}) {
+        const std::size_t before = Lines(event, also).size();
+        display_.Xdotool({"key", key});
+        for (int waited = 0; waited < 10000; waited += 20) {
+            std::vector<std::string> lines = Lines(event, also);
+            if (lines.size() > before)
+                return {lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()};
+            QThread::msleep(20);
+        }
+        return {};
+    }
+
+    RunResult Quit() {
+        p_.terminate();
+        return QevInstall::Finish(p_, 20000);
+    }
+    std::string Log() const { return qev_.Log(); }
+
+protected:
+    const VirtualDisplay& display_;
+    QevInstall& qev_;
+    QProcess p_;
+    std::string window_;
+};
 
 // QEV.RCS user records giving each key its command on the default shortcuts and on those of the
 // test documents' kind, as "Key <n>" commands.
