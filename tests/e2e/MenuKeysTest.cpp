@@ -4,6 +4,7 @@
 // alone select the menu bar, and with one drop-down open the pointer over another opens that one.
 #include "QevRun.h"
 
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -47,16 +48,13 @@ protected:
         ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
         qev.WriteUser("QEV.RCS", kMenuEntries);
         qev.UseDisplay(display.Name());
-        qev.Start(p, {});
-        ASSERT_TRUE(qev.WaitForIdle(p)) << qev.Log();
-        window = qevtest::ProgramWindow(display, p);
-        ASSERT_FALSE(window.empty()) << "no window of the program";
-        display.Xdotool({"windowfocus", "--sync", window});
+        run = std::make_unique<qevtest::DisplayedRun>(display, qev);
+        ASSERT_TRUE(run->Started()) << "no window of the program\n" << qev.Log();
         QThread::msleep(300);
     }
     void TearDown() override {
-        p.terminate();
-        const qevtest::RunResult r = QevInstall::Finish(p, 20000);
+        if (!run) return;
+        const qevtest::RunResult r = run->Quit();
         EXPECT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 0) << r.err;
     }
@@ -98,10 +96,10 @@ protected:
     }
     // The open drop-down: the program's visible window other than its document window.
     std::optional<Geometry> DropDown() const {
-        std::istringstream found(
-            display.Xdotool({"search", "--onlyvisible", "--pid", std::to_string(p.processId())}));
+        std::istringstream found(display.Xdotool(
+            {"search", "--onlyvisible", "--pid", std::to_string(run->Process().processId())}));
         for (std::string id; std::getline(found, id);)
-            if (!id.empty() && id != window) {
+            if (!id.empty() && id != run->Window()) {
                 const Geometry g = GeometryOf(id);
                 if (g.width > 0 && g.height > 0) return g;
             }
@@ -117,8 +115,7 @@ protected:
 
     qevtest::VirtualDisplay display;
     QevInstall qev;
-    QProcess p;
-    std::string window;
+    std::unique_ptr<qevtest::DisplayedRun> run;
 };
 
 TEST_F(MenuKeys, AltAndAnAccessKeyOpenADropDownAndLeftAndRightMoveBetweenThem) {

@@ -80,12 +80,9 @@ TEST(StartPage, LinksClickedReachTheWorkspaceServerAndThePageGivesWayToDocuments
     const std::string document = qev.Root() + "/Note.tst";
     std::ofstream(document) << "note";
     qev.UseDisplay(display.Name());
-    QProcess p;
-    qev.Start(p, {});
-    ASSERT_TRUE(qev.WaitForIdle(p)) << qev.Log();
-    const std::string window = qevtest::ProgramWindow(display, p);
-    ASSERT_FALSE(window.empty()) << "no window of the program";
-    display.Xdotool({"windowfocus", "--sync", window});
+    qevtest::DisplayedRun run(display, qev);
+    ASSERT_TRUE(run.Started()) << "no window of the program\n" << qev.Log();
+    const std::string& window = run.Window();
 
     std::size_t runs = 0;
     const auto widgets = [&] {
@@ -138,8 +135,7 @@ TEST(StartPage, LinksClickedReachTheWorkspaceServerAndThePageGivesWayToDocuments
     ASSERT_TRUE(qev.WaitForLog("\"event\":\"document.destroy\"")) << qev.Log();
     EXPECT_TRUE(widgets()["WorkSpacePanel"].visible) << qev.Log();
 
-    p.terminate();
-    const qevtest::RunResult r = QevInstall::Finish(p, 20000);
+    const qevtest::RunResult r = run.Quit();
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }

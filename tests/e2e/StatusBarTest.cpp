@@ -75,12 +75,8 @@ TEST(StatusBar, StatusCodesLandInTheirBoxesAndAServerStartLeavesNoTextBehind) {
     qev.Install("good/TestServer.INS");
     qev.WriteUser("QEV.RCS", ShortcutResources());
     qev.UseDisplay(display.Name());
-    QProcess p;
-    qev.Start(p, {});
-    ASSERT_TRUE(qev.WaitForIdle(p)) << qev.Log();
-    const std::string window = qevtest::ProgramWindow(display, p);
-    ASSERT_FALSE(window.empty()) << "no window of the program";
-    display.Xdotool({"windowfocus", "--sync", window});
+    qevtest::DisplayedRun run(display, qev);
+    ASSERT_TRUE(run.Started()) << "no window of the program\n" << qev.Log();
 
     for (std::size_t i = 0; i < Steps().size(); ++i) {
         display.Xdotool({"key", Steps()[i].key});
@@ -102,8 +98,7 @@ TEST(StatusBar, StatusCodesLandInTheirBoxesAndAServerStartLeavesNoTextBehind) {
     EXPECT_EQ(Boxes(factory[0]), starting) << factory[0];
     EXPECT_EQ(Boxes(factory[0], "box"), starting) << factory[0];
 
-    p.terminate();
-    const qevtest::RunResult r = QevInstall::Finish(p, 20000);
+    const qevtest::RunResult r = run.Quit();
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }

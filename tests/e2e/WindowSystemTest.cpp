@@ -48,19 +48,8 @@ TEST(WindowSystem, ShortcutsTakeCtrlFromTheKeysHeldDown) {
     QevInstall qev;
     qev.WriteUser("QEV.RCS", kShortcuts);
     qev.UseDisplay(display.Name());
-    QProcess p;
-    qev.Start(p, {});
-    ASSERT_TRUE(qev.WaitForIdle(p)) << qev.Log();
-
-    const std::string pid = std::to_string(p.processId());
-    std::string window;
-    for (int tries = 0; tries < 100 && window.empty(); ++tries) {
-        const std::string found = display.Xdotool({"search", "--onlyvisible", "--pid", pid});
-        window = found.substr(0, found.find('\n'));
-        if (window.empty()) QThread::msleep(50);
-    }
-    ASSERT_FALSE(window.empty()) << "no window of the program";
-    display.Xdotool({"windowfocus", "--sync", window});
+    qevtest::DisplayedRun run(display, qev);
+    ASSERT_TRUE(run.Started()) << "no window of the program\n" << qev.Log();
 
     display.Xdotool({"key", "F9"});
     EXPECT_TRUE(qev.WaitForLog("ObjectKind=WithoutCtrl")) << qev.Log();
@@ -69,8 +58,7 @@ TEST(WindowSystem, ShortcutsTakeCtrlFromTheKeysHeldDown) {
     EXPECT_TRUE(qev.WaitForLog("ObjectKind=WithCtrl")) << qev.Log();
     display.Xdotool({"keyup", "ctrl"});
 
-    p.terminate();
-    const qevtest::RunResult r = QevInstall::Finish(p, 20000);
+    const qevtest::RunResult r = run.Quit();
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // Each key ran its own shortcut once.
