@@ -167,7 +167,11 @@ TEST(Binder, ThePopupMenuOfATabSplitsMergesAndOpensANewWindow) {
         }
         return ids;
     }();
-    EXPECT_EQ(windows.size(), 2u) << qev.Log();
+    std::string named;
+    for (const std::string& id : windows)
+        named += id + " '" + display.Xdotool({"getwindowname", id}) + "' " +
+                 display.Xdotool({"getwindowgeometry", id});
+    EXPECT_EQ(windows.size(), 2u) << named << qev.Log();
     if (!windows.empty()) display.Xdotool({"windowfocus", "--sync", windows.back()});
     shown = tabs();
     ASSERT_EQ(shown.size(), 2u) << qev.Log();

@@ -203,7 +203,8 @@ TEST(StartPage, LinksWhoseServerDoesNotRunSayWhy) {
         qev.Start(p, {});
         // Without the workspace server no module logs its first idle: the window is waited for.
         const std::string window = qevtest::ProgramWindow(display, p);
-        ASSERT_FALSE(window.empty()) << "no window of the program";
+        ASSERT_FALSE(window.empty()) << "no window of the program\n"
+                                     << qev.Log() << p.readAllStandardError().toStdString();
         display.Xdotool({"windowfocus", "--sync", window});
         std::map<std::string, WidgetLine> page;
         for (int tries = 0; tries < 5 && page.size() < c.clicks.size(); ++tries) {
