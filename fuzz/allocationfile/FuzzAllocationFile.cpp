@@ -45,13 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qev::ResourceStore resources;
     qev::TInstalledServers servers(&resources);
     AddServers(servers);
-    if (!qev::ReadAllocationText(servers, input)) return 0;
-    const std::string written = qev::FormatAllocationFile(servers);
+    // The blocks of servers not installed are written back too, and read back the same.
+    std::vector<qev::OtherServerBlock> others;
+    if (!qev::ReadAllocationText(servers, input, &others)) return 0;
+    const std::string written = qev::FormatAllocationFile(servers, others);
 
     qev::TInstalledServers again(&resources);
     AddServers(again);
-    if (!qev::ReadAllocationText(again, written)) __builtin_trap();
-    if (const std::string back = qev::FormatAllocationFile(again); back != written)
+    std::vector<qev::OtherServerBlock> othersAgain;
+    if (!qev::ReadAllocationText(again, written, &othersAgain)) __builtin_trap();
+    if (const std::string back = qev::FormatAllocationFile(again, othersAgain); back != written)
         Differ(written, back);
     return 0;
 }

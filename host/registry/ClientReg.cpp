@@ -120,7 +120,8 @@ void TClientRegistry::LoadUserResources() {
 
 void TClientRegistry::LoadAllocationFile() {
     const std::string path = GetAllocationFileName();
-    allocationFileBroken_ = !ReadAllocationFile(servers_, path);
+    otherAllocationBlocks_.clear();
+    allocationFileBroken_ = !ReadAllocationFile(servers_, path, &otherAllocationBlocks_);
     if (allocationFileBroken_)
         std::fprintf(
             stderr,
@@ -150,7 +151,7 @@ bool TClientRegistry::SaveAllocationFile(std::string* error) {
         if (!BackUpFile(path, ".bak", error)) return false;
         allocationFileBroken_ = false;
     }
-    return WriteAllocationFile(servers_, path, error);
+    return WriteAllocationFile(servers_, path, error, otherAllocationBlocks_);
 }
 
 bool TClientRegistry::Save(std::string* error) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/registry/RAFFile.h"
+
 namespace qev {
 
 class PromptService;
@@ -76,6 +78,8 @@ private:
     std::vector<std::string> loading_;
     bool loaded_ = false;
     bool allocationFileBroken_ = false;  // kept as a backup before it is written again
+    // What QEV.RAF holds for servers that are not installed; written back unchanged.
+    std::vector<OtherServerBlock> otherAllocationBlocks_;
 };
 
 }  // namespace qev

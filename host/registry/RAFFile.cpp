@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -41,6 +42,8 @@ public:
         ReadToken(word);
         return !(word.empty() && hitEnd_);
     }
+    // Where the next word begins once AtEnd() has skipped the separators before it.
+    [[nodiscard]] std::size_t Position() const { return at_; }
     [[nodiscard]] bool AtEnd() {
         // Separators alone before the end count as the end.
         while (at_ < text_.size() && IsSeparator(text_[at_])) ++at_;
@@ -134,7 +137,9 @@ void ApplyBars(TServerWindowKind& kind, const std::vector<std::pair<std::string,
 
 // false ends the reading of the whole file. whole is cleared when the block is cut short: the
 // file did not load whole and is kept as a backup before it is replaced.
-bool ReadServerBlock(TInstalledServers& servers, WordReader& words, bool& whole) {
+// unknown: set to the server's name when no such server is installed.
+bool ReadServerBlock(TInstalledServers& servers, WordReader& words, bool& whole,
+                     std::string& unknown) {
     auto cutShort = [&] {
         whole = false;
         return true;
@@ -142,7 +147,10 @@ bool ReadServerBlock(TInstalledServers& servers, WordReader& words, bool& whole)
     std::string word;
     if (!words.Next(word)) return false;
     TServerRecord* record = servers.FindServer(TrimText(word));
-    if (!record) return true;  // the outer loop skips the block's words
+    if (!record) {
+        unknown = TrimText(word);
+        return true;  // the outer loop skips the block's words
+    }
     if (!words.Next(word) || !Is(word, "StartupMode")) return false;
     std::int32_t mode = -1;
     if (words.Next(word) && !StrToIntChecked(word, mode)) {
@@ -198,9 +206,29 @@ bool ReadsBackAsBar(const std::string& id) {
              c == ',');
 }
 
+// Whether the text of a block reads back as that one block wherever it is written: its words
+// end with a plain "EndServer" that closes it, not a quoted word running past its end.
+bool ReadsBackAsBlock(const std::string& block) {
+    const int lines = TextLineCount();
+    bool closes = false;
+    {
+        const std::string written = block + "\r\n";
+        WordReader words(written, 0);
+        std::string word;
+        while (words.Next(word))
+            if (Is(word, "EndServer")) {
+                closes = words.Position() == block.size();
+                break;
+            }
+    }
+    SetTextLineCount(lines);
+    return closes;
+}
+
 }  // namespace
 
-bool ReadAllocationText(TInstalledServers& servers, const std::string& text) {
+bool ReadAllocationText(TInstalledServers& servers, const std::string& text,
+                        std::vector<OtherServerBlock>* others) {
     // The first line holds the header, the second is skipped.
     if (text.empty()) return true;
     const std::size_t firstEnd = std::min(text.find('\n'), text.size());
@@ -216,23 +244,51 @@ bool ReadAllocationText(TInstalledServers& servers, const std::string& text) {
     WordReader words(text, from);
     std::string word;
     bool whole = true;
-    while (words.Next(word)) {
-        if (Is(word, "Server") && !ReadServerBlock(servers, words, whole)) return false;
+    // The block of a server that is not installed, from its "Server" up to its "EndServer".
+    std::optional<OtherServerBlock> other;
+    std::size_t otherStart = 0;
+    while (!words.AtEnd()) {
+        const std::size_t start = words.Position();
+        if (!words.Next(word)) break;
+        if (other && Is(word, "EndServer")) {
+            other->text = text.substr(otherStart, words.Position() - otherStart);
+            if (!ReadsBackAsBlock(other->text))
+                whole = false;
+            else if (others)
+                others->push_back(std::move(*other));
+            other.reset();
+            continue;
+        }
+        if (!Is(word, "Server")) continue;
+        if (other) {
+            // Cut short by the next block: it cannot be written back whole.
+            other.reset();
+            whole = false;
+        }
+        std::string unknown;
+        if (!ReadServerBlock(servers, words, whole, unknown)) return false;
+        if (!unknown.empty()) {
+            other = OtherServerBlock{unknown, {}};
+            otherStart = start;
+        }
     }
+    if (other) whole = false;
     return whole;
 }
 
-bool ReadAllocationFile(TInstalledServers& servers, const std::string& path) {
+bool ReadAllocationFile(TInstalledServers& servers, const std::string& path,
+                        std::vector<OtherServerBlock>* others) {
     std::string bytes;
     // A missing file is a first start; one that is there but cannot be read did not load.
     if (!ReadWholeFile(path, bytes)) {
         std::error_code ec;
         return !std::filesystem::exists(path, ec);
     }
-    return ReadAllocationText(servers, DecodeLegacyText(bytes));
+    return ReadAllocationText(servers, DecodeLegacyText(bytes), others);
 }
 
-std::string FormatAllocationFile(const TInstalledServers& servers) {
+std::string FormatAllocationFile(const TInstalledServers& servers,
+                                 const std::vector<OtherServerBlock>& others) {
     std::string out;
     out += kHeader;
     out += "\r\n\r\n";
@@ -255,12 +311,22 @@ std::string FormatAllocationFile(const TInstalledServers& servers) {
         }
         out += "EndServer\r\n";
     }
+    std::vector<std::string> written;
+    for (const OtherServerBlock& other : others) {
+        const auto same = [&](const std::string& name) {
+            return SameTextNoCase(name, other.server);
+        };
+        if (servers.FindServer(other.server) || std::any_of(written.begin(), written.end(), same))
+            continue;
+        written.push_back(other.server);
+        out += other.text + "\r\n";
+    }
     return out;
 }
 
 bool WriteAllocationFile(const TInstalledServers& servers, const std::string& path,
-                         std::string* error) {
-    return WriteUserFile(path, FormatAllocationFile(servers), error);
+                         std::string* error, const std::vector<OtherServerBlock>& others) {
+    return WriteUserFile(path, FormatAllocationFile(servers, others), error);
 }
 
 }  // namespace qev

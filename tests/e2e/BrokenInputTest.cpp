@@ -175,6 +175,37 @@ TEST(BrokenInput, EachBrokenFileIsToldOrSkippedAndNothingOfTheUsersIsLost) {
     }
 }
 
+// While a server's install file is broken the server is not installed; the bars the user gave
+// its kinds wait in the allocation file and are there again once the file is mended.
+TEST(BrokenInput, AServerWhoseInstallFileIsBrokenForARunKeepsTheUsersBars) {
+    QevInstall qev;
+    qev.Install("good/TestServer.INS");
+    ASSERT_EQ(qev.Run({kQuit}).exitCode, 0);
+    std::string raf = QevInstall::ReadFile(qev.UserFile("QEV.RAF"));
+    const std::string kind = "     Editor 'TESTDOC'\r\n          AvailableBars\r\n";
+    const std::size_t at = raf.find(kind);
+    ASSERT_NE(at, std::string::npos) << raf;
+    raf.insert(at + kind.size(), "               'TLMine' Toolbar\r\n");
+    qev.WriteUser("QEV.RAF", raf);
+
+    qev.Write("TestServer.INS", Garbage(4096));
+    const qevtest::RunResult broken = qev.Run({kQuit});
+    ASSERT_TRUE(broken.finished);
+    EXPECT_EQ(broken.exitCode, 0) << broken.err;
+    EXPECT_NE(broken.err.find("Error reading TestServer.INS"), std::string::npos) << broken.err;
+    EXPECT_NE(QevInstall::ReadFile(qev.UserFile("QEV.RAF")).find("'TLMine' Toolbar"),
+              std::string::npos);
+
+    qev.Install("good/TestServer.INS");
+    ASSERT_EQ(qev.Run({kQuit}).exitCode, 0);
+    const std::string mended = QevInstall::ReadFile(qev.UserFile("QEV.RAF"));
+    const std::size_t block = mended.find("Server 'TestServer'");
+    ASSERT_NE(block, std::string::npos) << mended;
+    EXPECT_LT(mended.find(kind, block), mended.find("'TLMine' Toolbar", block)) << mended;
+    EXPECT_NE(mended.find("'TLMine' Toolbar", block), std::string::npos) << mended;
+    EXPECT_EQ(mended.find("Server 'TestServer'"), mended.rfind("Server 'TestServer'")) << mended;
+}
+
 // Runs the program until it ends, as the user nobody when the test runs as root (who reads every
 // file whatever its mode), with the installation given to that user.
 qevtest::RunResult RunAsOwner(const QevInstall& qev, const std::vector<std::string>& arguments) {

@@ -194,3 +194,69 @@ TEST_F(AllocationFile, FailedWriteKeepsTheOldFile) {
 }
 
 }  // namespace
+
+// A server that is not installed this time (its install file missing or broken) keeps its block
+// in the file; it is dropped once such a server is installed again, which then reads it.
+TEST_F(AllocationFile, BlocksOfServersNotInstalledAreWrittenBackAsTheyWere) {
+    const std::string gone =
+        "Server 'Gone'\r\n     StartupMode 0\r\n     Editor 'GONEDOC'\r\n"
+        "          AvailableBars\r\n               'TLGone' Toolbar\r\n          End\r\nEndServer";
+    const std::string header = "Resource Allocation File - Version 2.0\r\n\r\n";
+    const std::string testSrv =
+        "Server 'TestSrv'\r\n     StartupMode 0\r\n     Editor 'TESTDOC'\r\n"
+        "          AvailableBars\r\n               'HKUser' HotkeyTable\r\n          End\r\n"
+        "EndServer\r\n";
+    std::vector<OtherServerBlock> others;
+    ASSERT_TRUE(ReadAllocationText(servers, header + gone + "\r\n" + testSrv + gone, &others));
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0].server, "Gone");
+    EXPECT_EQ(others[0].text, gone);
+    // The installed server after it is read as ever.
+    EXPECT_EQ(Kind("TESTDOC").GetBarType("HKUser"), btHotkeyTable);
+    // Written after the installed servers, once.
+    const std::string text = FormatAllocationFile(servers, others);
+    EXPECT_EQ(text.substr(text.size() - gone.size() - 2), gone + "\r\n");
+    EXPECT_EQ(text.find(gone), text.rfind(gone));
+    EXPECT_EQ(text.rfind(FormatAllocationFile(servers), 0), 0u);
+
+    // Installed again: its bars come back, and the kept copy is not written beside its own.
+    Add("Gone", {{"GONEDOC", {}}});
+    AllocationFile fresh;
+    fresh.SetUp();
+    fresh.Add("Gone", {{"GONEDOC", {}}});
+    std::vector<OtherServerBlock> none;
+    ASSERT_TRUE(ReadAllocationText(fresh.servers, text, &none));
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(fresh.Kind("GONEDOC").GetBarType("TLGone"), btToolbar);
+    const std::string again = FormatAllocationFile(servers, others);
+    EXPECT_EQ(again.find("Server 'Gone'"), again.rfind("Server 'Gone'"));
+}
+
+// A block of such a server cut short cannot be written back whole: the file did not read whole
+// (it is backed up before it is replaced), and the blocks after it are read all the same.
+TEST_F(AllocationFile, ACutShortBlockOfAServerNotInstalledMakesTheFileNotWhole) {
+    const std::string header = "Resource Allocation File - Version 2.0\r\n\r\n";
+    const std::string testSrv =
+        "Server 'TestSrv'\r\n     StartupMode 0\r\n     Editor 'TESTDOC'\r\n"
+        "          AvailableBars\r\n               'HKUser' HotkeyTable\r\n          End\r\n"
+        "EndServer\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } rows[] = {
+        {"at the end of the file", header + testSrv + "Server 'Gone'\r\n     StartupMode 0\r\n"},
+        {"by the next block", header + "Server 'Gone'\r\n     StartupMode 0\r\n" + testSrv},
+        // Written back, the quoted word would take in whatever followed the block.
+        {"by a quoted word running to the end",
+         header + testSrv + "Server 'Gone'\r\n     StartupMode 0\r\n'EndServer"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AllocationFile fresh;
+        fresh.SetUp();
+        std::vector<OtherServerBlock> others;
+        EXPECT_FALSE(ReadAllocationText(fresh.servers, row.text, &others));
+        EXPECT_TRUE(others.empty());
+        EXPECT_EQ(fresh.Kind("TESTDOC").GetBarType("HKUser"), btHotkeyTable);
+    }
+}
