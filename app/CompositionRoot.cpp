@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <cstdio>
+
 #include "gui/model/actions/HelpTrace.h"
 #include "gui/widgets/commands/FormCommands.h"
 #include "gui/widgets/customize/CustomizeResourcesDialog.h"
@@ -158,7 +160,10 @@ struct CompositionRoot::Parts {
           headless(headless),
           servers(std::move(systemFolder), {}, nullptr, nullptr, &icons) {
         // A table that cannot be read leaves every file the default kind.
-        (void)extensions.LoadFromFile(TFileExtensionManager::TablePath(this->systemFolder));
+        const std::string table = TFileExtensionManager::TablePath(this->systemFolder);
+        if (std::string why; !extensions.LoadFromFile(table, &why))
+            std::fprintf(stderr, "qev: Cannot read %s: %s; every file has the default kind\n",
+                         table.c_str(), why.c_str());
     }
 
     std::string systemFolder;

@@ -52,7 +52,8 @@ void TFileExtensionManager::Add(const std::string& extension, const std::string&
 bool TFileExtensionManager::LoadFromFile(const std::string& path, std::string* error) {
     Clear();
     std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) return true;
+    // A table that is there but cannot be looked at (a loop of links) is read below and fails.
+    if (path.empty() || (!std::filesystem::exists(path, ec) && !ec)) return true;
     IniFile table(path);
     std::string why;
     if (!table.Load(&why)) {
