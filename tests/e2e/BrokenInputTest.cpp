@@ -218,7 +218,6 @@ qevtest::RunResult RunAsOwner(const QevInstall& qev, const std::vector<std::stri
     QStringList args;
     QString program = QString::fromStdString(qev.Bin() + "/qev");
     if (::geteuid() == 0) {
-        ::chmod(fs::path(qev.Root()).parent_path().c_str(), 0755);
         for (const auto& entry : fs::recursive_directory_iterator(qev.Root()))
             (void)::lchown(entry.path().c_str(), 65534, 65534);
         (void)::chown(qev.Root().c_str(), 65534, 65534);
