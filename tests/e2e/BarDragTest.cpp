@@ -4,6 +4,8 @@
 // tells where the bar windows and dock sites are.
 #include "QevRun.h"
 
+#include <signal.h>
+
 #include <map>
 
 namespace {
@@ -168,3 +170,29 @@ TEST(BarDrag, AToolbarDraggedToTheLeftAndToFloatingIsFoundThereAfterARestartAndG
 }
 
 }  // namespace
+
+// The program is busy (stopped) for the whole gesture: press, moves and release all wait in its
+// queue and arrive at once. The drag still takes the bar where the pointer let go of it.
+TEST(BarDrag, AToolbarDraggedWhileTheProgramIsBusyGoesWhereThePointerLetGo) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    QevInstall qev;
+    qev.Install("good/TestServer.INS");
+    qev.WriteUser("QEV.RCS", qevtest::KeyCommandRecords({{"F5", "TestServer:Bars"}}));
+    qev.UseDisplay(display.Name());
+    const std::string bar = "TLStandard";
+
+    Program run(display, qev);
+    ASSERT_TRUE(run.Started()) << run.Log();
+    Snapshot s = run.Bars();
+    Place at = s.bars[bar];
+    ASSERT_EQ(at.dock, "TopDock") << Describe(s);
+    const Place left = s.docks["LeftDock"];
+
+    const pid_t pid = static_cast<pid_t>(run.Process().processId());
+    ::kill(pid, SIGSTOP);
+    run.Drag(at.x + 3, at.y + at.h / 2, left.x + 4, left.y + 120);
+    ::kill(pid, SIGCONT);
+    s = run.Bars();
+    EXPECT_EQ(s.bars[bar].dock, "LeftDock") << Describe(s);
+}

@@ -106,10 +106,23 @@ BarDrag::BarDrag(BarHost& host, BarId bar, QPoint start) : host_(host), bar_(bar
     }
 }
 
-void BarDrag::Run() {
+void BarDrag::Run(const EarlyPointer& early) {
     QWidget* window = host_.Window();
     if (!window || !window->isVisible() || ModalTracker::Active() || !host_.Manager().FindBar(bar_))
         return;
+    if (!early.moves.empty() || early.released) {
+        host_.barDragging_ = true;
+        const QPointer<BarHost> alive(&host_);
+        for (const EarlyPointer::Move& m : early.moves) {
+            MoveTo(m.screen, m.ctrl);
+            if (!alive) return;
+        }
+        host_.barDragging_ = false;
+        if (early.released) {
+            host_.Sync();
+            return;
+        }
+    }
     Tracking tracking(*this);
     ModalTracker tracker;
     host_.barDragging_ = true;

@@ -10,6 +10,7 @@
 #include <QPoint>
 
 #include <map>
+#include <vector>
 
 namespace qev::bars {
 
@@ -20,11 +21,23 @@ class BarHost;
 // show, in screen coordinates.
 [[nodiscard]] BarDragWorld DragWorldOf(const BarHost& host);
 
+// The pointer's moves and release that came between the press and the drag's start: a busy
+// program gets a whole gesture at once, and the drag begins after it.
+struct EarlyPointer {
+    struct Move {
+        QPoint screen;
+        bool ctrl = false;
+    };
+    std::vector<Move> moves;
+    bool released = false;
+};
+
 class BarDrag {
 public:
     BarDrag(BarHost& host, BarId bar, QPoint start);
-    // Runs the drag until the button is released (or Escape, or the window goes).
-    void Run();
+    // Runs the drag until the button is released (or Escape, or the window goes), first
+    // through the moves that came before it; when the release came before it too, it ends there.
+    void Run(const EarlyPointer& early = {});
 
     // One pointer position (the tracker calls it; tests may too).
     void MoveTo(QPoint screen, bool noDock);

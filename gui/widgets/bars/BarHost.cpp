@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace qev::bars {
@@ -254,13 +255,47 @@ bool BarHost::TakesWholeRow(const Bar& bar, DockingStyle side) const {
     return (c && c->SizeFor(int(side)).width() == 0) || bar.UseWholeRow() || bar.OneOnRow();
 }
 
+namespace {
+
+// Keeps the left button's moves and release the application sees while it lives.
+class EarlyPointerRecorder final : public QObject {
+public:
+    explicit EarlyPointerRecorder(QObject* parent) : QObject(parent) {
+        qApp->installEventFilter(this);
+    }
+    EarlyPointer input;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Each event is seen by its window and its widget: taken once, from the widget.
+        if (watched->isWidgetType() && !input.released) {
+            if (event->type() == QEvent::MouseMove) {
+                const auto* me = static_cast<QMouseEvent*>(event);
+                if (me->buttons() & Qt::LeftButton)
+                    input.moves.push_back({me->globalPosition().toPoint(),
+                                           (me->modifiers() & Qt::ControlModifier) != 0});
+            } else if (event->type() == QEvent::MouseButtonRelease &&
+                       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                input.released = true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
 void BarHost::BeginBarDrag(BarId bar, QPoint screen) {
     // A double click asks twice before the first drag has begun.
     if (manager_.IsCustomizing() || dragging_ || barDragging_ || barDragPending_) return;
     barDragPending_ = true;
-    QTimer::singleShot(0, this, [this, bar, screen] {
+    // The drag begins after the press is through; what the pointer does until then is kept.
+    auto* early = new EarlyPointerRecorder(this);
+    QTimer::singleShot(0, this, [this, bar, screen, early] {
         barDragPending_ = false;
-        BarDrag(*this, bar, screen).Run();
+        const EarlyPointer input = early->input;
+        delete early;
+        BarDrag(*this, bar, screen).Run(input);
     });
 }
 
