@@ -244,6 +244,9 @@ bool VFS_RestoreFromRecycleBin(const std::string& path, std::string* restoredPat
     if (!fs) return false;
     char buffer[kVfsPathBufferSize] = {};
     const bool ok = fs->RestoreFromRecycleBin(path.c_str(), buffer) != 0;
+    // The export answers nothing: a refused restore (its name taken, or no such item) is told
+    // through the code, as other refusals of a file system are.
+    if (!ok) g_result = kNotFound;
     if (restoredPath) *restoredPath = FromBuffer(buffer);
     return ok;
 }

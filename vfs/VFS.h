@@ -108,7 +108,8 @@ std::int32_t VFS_FindFirst(const std::string& pattern, std::int32_t attr,
 std::int32_t VFS_FindNext(TVFS_SearchRec& searchRec);
 void VFS_FindClose(TVFS_SearchRec& searchRec);
 std::string VFS_GetExternalPathForFile(const std::string& path);
-// The file system's answer; restoredPath (optional) receives the restored path.
+// The file system's answer, with code 2 when it refused; restoredPath (optional) receives the
+// restored path.
 bool VFS_RestoreFromRecycleBin(const std::string& path, std::string* restoredPath = nullptr);
 bool VFS_GetShortcutInfo(const std::string& path, std::string& connection, std::string& target);
 bool VFS_ResolveShortCut(const std::string& path, std::string& target);

@@ -61,6 +61,8 @@
 // "WatchMenu" waits (up to ten seconds, while events run) for the next pop-up menu to open and
 // logs "menu" with its entries ("entries": the texts separated by ";", a checked one preceded by
 // "[x] ", a disabled one by "[-] ", a separator as "-").
+// "Vfs..." processes work on the program's virtual file system (VfsProcesses.h); every document
+// the server opens is read through it first and logged as "document.content".
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
 #include <dlfcn.h>
 
@@ -95,6 +97,7 @@
 #include "servers/common/StandinModule.h"
 #include "servers/common/views/StandinEditorView.h"
 #include "servers/common/views/StandinPanel.h"
+#include "VfsProcesses.h"
 
 namespace qev::standin {
 namespace {
@@ -179,6 +182,14 @@ public:
 
     void OpenDocument(IServerDocument** out, const char* kind, const char* fileName) override {
         LogLine(kName, "memory").Number("peakKiB", PeakMemoryKiB()).Write();
+        // What an editor loads, read through the program's virtual file system.
+        std::string content;
+        const bool read = fileName && ReadVfsContent(fileName, content);
+        LogLine(kName, "document.content")
+            .Text("file", fileName ? fileName : "")
+            .Number("read", read)
+            .Text("content", content)
+            .Write();
         StandinModule::OpenDocument(out, kind, fileName);
     }
 
@@ -200,6 +211,7 @@ protected:
             return 1;
         }
         if (SameTextNoCase(process, "Send")) return Send(parameters, size);
+        if (std::int32_t vfs = 0; RunVfsProcess(process, parameters, Client(), vfs)) return vfs;
         if (SameTextNoCase(process, "SetState")) return SetState(parameters);
         if (SameTextNoCase(process, "SetPref")) return SetPref(parameters, size);
         if (SameTextNoCase(process, "Modal")) return Modal(parameters);

@@ -40,10 +40,12 @@ public:
         for (const auto& entry : fs::directory_iterator(QEV_SYSTEM_DIR))
             if (entry.is_regular_file())
                 fs::copy_file(entry.path(), System() + "/" + entry.path().filename().string());
-        // The button images of the host's own commands.
-        if (fs::is_directory(std::string(QEV_SYSTEM_DIR) + "/Buttons"))
-            fs::copy(std::string(QEV_SYSTEM_DIR) + "/Buttons", System() + "/Buttons",
-                     fs::copy_options::recursive);
+        // The button images of the host's own commands, and the template new design databases
+        // are made from.
+        for (const char* folder : {"Buttons", "Templates"})
+            if (fs::is_directory(std::string(QEV_SYSTEM_DIR) + "/" + folder))
+                fs::copy(std::string(QEV_SYSTEM_DIR) + "/" + folder, System() + "/" + folder,
+                         fs::copy_options::recursive);
         fs::create_directories(UserFolder());
     }
 
