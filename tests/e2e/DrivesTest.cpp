@@ -229,12 +229,15 @@ TEST_F(Drives, DatabasesThatCannotBeUsedAreRefusedWithAReasonAndKeptAsTheyWere) 
                 ASSERT_TRUE(locker.waitForReadyRead(10000));
         }
         const std::string before = QevInstall::ReadFile(file);
+        const std::string out = work + "/out-" + name;
+        fs::create_directories(out);
 
         qev.SetEnvironment("QEV_TEST_OPEN_FILES", file);
         const qevtest::RunResult r =
             qev.Run({Vfs("VfsMap", "Connection=DDBFS>" + file + "|Name=" + name),
-                     Vfs("VfsWrite", "File=" + name + ":\\Old.tst|Text=new"), "-RClient:ExportDDBs",
-                     "-RClient:QuitFromZelvin"},
+                     Vfs("VfsWrite", "File=" + name + ":\\Old.tst|Text=new"),
+                     Vfs("VfsMove", "Source=" + name + ":\\Old.tst|Dest=" + Vfs(out)),
+                     "-RClient:ExportDDBs", "-RClient:QuitFromZelvin"},
                     120000);
         if (name == "Locked") {
             locker.write("ROLLBACK;\n.quit\n");
@@ -249,6 +252,11 @@ TEST_F(Drives, DatabasesThatCannotBeUsedAreRefusedWithAReasonAndKeptAsTheyWere) 
         // Nothing was written into the file.
         EXPECT_TRUE(Logged("VfsWrite", {Field("file", name + ":\\Old.tst"), Field("io", 2)}))
             << qev.Log();
+        // A move out of a database that keeps its items is a copy that fails.
+        EXPECT_TRUE(Logged(
+            "VfsMove", {Field("source", name + ":\\Old.tst"), Field("failed", 1), Field("io", 2)}))
+            << qev.Log();
+        EXPECT_EQ(fs::exists(out + "/Old.tst"), c.mapped);
         EXPECT_EQ(QevInstall::ReadFile(file), before);
         if (name != "Missing" && name != "Corrupt") {
             const std::optional<std::string> content =

@@ -210,7 +210,12 @@ bool TVFSCopier::Execute(const void*) {
     if (isMove_) {
         // Only a move whose target was made gives up its source.
         if (!VFS_IsValidPath(TargetPath())) return false;
-        (void)sourceFS_->DeleteToRecycleBin(sourcePath_.c_str());
+        // A source its storage keeps (a read-only database, a protected item) leaves a copy,
+        // not a move: the job fails, and both stay as they are.
+        if (!sourceFS_->DeleteToRecycleBin(sourcePath_.c_str())) {
+            VFS_SetIOResult(kFailed);
+            return false;
+        }
     }
     return true;
 }

@@ -1,7 +1,8 @@
 // One copy, move, link, import or export of a file or folder between any two drives (the
 // default file system included). Content goes through memory; a folder's items are copied one by
 // one (an operating-system folder by the full names of its entries); a move sends its source to
-// the recycle bin only once its target was made and everything arrived. Whether two paths name
+// the recycle bin only once its target was made and everything arrived, and fails (code 2,
+// both kept) when the source's storage will not give it up. Whether two paths name
 // one folder is asked of the storage (VFSItemIdentity.h), never read from their texts. Links and
 // shortcuts inside are never followed: each is copied as a link where the target can hold it
 // with the same target, and otherwise skipped, which fails the job. A folder is walked without
