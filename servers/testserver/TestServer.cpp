@@ -62,7 +62,8 @@
 // logs "menu" with its entries ("entries": the texts separated by ";", a checked one preceded by
 // "[x] ", a disabled one by "[-] ", a separator as "-").
 // "Vfs..." processes work on the program's virtual file system (VfsProcesses.h); every document
-// the server opens is read through it first and logged as "document.content".
+// on a mapped drive that the server opens is read through it first and logged as
+// "document.content".
 // Built without ServerFactory when QEV_TESTSERVER_WITHOUT_FACTORY is defined.
 #include <dlfcn.h>
 
@@ -181,15 +182,18 @@ public:
     }
 
     void OpenDocument(IServerDocument** out, const char* kind, const char* fileName) override {
+        // What an editor loads from a mapped drive, read through the program's virtual file
+        // system (operating-system files are left unread).
+        if (fileName && IsOnMappedDrive(fileName)) {
+            std::string content;
+            const bool read = ReadVfsContent(fileName, content);
+            LogLine(kName, "document.content")
+                .Text("file", fileName)
+                .Number("read", read)
+                .Text("content", content)
+                .Write();
+        }
         LogLine(kName, "memory").Number("peakKiB", PeakMemoryKiB()).Write();
-        // What an editor loads, read through the program's virtual file system.
-        std::string content;
-        const bool read = fileName && ReadVfsContent(fileName, content);
-        LogLine(kName, "document.content")
-            .Text("file", fileName ? fileName : "")
-            .Number("read", read)
-            .Text("content", content)
-            .Write();
         StandinModule::OpenDocument(out, kind, fileName);
     }
 

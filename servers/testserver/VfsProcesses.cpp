@@ -112,6 +112,11 @@ std::int32_t Open(const char* parameters, IClient* client, LogLine& line) {
 
 }  // namespace
 
+bool IsOnMappedDrive(const std::string& file) {
+    const TVFSAPI& api = VFSAPI();
+    return api.VFS_IsVFSFileName && api.VFS_IsVFSFileName(file.c_str()) != 0;
+}
+
 bool ReadVfsContent(const std::string& file, std::string& content) {
     const TVFSAPI& api = VFSAPI();
     content.clear();

@@ -30,6 +30,9 @@ namespace qev::standin {
 bool RunVfsProcess(std::string_view process, const char* parameters, IClient* client,
                    std::int32_t& result);
 
+// True when file's drive is a mapped drive of the program.
+bool IsOnMappedDrive(const std::string& file);
+
 // The whole content of file read through the program's virtual file system; false when it could
 // not be read.
 bool ReadVfsContent(const std::string& file, std::string& content);
