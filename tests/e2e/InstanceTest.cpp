@@ -52,7 +52,7 @@ TEST_F(Instances, ASecondStartWithAFileHandsItToTheFirstAndEndsAtOnce) {
     StartFirst();
     const std::string document = Document("Sketch.Tst");
     const qevtest::RunResult r = qev.Run({document}, 20000);
-    ASSERT_TRUE(r.finished);
+    ASSERT_TRUE(r.finished) << "the second start ran on its own\n" << r.err << qev.Log();
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // The first instance had opened the file when the second start ended.
     EXPECT_TRUE(Opened(first, document)) << qev.Log();

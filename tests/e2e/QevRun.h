@@ -201,12 +201,14 @@ private:
 };
 
 // An X server of its own (Xvfb, on the first free display number) for tests that type real keys
-// with xdotool.
+// with xdotool. It does not reset when its last client leaves: a tool that looks for the
+// program's window before the program has connected would otherwise leave it resetting just as
+// the program connects, and the program would find no display.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
-        server_.start("Xvfb",
-                      {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+                               "1280x1024x24"});
         if (!server_.waitForStarted(10000)) return;
         for (int waited = 0; waited < 10000 && display_.empty(); waited += 50) {
             server_.waitForReadyRead(50);
