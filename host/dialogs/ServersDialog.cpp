@@ -123,6 +123,9 @@ TClientListView::TClientListView(QWidget* parent) : QTreeView(parent) {
     icons_->setModel(model_);
     icons_->setSelectionModel(selectionModel());
     icons_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The icon views show the first column only: a click there selects the whole row, as the
+    // report view does, so that the selected server is found whichever view is shown.
+    icons_->setSelectionBehavior(QAbstractItemView::SelectRows);
     icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     icons_->setTabKeyNavigation(true);
     icons_->hide();
@@ -433,8 +436,8 @@ TConfigureServer::TConfigureServer(TServerRecord& record, QWidget* owner)
     for (int i = 0; i < record.ProcessCount(); ++i)
         if (TServerProcess* process = record.Process(i)) commands_->addItem(Q(process->Name()));
     info_->setText("Server Name: " + Q(record.Name) +
-                   "\rServer Module: " + ShortLower(record.ExePath) +
-                   "\rIns File: " + ShortLower(record.InstallFileName));
+                   "\nServer Module: " + ShortLower(record.ExePath) +
+                   "\nIns File: " + ShortLower(record.InstallFileName));
 }
 
 TAboutServer::TAboutServer(TServerRecord& record, QImage icon, QWidget* owner)

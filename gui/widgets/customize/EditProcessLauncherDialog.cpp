@@ -44,6 +44,10 @@ QComboBox* HistoryEdit(const std::string& text, const char* name, const Registry
     combo->setObjectName(name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Wide enough for a process name such as Client:CustomizeStatusBarButtons: an empty history
+    // would otherwise size the field to a few letters.
+    combo->setMinimumContentsLength(24);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // Captions and parameters differ by case; completing must not change what was typed.
     if (QCompleter* completer = combo->completer())
         completer->setCaseSensitivity(Qt::CaseSensitive);

@@ -102,7 +102,10 @@ TFrame_ToolBars::TFrame_ToolBars(QWidget* parent) : TFrame(parent) {
 
     connect(bars, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
     connect(bars, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
-        if (filling_ || column != kActive || row != bars->currentItem()) return;
+        if (filling_ || column != kActive) return;
+        // A click on the check box of a row that is not the current one toggles it without
+        // making it current: the toggle acts on the bar of the row clicked.
+        if (row != bars->currentItem()) bars->setCurrentItem(row, kActive);
         // The list is filled again by the toggle: not inside the signal of one of its rows.
         QTimer::singleShot(
             0, this, [this, on = row->checkState(kActive) == Qt::Checked] { ActiveToggle(on); });
