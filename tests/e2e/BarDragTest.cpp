@@ -193,6 +193,12 @@ TEST(BarDrag, AToolbarDraggedWhileTheProgramIsBusyGoesWhereThePointerLetGo) {
     ::kill(pid, SIGSTOP);
     run.Drag(at.x + 3, at.y + at.h / 2, left.x + 4, left.y + 120);
     ::kill(pid, SIGCONT);
+    // The key asking where the bars are may come in with the gesture, before the drag has run:
+    // asked again until the bar shows at the left (a lost gesture never takes it there).
     s = run.Bars();
+    for (int tries = 0; tries < 20 && s.bars[bar].dock != "LeftDock"; ++tries) {
+        QThread::msleep(200);
+        s = run.Bars();
+    }
     EXPECT_EQ(s.bars[bar].dock, "LeftDock") << Describe(s);
 }
