@@ -73,8 +73,8 @@ int Run(const ServersDialogSetup& setup, QDialog& dialog) {
     return setup.run ? setup.run(dialog) : RunModalDialog(dialog);
 }
 
-// The short display form, lower-cased.
-QString ShortLower(const std::string& path) { return Q(LowerCaseAscii(FilePathInShort(path))); }
+// The short display form, in the path's own case: on this system another case names another file.
+QString ShortPath(const std::string& path) { return Q(FilePathInShort(path)); }
 
 }  // namespace
 
@@ -436,8 +436,8 @@ TConfigureServer::TConfigureServer(TServerRecord& record, QWidget* owner)
     for (int i = 0; i < record.ProcessCount(); ++i)
         if (TServerProcess* process = record.Process(i)) commands_->addItem(Q(process->Name()));
     info_->setText("Server Name: " + Q(record.Name) +
-                   "\nServer Module: " + ShortLower(record.ExePath) +
-                   "\nIns File: " + ShortLower(record.InstallFileName));
+                   "\nServer Module: " + ShortPath(record.ExePath) +
+                   "\nIns File: " + ShortPath(record.InstallFileName));
 }
 
 TAboutServer::TAboutServer(TServerRecord& record, QImage icon, QWidget* owner)

@@ -100,7 +100,7 @@ TEST_F(ServersDialogTest, PropertiesStoreTheModeOnCloseOnlyForARegisteredServer)
     EXPECT_TRUE(ShowServerProperties(nullptr, "Zed", setup));
     EXPECT_EQ(f.servers.FindServer("Zed")->StartupMode, 0);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Server Name: Zed\nServer Module: /some/../zed.so\nIns File: /s/zed.ins");
+    EXPECT_EQ(shown[0], "Server Name: Zed\nServer Module: /Some/../Zed.so\nIns File: /s/Zed.INS");
     EXPECT_FALSE(ShowServerProperties(nullptr, "Gone", setup));
     EXPECT_EQ(shown.size(), 1u);
 }
