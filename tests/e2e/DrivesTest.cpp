@@ -12,17 +12,8 @@
 namespace {
 
 using qevtest::QevInstall;
+using qevtest::Sqlite;
 namespace fs = std::filesystem;
-
-std::optional<std::string> Sqlite(const std::string& path, const std::string& script) {
-    QProcess sqlite;
-    sqlite.start("sqlite3", {QString::fromStdString(path)});
-    if (!sqlite.waitForStarted(10000)) return std::nullopt;
-    sqlite.write(script.c_str(), static_cast<qint64>(script.size()));
-    sqlite.closeWriteChannel();
-    if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0) return std::nullopt;
-    return sqlite.readAllStandardOutput().toStdString();
-}
 
 // A design database from the schema script with one document "Old.tst" holding "old".
 bool MakeDatabase(const std::string& path) {

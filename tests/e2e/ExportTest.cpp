@@ -13,19 +13,8 @@
 namespace {
 
 using qevtest::QevInstall;
+using qevtest::Sqlite;
 namespace fs = std::filesystem;
-
-// Runs sqlite3 on the database at path with script as its input; its output, or nothing when
-// it failed.
-std::optional<std::string> Sqlite(const std::string& path, const std::string& script) {
-    QProcess sqlite;
-    sqlite.start("sqlite3", {QString::fromStdString(path)});
-    if (!sqlite.waitForStarted(10000)) return std::nullopt;
-    sqlite.write(script.c_str(), static_cast<qint64>(script.size()));
-    sqlite.closeWriteChannel();
-    if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0) return std::nullopt;
-    return sqlite.readAllStandardOutput().toStdString();
-}
 
 // The database, made by sqlite3 from the schema script and the rows of rows.
 bool MakeDatabase(const std::string& path, const std::string& rows) {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -379,6 +380,18 @@ protected:
     QProcess p_;
     std::string window_;
 };
+
+// Runs sqlite3 on the database at path with script as its input; its output, or nothing when
+// it failed.
+inline std::optional<std::string> Sqlite(const std::string& path, const std::string& script) {
+    QProcess sqlite;
+    sqlite.start("sqlite3", {QString::fromStdString(path)});
+    if (!sqlite.waitForStarted(10000)) return std::nullopt;
+    sqlite.write(script.c_str(), static_cast<qint64>(script.size()));
+    sqlite.closeWriteChannel();
+    if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0) return std::nullopt;
+    return sqlite.readAllStandardOutput().toStdString();
+}
 
 // QEV.RCS user records giving each key its command on the default shortcuts and on those of the
 // test documents' kind, as "Key <n>" commands.
